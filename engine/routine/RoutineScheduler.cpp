@@ -1,0 +1,188 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace {
+// Time sums of many frames drift by a few ulps; a timer due within this margin counts as due.
+constexpr double kDueMargin = 1e-5;
+} // namespace
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineScheduler::Entry RoutineScheduler::EntryOf(uint32_t task) const {
+    return {task, _tasks[task].generation, Time::FrameCount()};
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::vector<RoutineHandle>* ownerList) {
+    if (!routine.Valid()) return {};
+    uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(_tasks.size());
+        _tasks.emplace_back();
+    }
+    Task& t = _tasks[index];
+    t.top = t.current = routine.Release();
+    t.owner = owner;
+    t.live = true;
+    t.stopRequested = false;
+    t.top.promise().task = index;
+    t.top.promise().scheduler = this;
+    ++_running;
+    const RoutineHandle handle{index, t.generation};
+    if (ownerList) ownerList->push_back(handle);
+    Resume(index);
+    return handle;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    return h.index < _tasks.size() && _tasks[h.index].live && _tasks[h.index].generation == h.generation &&
+           !_tasks[h.index].stopRequested;
+}
+
+Component* RoutineScheduler::OwnerOf(RoutineHandle h) const {
+    return IsRunning(h) ? _tasks[h.index].owner : nullptr;
+}
+
+void RoutineScheduler::SetCurrent(uint32_t task, std::coroutine_handle<Routine::promise_type> current) {
+    _tasks[task].current = current;
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (!IsRunning(h)) return;
+    Task& t = _tasks[h.index];
+    if (t.resuming) {
+        // The routine is running right now (it stopped itself or its owner): end it once it suspends.
+        t.stopRequested = true;
+        return;
+    }
+    Finish(h.index);
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+    Task& t = _tasks[index];
+    auto top = t.top;
+    t.top = t.current = {};
+    t.live = false;
+    t.owner = nullptr;
+    t.condition = nullptr;
+    ++t.generation;
+    --_running;
+    _free.push_back(index);
+    // Destroying the outermost frame destroys the nested routines it awaits.
+    if (top) top.destroy();
+}
+
+void RoutineScheduler::StopAll() {
+    for (uint32_t i = 0; i < _tasks.size(); ++i)
+        if (_tasks[i].live) {
+            if (_tasks[i].resuming) _tasks[i].stopRequested = true;
+            else Finish(i);
+        }
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+    {
+        Task& t = _tasks[index];
+        if (!t.current.promise().SelfAlive()) {
+            Finish(index);
+            return;
+        }
+        t.resuming = true;
+        auto h = t.current;
+        h.resume();
+    }
+    // _tasks may have grown while the routine ran (it may start others): take the slot anew.
+    Task& t = _tasks[index];
+    t.resuming = false;
+    if (t.top.done() || t.stopRequested) {
+        std::exception_ptr error = t.top.done() ? t.top.promise().exception : nullptr;
+        Finish(index);
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+            } catch (...) {
+                Log::Error("Routine stopped by an exception");
+            }
+        }
+    }
+}
+
+void RoutineScheduler::WaitFrame(uint32_t task) { _frameWaits.push_back(EntryOf(task)); }
+
+void RoutineScheduler::WaitSeconds(uint32_t task, float seconds) {
+    _timers.push_back({Time::TimeSinceStartPrecise() + static_cast<double>(seconds), _timerOrder++, EntryOf(task)});
+    std::push_heap(_timers.begin(), _timers.end(), Later);
+}
+
+void RoutineScheduler::WaitCondition(uint32_t task, std::function<bool()> condition) {
+    _tasks[task].condition = std::move(condition);
+    _conditionWaits.push_back(EntryOf(task));
+}
+
+void RoutineScheduler::WaitExternal(uint32_t task, RoutineHandle& slot) { slot = HandleOf(task); }
+
+void RoutineScheduler::Wake(RoutineHandle h) {
+    if (!IsRunning(h)) return;
+    // Record the wait as begun in the previous frame at the latest, so it resumes in this frame's pass
+    // when the waker runs before it, and in the next one otherwise.
+    _frameWaits.push_back({h.index, h.generation, Time::FrameCount() - 1});
+}
+
+void RoutineScheduler::Update() {
+    const int64_t frame = Time::FrameCount();
+
+    // Timers that are due, in due order. Zero-length waits begun in this frame wait for the next one.
+    const double now = Time::TimeSinceStartPrecise() + kDueMargin;
+    _timerScratch.clear();
+    while (!_timers.empty() && _timers.front().due <= now) {
+        std::pop_heap(_timers.begin(), _timers.end(), Later);
+        Timer timer = _timers.back();
+        _timers.pop_back();
+        if (!Current(timer.entry)) continue;
+        if (timer.entry.frame >= frame) {
+            _timerScratch.push_back(timer);
+            continue;
+        }
+        Resume(timer.entry.task);
+    }
+    for (const Timer& t : _timerScratch) {
+        _timers.push_back(t);
+        std::push_heap(_timers.begin(), _timers.end(), Later);
+    }
+
+    // One-frame waits (and woken ones). Waits begun during this pass go to the next frame.
+    std::swap(_frameWaits, _frameScratch);
+    _frameWaits.clear();
+    for (const Entry& e : _frameScratch) {
+        if (!Current(e)) continue;
+        if (e.frame >= frame) _frameWaits.push_back(e);
+        else Resume(e.task);
+    }
+    _frameScratch.clear();
+
+    std::swap(_conditionWaits, _conditionScratch);
+    _conditionWaits.clear();
+    for (const Entry& e : _conditionScratch) {
+        if (!Current(e)) continue;
+        if (e.frame >= frame || !_tasks[e.task].condition || !_tasks[e.task].condition()) {
+            _conditionWaits.push_back(e);
+            continue;
+        }
+        _tasks[e.task].condition = nullptr;
+        Resume(e.task);
+    }
+    _conditionScratch.clear();
+}
+
+} // namespace Engine

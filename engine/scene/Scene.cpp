@@ -1,0 +1,307 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace {
+Scene* g_active = nullptr;
+} // namespace
+
+Scene* Scene::Active() { return g_active; }
+
+Scene::Scene() : _previousActive(g_active) {
+    g_active = this;
+    Time::Reset();
+}
+
+Scene::~Scene() {
+    _routines.StopAll();
+    while (!_roots.empty()) DestroyNow(*_roots.back());
+    _systems.clear();
+    if (g_active == this) g_active = _previousActive;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* parent) {
+    return parent ? parent->_children : _roots;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    ref._parent = parent;
+    ref._activeInHierarchy = parent ? parent->_activeInHierarchy : true;
+    SiblingsOf(parent).push_back(std::move(object));
+    return ref;
+}
+
+void Scene::SetParent(SceneObject& child, SceneObject* parent) {
+    if (child._parent == parent) return;
+    auto& from = SiblingsOf(child._parent);
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &child; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    from.erase(it);
+    child._parent = parent;
+    SiblingsOf(parent).push_back(std::move(owned));
+}
+
+// ---- component lists ----
+
+void Scene::Add(Hooked& hooked, Component& c) {
+    c._slot[hooked.slot] = static_cast<uint32_t>(hooked.list.size());
+    hooked.list.push_back(&c);
+}
+
+void Scene::Remove(Hooked& hooked, Component& c) {
+    uint32_t& slot = c._slot[hooked.slot];
+    if (slot == UINT32_MAX) return;
+    hooked.list[slot] = nullptr;
+    slot = UINT32_MAX;
+    hooked.dirty = true;
+}
+
+void Scene::Compact(Hooked& hooked) {
+    if (!hooked.dirty) return;
+    size_t out = 0;
+    for (Component* c : hooked.list)
+        if (c) {
+            c->_slot[hooked.slot] = static_cast<uint32_t>(out);
+            hooked.list[out++] = c;
+        }
+    hooked.list.resize(out);
+    hooked.dirty = false;
+}
+
+void Scene::Register(Component& c) {
+    Add(_all, c);
+    if (c._hooks & Component::HookUpdate) Add(_update, c);
+    if (c._hooks & Component::HookLateUpdate) Add(_lateUpdate, c);
+    if (c._hooks & Component::HookFixedUpdate) Add(_fixedUpdate, c);
+}
+
+void Scene::Unregister(Component& c) {
+    Remove(_all, c);
+    Remove(_update, c);
+    Remove(_lateUpdate, c);
+    Remove(_fixedUpdate, c);
+}
+
+void Scene::Activate(Component& c) {
+    if (c._activeAndEnabled) return;
+    c._activeAndEnabled = true;
+    if (!c._started) _pendingStart.emplace_back(&c);
+    c.OnEnable();
+}
+
+void Scene::Deactivate(Component& c) {
+    if (!c._activeAndEnabled) return;
+    c._activeAndEnabled = false;
+    c.StopAllRoutines();
+    c.OnDisable();
+}
+
+// ---- frame ----
+
+void Scene::StartPass() {
+    // Start may create components; they join this pass.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i].Get();
+        if (!c || c->_started || !c->_activeAndEnabled) continue;
+        c->_started = true;
+        c->Start();
+    }
+    _pendingStart.clear();
+}
+
+void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
+    Compact(hooked);
+    const size_t n = hooked.list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = hooked.list[i];
+        if (c && c->_started && c->_activeAndEnabled) (c->*hook)();
+    }
+}
+
+void Scene::Step(float realDelta, const std::function<void()>& render) {
+    Time::BeginFrame(realDelta);
+    for (auto& [type, s] : _systems) s->InputPhase();
+
+    _fixedAccumulator += static_cast<double>(Time::DeltaTime());
+    constexpr double step = Time::FixedDeltaTime;
+    while (_fixedAccumulator + 1e-7 >= step) {
+        _fixedAccumulator -= step;
+        Time::SetInFixedStep(true);
+        RunHook(_fixedUpdate, &Component::FixedUpdate);
+        for (auto& [type, s] : _systems) s->PhysicsStep();
+        Time::SetInFixedStep(false);
+    }
+
+    StartPass();
+    RunHook(_update, &Component::Update);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->AnimationPhase();
+    _routines.Update();
+    StartPass();
+    RunHook(_lateUpdate, &Component::LateUpdate);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->AfterFrame();
+    if (render) render();
+    FlushDestroyed();
+
+    if (_pendingLoad >= 0) {
+        const int index = std::exchange(_pendingLoad, -1);
+        for (size_t i = _roots.size(); i-- > 0;)
+            if (!(_roots[i]->_flags & DontDestroyOnLoad)) DestroyNow(*_roots[i]);
+        _loadedIndex = index;
+        _builders[static_cast<size_t>(index)](*this);
+    }
+}
+
+void Scene::Run(float seconds, float delta) {
+    const double end = Time::TimeSinceStartPrecise() + seconds - 1e-6;
+    while (Time::TimeSinceStartPrecise() < end) Step(delta);
+}
+
+// ---- destruction ----
+
+void Scene::Destroy(SceneObject& object) {
+    if (object._destroyRequested) return;
+    object._destroyRequested = true;
+    _destroyQueue.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component._destroyRequested) return;
+    component._destroyRequested = true;
+    _destroyQueue.emplace_back(&component);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+
+void Scene::FlushDestroyed() {
+    // Destruction hooks may destroy more; keep going until the queue stays empty.
+    while (!_destroyQueue.empty()) {
+        std::swap(_destroyQueue, _destroyScratch);
+        for (auto& ref : _destroyScratch) {
+            Object* o = ref.Get();
+            if (!o) continue;
+            if (auto* object = dynamic_cast<SceneObject*>(o)) DestroyNow(*object);
+            else DestroyComponentNow(*static_cast<Component*>(o));
+        }
+        _destroyScratch.clear();
+    }
+}
+
+void Scene::NotifyDestroy(SceneObject& object) {
+    Ref<SceneObject> alive(&object);
+    for (size_t i = 0; i < object._components.size() && alive; ++i) {
+        Component& c = *object._components[i];
+        Deactivate(c);
+        if (c._awake) {
+            c._awake = false; // OnDestroy runs once
+            c.OnDestroy();
+        }
+    }
+    for (size_t i = 0; i < object._children.size() && alive; ++i) NotifyDestroy(*object._children[i]);
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    Ref<SceneObject> alive(&object);
+    object._destroyRequested = true;
+    object._activeInHierarchy = false;
+    NotifyDestroy(object);
+    if (!alive) return;
+    auto& siblings = SiblingsOf(object._parent);
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    siblings.erase(it);
+    owned.reset();
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    SceneObject& object = *c._object;
+    Ref<Component> alive(&c);
+    Deactivate(c);
+    if (alive && c._awake) {
+        c._awake = false;
+        c.OnDestroy();
+    }
+    if (!alive) return;
+    auto& list = object._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it == list.end()) return;
+    Unregister(c);
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+}
+
+// ---- look-ups ----
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->_activeInHierarchy) continue;
+        if (o->_tag == tag && !o->_destroyRequested) return const_cast<SceneObject*>(o);
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    std::vector<const SceneObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->_activeInHierarchy) continue;
+        if (o->_tag == tag && !o->_destroyRequested) out.push_back(const_cast<SceneObject*>(o));
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        for (const auto& r : _roots)
+            if (r->_activeInHierarchy && r->Name() == rootName)
+                if (Transform* t = r->GetTransform().Find(nameOrPath.substr(slash + 1)))
+                    if (t->Object().ActiveInHierarchy()) return &t->Object();
+        return nullptr;
+    }
+    std::vector<const SceneObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->_activeInHierarchy) continue;
+        if (o->Name() == nameOrPath) return const_cast<SceneObject*>(o);
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+// ---- scene loading ----
+
+void Scene::RegisterScene(int buildIndex, std::function<void(Scene&)> build) {
+    if (buildIndex < 0) return;
+    if (_builders.size() <= static_cast<size_t>(buildIndex)) _builders.resize(static_cast<size_t>(buildIndex) + 1);
+    _builders[static_cast<size_t>(buildIndex)] = std::move(build);
+}
+
+void Scene::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= _builders.size() || !_builders[buildIndex]) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");
+        return;
+    }
+    _pendingLoad = buildIndex;
+}
+
+} // namespace Engine

@@ -1,0 +1,139 @@
+#pragma once
+// The scene: owns the root objects, calls the components' hooks in the frame order below, runs the routines
+// and the scene systems (tweens, physics, navigation ...), and destroys objects at the end of the frame.
+//
+// Frame order of Step():
+//   input -> fixed physics steps (FixedUpdate hooks, then trigger contacts) -> start pass -> Update hooks
+//   -> animation systems (tweens, animators ...) -> routines -> start pass for objects made meanwhile
+//   -> LateUpdate hooks -> render callback -> end-of-frame destruction -> pending scene load.
+// Per-frame loops run over the components present when the loop began; components added meanwhile
+// wait for the next frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+// A per-scene service with its own places in the frame.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void InputPhase() {}
+    virtual void PhysicsStep() {}
+    virtual void AnimationPhase() {}
+    virtual void AfterFrame() {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that class-level look-ups (singletons, Find...) search: the most recently made one.
+    static Scene* Active();
+
+    SceneObject& CreateObject(std::string name = "GameObject", SceneObject* parent = nullptr);
+    // Destruction happens at the end of the frame; until then the object stays usable.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+
+    // Runs one frame of `realDelta` seconds (scaled by the time scale).
+    void Step(float realDelta, const std::function<void()>& render = {});
+    // Runs frames of `delta` until `seconds` of scaled time have passed.
+    void Run(float seconds, float delta = 1.f / 60.f);
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    // Finds an active object by name, or by a path from a root ("Level/Hall/Projector").
+    SceneObject* Find(std::string_view nameOrPath) const;
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+
+    RoutineScheduler& Routines() { return _routines; }
+
+    template <class S> S& System();
+    template <class S> S* FindSystem() const;
+
+    // Scenes by build index, built by a registered function; LoadScene destroys every object that is not
+    // marked DontDestroyOnLoad at the end of the frame and builds the scene anew.
+    void RegisterScene(int buildIndex, std::function<void(Scene&)> build);
+    void LoadScene(int buildIndex);
+    int LoadedSceneIndex() const { return _loadedIndex; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Hooked {
+        std::vector<Component*> list;
+        int slot; // which of Component::_slot indexes this list
+        bool dirty = false;
+    };
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void StartPass();
+    void RunHook(Hooked& hooked, void (Component::*hook)());
+    static void Compact(Hooked& hooked);
+    static void Add(Hooked& hooked, Component& c);
+    static void Remove(Hooked& hooked, Component& c);
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void NotifyDestroy(SceneObject& object);
+    void SetParent(SceneObject& child, SceneObject* parent);
+    std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
+
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    Hooked _all{{}, 0}, _update{{}, 1}, _lateUpdate{{}, 2}, _fixedUpdate{{}, 3};
+    std::vector<Ref<Component>> _pendingStart, _startScratch;
+    std::vector<Ref<Object>> _destroyQueue, _destroyScratch;
+    RoutineScheduler _routines;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
+    std::vector<std::function<void(Scene&)>> _builders;
+    int _loadedIndex = -1;
+    int _pendingLoad = -1;
+    double _fixedAccumulator = 0.0;
+    Scene* _previousActive;
+};
+
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : _all.list)
+        if (c && !c->_destroyRequested && (includeInactive || c->_activeAndEnabled))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : _all.list)
+        if (c && !c->_destroyRequested && (includeInactive || c->_activeAndEnabled))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class S> S& Scene::System() {
+    if (S* s = FindSystem<S>()) return *s;
+    _systems.emplace_back(std::type_index(typeid(S)), std::make_unique<S>(*this));
+    return static_cast<S&>(*_systems.back().second);
+}
+
+template <class S> S* Scene::FindSystem() const {
+    for (const auto& [type, system] : _systems)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
+    return nullptr;
+}
+
+} // namespace Engine

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct Host : Component {
+    std::vector<std::string> log;
+
+    Routine Steps() {
+        log.push_back("first");
+        co_await NextFrame{};
+        log.push_back("second");
+        co_await NextFrame{};
+        log.push_back("third");
+    }
+    Routine Wait(const WaitForSeconds& wait, std::string tag) {
+        co_await wait;
+        log.push_back(tag);
+    }
+    Routine Child() {
+        log.push_back("child-begin");
+        co_await NextFrame{};
+        log.push_back("child-end");
+    }
+    Routine Parent() {
+        log.push_back("parent-begin");
+        co_await Child();
+        log.push_back("parent-end");
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    Scene scene;
+    Host& host = scene.CreateObject("host").AddComponent<Host>();
+    int FramesUntil(const std::string& entry, int maxFrames = 1000) {
+        for (int f = 1; f <= maxFrames; ++f) {
+            scene.Step(kFrame);
+            for (auto& l : host.log)
+                if (l == entry) return f;
+        }
+        return -1;
+    }
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartThenOncePerFrame) {
+    host.StartRoutine(host.Steps());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"first"}));
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log.size(), 2u);
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log.back(), "third");
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, TimedWaitsUseScaledTimeAndLastAtLeastAFrame) {
+    const WaitForSeconds zero(0.f), half(0.5f);
+    host.StartRoutine(host.Wait(zero, "zero"));
+    EXPECT_TRUE(host.log.empty());
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"zero"}));
+    host.log.clear();
+    // One wait object shared by two routines.
+    host.StartRoutine(host.Wait(half, "a"));
+    host.StartRoutine(host.Wait(half, "b"));
+    EXPECT_EQ(FramesUntil("b"), 30);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsTimersButNotFrameWaits) {
+    const WaitForSeconds wait(0.1f);
+    host.StartRoutine(host.Wait(wait, "timer"));
+    host.StartRoutine(host.Steps());
+    Time::SetTimeScale(0.f);
+    for (int i = 0; i < 100; ++i) scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"first", "second", "third"}));
+    Time::SetTimeScale(2.f);
+    EXPECT_EQ(FramesUntil("timer"), 3); // 0.1 s at double speed: 3 frames of 1/30 s
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsInlineAndStopsWithParent) {
+    auto handle = host.StartRoutine(host.Parent());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"parent-begin", "child-begin"}));
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
+    EXPECT_FALSE(scene.Routines().IsRunning(handle));
+
+    host.log.clear();
+    handle = host.StartRoutine(host.Parent());
+    host.StopRoutine(handle);
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"parent-begin", "child-begin"}));
+}
+
+TEST_F(RoutineTest, DisablingOrDestroyingTheOwnerStopsItsRoutines) {
+    host.StartRoutine(host.Steps());
+    host.SetEnabled(false);
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log.size(), 1u);
+    host.SetEnabled(true);
+    host.log.clear();
+    host.StartRoutine(host.Steps());
+    host.GetSceneObject().SetActive(false);
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log.size(), 1u);
+    host.GetSceneObject().SetActive(true);
+    host.log.clear();
+    host.StartRoutine(host.Steps());
+    scene.Destroy(host.GetSceneObject());
+    scene.Step(kFrame); // resumed once more in the frame of the Destroy call, then gone
+    scene.Step(kFrame);
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveComponentLogsAndDoesNothing) {
+    host.SetEnabled(false);
+    Log::Capture capture;
+    auto handle = host.StartRoutine(host.Steps());
+    EXPECT_FALSE(handle.Valid());
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+// A routine run by one component that is a member of another object: it must never resume into that
+// object once it is destroyed.
+struct Walker : Component {
+    int* steps = nullptr;
+    Routine Walk() {
+        for (;;) {
+            ++*steps;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST_F(RoutineTest, MemberRoutineOfADestroyedObjectNeverResumes) {
+    int steps = 0;
+    auto& walker = scene.CreateObject("walker").AddComponent<Walker>();
+    walker.steps = &steps;
+    auto handle = host.StartRoutine(walker.Walk()); // owned by host, runs walker's member
+    scene.Step(kFrame);
+    EXPECT_EQ(steps, 2);
+    scene.Destroy(walker.GetSceneObject());
+    scene.Step(kFrame); // still alive during this frame
+    EXPECT_EQ(steps, 3);
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(scene.Routines().IsRunning(handle));
+}
+
+TEST_F(RoutineTest, WaitUntilResumesInTheFrameTheConditionHolds) {
+    bool flag = false;
+    struct R {
+        static Routine Run(bool& flag, std::vector<std::string>& log) {
+            co_await WaitUntil([&] { return flag; });
+            log.push_back("done");
+        }
+    };
+    host.StartRoutine(R::Run(flag, host.log));
+    scene.Step(kFrame);
+    EXPECT_TRUE(host.log.empty());
+    flag = true;
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"done"}));
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfEndsCleanly) {
+    struct R {
+        static Routine Run(Host& h) {
+            h.log.push_back("before");
+            h.SetEnabled(false); // stops this very routine
+            co_await NextFrame{};
+            h.log.push_back("after");
+        }
+    };
+    host.StartRoutine(R::Run(host));
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
+    struct R {
+        static Routine Run() {
+            co_await NextFrame{};
+            throw std::runtime_error("boom");
+        }
+    };
+    Log::Capture capture;
+    host.StartRoutine(R::Run());
+    scene.Step(kFrame);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+std::string g_nextId = "r";
+
+struct Recorder : Component {
+    std::string id = g_nextId;
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+// Creates a recorder in its Update, once.
+struct Spawner : Component {
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        g_nextId = "late";
+        GetScene().CreateObject("late").AddComponent<Recorder>();
+        g_nextId = "r";
+    }
+};
+
+struct LifecycleTest : ::testing::Test {
+    void SetUp() override { g_calls.clear(); }
+    Scene scene;
+};
+
+TEST_F(LifecycleTest, FrameOrderOfHooks) {
+    auto& r = scene.CreateObject("a").AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_calls.clear();
+    // Physics steps come first in a frame, so a new component's first one is in its second frame.
+    scene.Step(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    g_calls.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    g_calls.clear();
+    scene.Step(0.01f); // no physics step this frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+    (void)r;
+}
+
+TEST_F(LifecycleTest, ObjectMadeDuringUpdateStartsThisFrameAndUpdatesNextFrame) {
+    scene.CreateObject("s").AddComponent<Spawner>();
+    scene.Step(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.LateUpdate"}));
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenShown) {
+    auto& parent = scene.CreateObject("p");
+    parent.SetActive(false);
+    auto& child = scene.CreateObject("c", &parent);
+    child.AddComponent<Recorder>();
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    scene.Step(0.01f);
+    EXPECT_TRUE(g_calls.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_calls.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredAndHandlesTestFalseAfterwards) {
+    auto& o = scene.CreateObject("o");
+    auto& child = scene.CreateObject("child", &o);
+    auto& r = child.AddComponent<Recorder>();
+    Ref<SceneObject> obj(&o);
+    Ref<Recorder> comp(&r);
+    scene.Step(0.01f);
+    g_calls.clear();
+    scene.Destroy(o);
+    EXPECT_TRUE(obj);
+    EXPECT_TRUE(comp);
+    EXPECT_TRUE(g_calls.empty());
+    scene.Step(0.01f, [&] { EXPECT_TRUE(comp) << "still usable while rendering the frame"; });
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_TRUE(comp == nullptr);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+    auto& o = scene.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>();
+    scene.Destroy(r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr) << "a component marked for destruction is not found";
+    scene.Step(0.01f);
+    EXPECT_EQ(o.Components().size(), 0u);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsHooksAndStartsWhenEnabled) {
+    auto& r = scene.CreateObject("o").AddComponent<Recorder>();
+    r.SetEnabled(false);
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_TRUE(g_calls.empty());
+    r.SetEnabled(true);
+    scene.Step(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ParentingKeepsWorldPlacement) {
+    auto& parent = scene.CreateObject("p");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    auto& child = scene.CreateObject("c");
+    child.GetTransform().SetPosition({10, 0, 5});
+    child.GetTransform().SetParent(&parent.GetTransform());
+    const Vec3 p = child.GetTransform().Position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    const Vec3 local = child.GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -2.5f, 1e-4) << "forward of the parent points along world +x";
+    EXPECT_NEAR(child.GetTransform().LossyScale().x, 1.f, 1e-5);
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(child.GetTransform().Position().z, 5, 1e-4);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+}
+
+TEST_F(LifecycleTest, DirectionsFollowRotation) {
+    auto& o = scene.CreateObject("o");
+    o.GetTransform().SetEulerAngles({0, 90, 0});
+    const Vec3 f = o.GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(f.z, 0, 1e-5);
+    const Vec3 e = o.GetTransform().EulerAngles();
+    EXPECT_NEAR(e.y, 90, 1e-3);
+    o.GetTransform().SetEulerAngles({-30, 0, 0});
+    EXPECT_NEAR(o.GetTransform().EulerAngles().x, 330, 1e-3);
+}
+
+struct Marker : Component {};
+struct OtherMarker : Marker {};
+
+TEST_F(LifecycleTest, LookUps) {
+    auto& root = scene.CreateObject("root");
+    auto& mid = scene.CreateObject("mid", &root);
+    auto& leaf = scene.CreateObject("leaf", &mid);
+    auto& m1 = root.AddComponent<Marker>();
+    auto& m2 = leaf.AddComponent<OtherMarker>();
+    leaf.SetTag("Player");
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m2) << "nearest first";
+    EXPECT_EQ(mid.GetComponentInParent<Marker>(), &m1);
+    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(), &m2);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>(), &m1);
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>().size(), 2u);
+    EXPECT_EQ(scene.FindWithTag("Player"), &leaf);
+    EXPECT_EQ(scene.Find("root/mid/leaf"), &leaf);
+    EXPECT_EQ(root.GetTransform().Find("mid/leaf"), &leaf.GetTransform());
+    mid.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(true), &m2);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjects) {
+    int builds = 0;
+    scene.RegisterScene(0, [&](Scene& s) {
+        ++builds;
+        s.CreateObject("fresh");
+    });
+    auto& keep = scene.CreateObject("keep");
+    keep.SetFlags(DontDestroyOnLoad);
+    scene.CreateObject("gone");
+    scene.LoadScene(0);
+    EXPECT_EQ(builds, 0) << "loading happens at the end of the frame";
+    scene.Step(0.01f);
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(scene.Find("keep"), nullptr);
+    EXPECT_NE(scene.Find("fresh"), nullptr);
+    EXPECT_EQ(scene.Find("gone"), nullptr);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    struct Counter : Component {
+        int steps = 0;
+        float dt = 0;
+        void FixedUpdate() override {
+            ++steps;
+            dt = Time::DeltaTime();
+        }
+    };
+    auto& c = scene.CreateObject("o").AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i) scene.Step(1.f / 60.f);
+    EXPECT_EQ(c.steps, 50);
+    EXPECT_FLOAT_EQ(c.dt, 0.02f);
+    Time::SetTimeScale(0.f);
+    for (int i = 0; i < 60; ++i) scene.Step(1.f / 60.f);
+    EXPECT_EQ(c.steps, 50);
+}
+
+} // namespace
