@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct TweenTest : ::testing::Test {
+    Scene scene;
+    SceneObject& box = scene.CreateObject("box");
+    Transform& t = box.GetTransform();
+    int FramesUntilDone(Tween tween) {
+        for (int f = 1; f < 10000; ++f) {
+            scene.Step(kFrame);
+            if (!tween.IsActive()) return f;
+        }
+        return -1;
+    }
+};
+
+TEST_F(TweenTest, MoveEndsAfterItsDurationWithTheCompletionAction) {
+    int completed = 0;
+    Tween tween = Tweens::Move(t, {6, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    EXPECT_TRUE(Tweens::IsTweening(box));
+    scene.Step(kFrame);
+    EXPECT_NEAR(t.Position().x, 6.f * kFrame / 0.5f, 1e-4);
+    EXPECT_EQ(FramesUntilDone(tween), 29);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(t.Position(), Vec3(6, 0, 0));
+    EXPECT_FALSE(Tweens::IsTweening(box));
+}
+
+TEST_F(TweenTest, JumpArcsAndLandsExactly) {
+    Tween tween = Tweens::Jump(t, {4, 0, 0}, 2.f, 1, 1.f).SetEase(Ease::Linear);
+    for (int i = 0; i < 30; ++i) scene.Step(kFrame);
+    EXPECT_NEAR(t.Position().x, 2.f, 1e-3);
+    EXPECT_NEAR(t.Position().y, 2.f, 1e-3) << "the top of the arc at the middle";
+    FramesUntilDone(tween);
+    EXPECT_EQ(t.Position(), Vec3(4, 0, 0));
+}
+
+TEST_F(TweenTest, LocalRotateTakesTheShortestWay) {
+    t.SetLocalEulerAngles({0, 350, 0});
+    Tween tween = Tweens::LocalRotate(t, {0, 10, 0}, 1.f).SetEase(Ease::Linear);
+    for (int i = 0; i < 30; ++i) scene.Step(kFrame);
+    EXPECT_NEAR(t.LocalEulerAngles().y, 0.f, 0.05f) << "through 0, not through 180";
+    FramesUntilDone(tween);
+    EXPECT_NEAR(t.LocalEulerAngles().y, 10.f, 1e-2);
+}
+
+TEST_F(TweenTest, KillStopsWithoutCompleting) {
+    int completed = 0;
+    Tweens::Move(t, {1, 0, 0}, 1.f).OnComplete([&] { ++completed; });
+    Tweens::Scale(t, {2, 2, 2}, 1.f);
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(Tweens::Kill(box), 2);
+    const Vec3 p = t.Position();
+    for (int i = 0; i < 100; ++i) scene.Step(kFrame);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(t.Position(), p);
+    EXPECT_FALSE(Tweens::IsTweening(box));
+}
+
+TEST_F(TweenTest, RetargetRestartsFromTheCurrentPosition) {
+    int completed = 0;
+    Tween tween = Tweens::Move(t, {10, 0, 0}, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    for (int i = 0; i < 30; ++i) scene.Step(kFrame);
+    const Vec3 mid = t.Position();
+    EXPECT_NEAR(mid.x, 5.f, 1e-3);
+    tween.ChangeEndValue({5, 0, 10}, 0.5f); // between frames, as a completion action or routine would
+    scene.Step(kFrame);
+    EXPECT_NEAR(t.Position().z, 10.f * kFrame / 0.5f, 1e-3);
+    EXPECT_EQ(FramesUntilDone(tween), 29);
+    EXPECT_EQ(t.Position(), Vec3(5, 0, 10));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, TweensDieWithTheirObject) {
+    int completed = 0;
+    Tween tween = Tweens::Move(t, {1, 0, 0}, 1.f).OnComplete([&] { ++completed; });
+    scene.Destroy(box);
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(scene.System<TweenSystem>().ActiveCount(), 0u);
+}
+
+struct Waiter : Component {
+    int resumed = 0;
+    int64_t frame = 0;
+    Routine WaitFor(Tween tween) {
+        co_await tween;
+        ++resumed;
+        frame = Time::FrameCount();
+    }
+};
+
+TEST_F(TweenTest, RoutinesAwaitTheEndOfATweenCompletedOrKilled) {
+    auto& w = scene.CreateObject("w").AddComponent<Waiter>();
+    Tween a = Tweens::Move(t, {1, 0, 0}, 0.1f);
+    w.StartRoutine(w.WaitFor(a));
+    const int frames = FramesUntilDone(a);
+    EXPECT_EQ(w.resumed, 1);
+    EXPECT_EQ(w.frame, frames) << "resumed in the frame the tween completed";
+
+    Tween b = Tweens::Scale(t, {3, 3, 3}, 5.f);
+    w.StartRoutine(w.WaitFor(b));
+    scene.Step(kFrame);
+    b.Kill();
+    scene.Step(kFrame);
+    EXPECT_EQ(w.resumed, 2);
+}
+
+TEST_F(TweenTest, CompletionActionMayStartANewTweenOnTheSameObject) {
+    Tween second;
+    Tweens::Move(t, {1, 0, 0}, 0.1f).OnComplete([&] { second = Tweens::Move(t, {1, 5, 0}, 0.1f); });
+    for (int i = 0; i < 20; ++i) scene.Step(kFrame);
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_EQ(t.Position(), Vec3(1, 5, 0));
+}
+
+TEST(EaseTest, CurvesStartAtZeroAndEndAtOne) {
+    for (int i = 0; i < EaseCount; ++i) {
+        const Ease e = static_cast<Ease>(i);
+        EXPECT_FLOAT_EQ(Evaluate(e, 0.f), 0.f) << EaseName(e);
+        EXPECT_FLOAT_EQ(Evaluate(e, 1.f), 1.f) << EaseName(e);
+        EXPECT_EQ(EaseFromName(EaseName(e)), e);
+    }
+    EXPECT_NEAR(Evaluate(Ease::InQuad, 0.5f), 0.25f, 1e-6);
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.f) << "overshoots";
+    EXPECT_FALSE(EaseFromName("Wobbly").has_value());
+}
+
+} // namespace
