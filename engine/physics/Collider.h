@@ -1,0 +1,42 @@
+#pragma once
+// Box and sphere volumes on scene objects. A trigger collider reports enter and exit contacts with every
+// other collider to the components of both objects, once per physics step; two solid colliders report
+// nothing (solid colliders block the character motor and carve the navigation mesh instead).
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0.f};
+
+    // World-space bounds (axis-aligned).
+    virtual void Bounds(Vec3& min, Vec3& max) const = 0;
+    bool Overlaps(const Collider& other) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    friend class PhysicsSystem;
+    uint32_t _physicsId = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1.f};
+    void Bounds(Vec3& min, Vec3& max) const override;
+    // Centre, half extents (scaled) and rotation in world space.
+    void WorldBox(Vec3& centre, Vec3& halfExtents, Quat& rotation) const;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void Bounds(Vec3& min, Vec3& max) const override;
+    void WorldSphere(Vec3& centre, float& worldRadius) const;
+};
+
+} // namespace Engine
