@@ -111,7 +111,7 @@ private:
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
     for (Component* c : _all.list)
-        if (c && !c->_destroyRequested && (includeInactive || c->_activeAndEnabled))
+        if (c && !c->_destroyRequested && (includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
@@ -119,7 +119,7 @@ template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : _all.list)
-        if (c && !c->_destroyRequested && (includeInactive || c->_activeAndEnabled))
+        if (c && !c->_destroyRequested && (includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }

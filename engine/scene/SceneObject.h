@@ -19,6 +19,7 @@ enum HideFlags : unsigned {
     HideInHierarchy = 1,
     DontSave = 2,
     DontDestroyOnLoad = 4,
+    Prototype = 8, // part of a loaded template: never found by look-ups, only copied
 };
 
 class SceneObject final : public Object {

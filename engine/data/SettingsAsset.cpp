@@ -1,0 +1,149 @@
+#include "engine/data/SettingsAsset.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/FieldRegistry.h"
+
+namespace Engine {
+
+namespace {
+struct Store {
+    std::filesystem::path root = "assets";
+    bool scanned = false;
+    std::vector<std::unique_ptr<SettingsAsset>> owned;
+    std::vector<SettingsAsset*> all;
+};
+Store& TheStore() {
+    static Store s;
+    return s;
+}
+
+std::unique_ptr<SettingsAsset> ReadAsset(const std::string& file, const nlohmann::json& j) {
+    ReadContext ctx;
+    ctx.file = file;
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        ctx.Fail("a settings asset: an object with a \"type\"", j);
+    const std::string type = j["type"].get<std::string>();
+    const TypeInfo* info = Registry::Find(type);
+    if (!info || !info->create) {
+        ctx.location = "/type";
+        ctx.Fail("a registered settings asset type, got \"" + type + "\"");
+    }
+    std::unique_ptr<Object> made = info->create();
+    auto* asset = dynamic_cast<SettingsAsset*>(made.get());
+    if (!asset) ctx.Fail("a settings asset type, got \"" + type + "\"");
+    made.release();
+    std::unique_ptr<SettingsAsset> owned(asset);
+    asset->name = std::filesystem::path(file).stem().string();
+    ctx.owner = type;
+    ctx.loadSettings = [](const std::string& name, const std::type_info&) -> Object* { return Resources::Find(name); };
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        ctx.location = "/" + key;
+        ctx.field = key;
+        if (key == "name") {
+            FieldType<std::string>::Read(asset->name, value, ctx);
+            continue;
+        }
+        const FieldInfo* f = info->FindField(key);
+        if (!f) ctx.Fail("a field of " + type + " (there is no field '" + key + "')");
+        f->read(info->cast(*asset), value, ctx);
+    }
+    return owned;
+}
+} // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    Reset();
+    TheStore().root = root;
+}
+
+const std::filesystem::path& Resources::Root() { return TheStore().root; }
+
+const std::vector<SettingsAsset*>& Resources::All() {
+    Store& s = TheStore();
+    if (!s.scanned) {
+        s.scanned = true;
+        const auto dir = s.root / "settings";
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec))
+            for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+                if (e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& path : files) {
+            const std::string name = "settings/" + path.filename().string();
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::json j;
+            try {
+                j = nlohmann::json::parse(text.str());
+            } catch (const nlohmann::json::parse_error& e) {
+                s.scanned = false;
+                throw LoadError(name + ": not valid JSON: " + e.what());
+            }
+            try {
+                Add(ReadAsset(name, j));
+            } catch (...) {
+                s.scanned = false; // try again next time rather than run with a partial set
+                throw;
+            }
+        }
+    }
+    return s.all;
+}
+
+SettingsAsset* Resources::Find(std::string_view name) {
+    for (SettingsAsset* a : All())
+        if (a->name == name) return a;
+    return nullptr;
+}
+
+SettingsAsset& Resources::Add(std::unique_ptr<SettingsAsset> asset) {
+    Store& s = TheStore();
+    s.all.push_back(asset.get());
+    s.owned.push_back(std::move(asset));
+    return *s.all.back();
+}
+
+void Resources::Destroy(SettingsAsset& asset) {
+    Store& s = TheStore();
+    std::erase(s.all, &asset);
+    std::erase_if(s.owned, [&](const auto& p) { return p.get() == &asset; });
+}
+
+void Resources::Reset() {
+    Store& s = TheStore();
+    s.all.clear();
+    s.owned.clear();
+    s.scanned = false;
+}
+
+std::unique_ptr<SettingsAsset> Resources::Clone(const SettingsAsset& asset) {
+    const TypeInfo* info = Registry::Of(asset);
+    if (!info || !info->create) return nullptr;
+    std::unique_ptr<Object> made = info->create();
+    auto* copy = dynamic_cast<SettingsAsset*>(made.release());
+    std::unique_ptr<SettingsAsset> owned(copy);
+    CopyContext ctx;
+    for (const auto& f : info->fields) f.copy(info->cast(*copy), info->cast(const_cast<SettingsAsset&>(asset)), ctx);
+    copy->name = asset.name;
+    return owned;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    const auto root = Root();
+    for (const auto& candidate : {root / std::string(name), root / (std::string(name) + ".txt")}) {
+        std::ifstream in(candidate, std::ios::binary);
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    return std::nullopt;
+}
+
+} // namespace Engine

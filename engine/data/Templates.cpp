@@ -1,0 +1,508 @@
+#include "engine/data/Templates.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/data/SettingsAsset.h"
+
+namespace Engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Dump(const json& j) {
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+void MarkPrototype(SceneObject& o) {
+    o.SetFlags(o.Flags() | Prototype);
+    for (const auto& c : o.Children()) MarkPrototype(*c);
+}
+
+// Builds the object tree of `original` under `parent` without waking it; fills `ctx.map`.
+SceneObject& CopyTree(const SceneObject& original, SceneObject& parent, CopyContext& ctx,
+                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+    SceneObject& copy = parent.GetScene().CreateObject(original.Name(), &parent);
+    ctx.map[&original] = &copy;
+    copy.SetTag(original.Tag());
+    copy.SetFlags(original.Flags() & ~static_cast<unsigned>(Prototype));
+    copy.SetActive(original.ActiveSelf());
+    Transform& t = copy.GetTransform();
+    const Transform& o = original.GetTransform();
+    t.SetLocalPosition(o.LocalPosition());
+    t.SetLocalRotation(o.LocalRotation());
+    t.SetLocalScale(o.LocalScale());
+    for (const auto& c : original.Components()) {
+        if (c->DestroyRequested()) continue;
+        const TypeInfo* info = Registry::Of(*c);
+        if (!info || !info->addComponent) {
+            Log::Error("Component " + DemangledName(typeid(*c)) + " on '" + original.Name() +
+                       "' can't be copied: its type is not registered");
+            continue;
+        }
+        Component& cc = info->addComponent(copy);
+        cc.SetEnabled(c->Enabled());
+        ctx.map[c.get()] = &cc;
+        pairs.emplace_back(c.get(), &cc);
+    }
+    for (const auto& child : original.Children())
+        if (!child->DestroyRequested()) CopyTree(*child, copy, ctx, pairs);
+    return copy;
+}
+
+// A complete copy of `original`, still inactive under the holding object.
+SceneObject& CopyInactive(const SceneObject& original, SceneObject& holding) {
+    CopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    SceneObject& copy = CopyTree(original, holding, ctx, pairs);
+    for (auto& [source, target] : pairs) CopyFields(*source, *target, ctx);
+    return copy;
+}
+
+} // namespace
+
+void CopyFields(const Component& source, Component& target, CopyContext& ctx) {
+    const TypeInfo* info = Registry::Of(source);
+    if (!info || Registry::Of(target) != info) return;
+    void* t = info->cast(target);
+    const void* s = info->cast(const_cast<Component&>(source));
+    for (const FieldInfo& f : info->fields) f.copy(t, s, ctx);
+}
+
+SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
+    Scene& scene = original.GetScene();
+    SceneObject& copy = CopyInactive(original, scene.System<Templates>().Container());
+    const Vec3 p = copy.GetTransform().LocalPosition();
+    const Quat r = copy.GetTransform().LocalRotation();
+    copy.GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, false);
+    copy.GetTransform().SetLocalPosition(p);
+    copy.GetTransform().SetLocalRotation(r);
+    return copy;
+}
+
+SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    Scene& scene = original.GetScene();
+    SceneObject& copy = CopyInactive(original, scene.System<Templates>().Container());
+    // Place it before it wakes, so its Awake and OnEnable see the final placement.
+    Transform* p = parent ? &parent->GetTransform() : nullptr;
+    const Vec3 localPos = p ? p->InverseTransformPoint(position) : position;
+    const Quat localRot = p ? glm::inverse(p->Rotation()) * rotation : rotation;
+    copy.GetTransform().SetLocalPosition(localPos);
+    copy.GetTransform().SetLocalRotation(localRot);
+    copy.GetTransform().SetParent(p, false);
+    return copy;
+}
+
+// ---- loading ----
+
+Templates::Templates(Scene& scene) : _scene(scene) {
+    _container = &scene.CreateObject("(templates)");
+    _container->SetFlags(HideInHierarchy | DontSave | DontDestroyOnLoad | Prototype);
+    _container->SetActive(false);
+}
+
+SceneObject& Templates::Load(const std::string& path) {
+    auto it = _loaded.find(path);
+    if (it != _loaded.end() && it->second) return *it->second;
+    const std::filesystem::path file = Resources::Root() / path;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(path + ": the file can't be read (looked for " + file.string() + ")");
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadFromText(path, text.str());
+}
+
+SceneObject& Templates::LoadFromText(const std::string& name, const std::string& text) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(name + ": not valid JSON: " + e.what());
+    }
+    SceneObject& root = Parse(name, j);
+    _loaded[name] = Ref<SceneObject>(&root);
+    return root;
+}
+
+SceneObject& Templates::Parse(const std::string& name, const json& j) {
+    if (std::find(_loading.begin(), _loading.end(), name) != _loading.end())
+        throw LoadError(name + ": the template includes itself");
+    _loading.push_back(name);
+    ReadContext ctx;
+    ctx.file = name;
+    ctx.loadTemplate = [this](const std::string& path) { return &Load(path); };
+    ctx.loadSettings = [](const std::string& asset, const std::type_info&) -> Object* { return Resources::Find(asset); };
+    SceneObject* root = nullptr;
+    try {
+        if (!j.is_object()) {
+            ctx.location = "";
+            ctx.Fail("an object (one object tree)", j);
+        }
+        if (j.contains("objects")) {
+            // A scene file: its objects sit under one prototype root.
+            const json& objects = j["objects"];
+            if (!objects.is_array()) {
+                ctx.location = "/objects";
+                ctx.Fail("an array of objects", objects);
+            }
+            root = &_scene.CreateObject(name, _container);
+            ctx.fileRoot = root;
+            for (size_t i = 0; i < objects.size(); ++i) Build(objects[i], root, ctx, "/objects/" + std::to_string(i));
+        } else {
+            root = &Build(j, _container, ctx, "");
+        }
+        for (auto& resolve : ctx.deferred) resolve();
+    } catch (...) {
+        _loading.pop_back();
+        // Nothing half-loaded stays (templates it included were complete and stay loaded).
+        if (SceneObject* made = root ? root : ctx.fileRoot) _scene.DestroyImmediate(*made);
+        throw;
+    }
+    _loading.pop_back();
+    MarkPrototype(*root);
+    return *root;
+}
+
+void Templates::ReadPlacement(SceneObject& o, const json& node, ReadContext& ctx, const std::string& at) {
+    Transform& t = o.GetTransform();
+    ctx.field = "";
+    if (node.contains("position")) {
+        Vec3 v;
+        ctx.location = at + "/position";
+        ctx.field = "position";
+        FieldType<Vec3>::Read(v, node["position"], ctx);
+        t.SetLocalPosition(v);
+    }
+    if (node.contains("rotation")) {
+        Quat q;
+        ctx.location = at + "/rotation";
+        ctx.field = "rotation";
+        FieldType<Quat>::Read(q, node["rotation"], ctx);
+        t.SetLocalRotation(q);
+    }
+    if (node.contains("scale")) {
+        Vec3 v;
+        ctx.location = at + "/scale";
+        ctx.field = "scale";
+        FieldType<Vec3>::Read(v, node["scale"], ctx);
+        t.SetLocalScale(v);
+    }
+    auto readString = [&](const char* key, auto apply) {
+        if (!node.contains(key)) return;
+        ctx.location = at + "/" + key;
+        ctx.field = key;
+        if (!node[key].is_string()) ctx.Fail("a string", node[key]);
+        apply(node[key].template get<std::string>());
+    };
+    readString("name", [&](std::string v) { o.SetName(std::move(v)); });
+    readString("tag", [&](std::string v) { o.SetTag(std::move(v)); });
+    if (node.contains("active")) {
+        ctx.location = at + "/active";
+        ctx.field = "active";
+        bool v = true;
+        FieldType<bool>::Read(v, node["active"], ctx);
+        o.SetActive(v);
+    }
+    if (node.contains("dontDestroyOnLoad")) {
+        ctx.location = at + "/dontDestroyOnLoad";
+        ctx.field = "dontDestroyOnLoad";
+        bool v = false;
+        FieldType<bool>::Read(v, node["dontDestroyOnLoad"], ctx);
+        o.SetFlags(v ? o.Flags() | DontDestroyOnLoad : o.Flags() & ~static_cast<unsigned>(DontDestroyOnLoad));
+    }
+}
+
+SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext& ctx, const std::string& at) {
+    ctx.owner = "object";
+    ctx.field = "";
+    ctx.location = at;
+    if (!node.is_object()) ctx.Fail("an object", node);
+    static const char* kKeys[] = {"name",     "tag",      "active",     "position", "rotation", "scale",
+                                  "children", "template", "components", "override", "dontDestroyOnLoad"};
+    for (const auto& [key, value] : node.items()) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
+            ctx.location = at + "/" + Escape(key);
+            ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, children, "
+                     "template, override (there is no key '" + key + "')");
+        }
+        (void)value;
+    }
+
+    SceneObject* object;
+    if (node.contains("template")) {
+        ctx.location = at + "/template";
+        ctx.field = "template";
+        if (!node["template"].is_string()) ctx.Fail("the path of a template file", node["template"]);
+        SceneObject& proto = Load(node["template"].get<std::string>());
+        object = &CopyInactive(proto, *parent);
+        object->SetFlags(object->Flags() & ~static_cast<unsigned>(Prototype));
+    } else {
+        object = &_scene.CreateObject("GameObject", parent);
+    }
+    if (!ctx.fileRoot) ctx.fileRoot = object;
+    ReadPlacement(*object, node, ctx, at);
+
+    if (node.contains("components")) {
+        const json& list = node["components"];
+        ctx.location = at + "/components";
+        if (!list.is_array()) ctx.Fail("an array of components", list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string cat = at + "/components/" + std::to_string(i);
+            ctx.location = cat;
+            if (!list[i].is_object() || !list[i].contains("type") || !list[i]["type"].is_string())
+                ctx.Fail("a component: an object with a \"type\"", list[i]);
+            const TypeInfo* info = Registry::Find(list[i]["type"].get<std::string>());
+            if (!info || !info->addComponent)
+                ctx.Fail("a registered component type, got \"" + list[i]["type"].get<std::string>() + "\"");
+            Component& c = info->addComponent(*object);
+            ReadComponent(*object, list[i], ctx, cat);
+            (void)c;
+        }
+    }
+    if (node.contains("children")) {
+        const json& list = node["children"];
+        ctx.location = at + "/children";
+        if (!list.is_array()) ctx.Fail("an array of objects", list);
+        for (size_t i = 0; i < list.size(); ++i) Build(list[i], object, ctx, at + "/children/" + std::to_string(i));
+    }
+    if (node.contains("override")) ApplyOverrides(*object, node["override"], ctx, at + "/override");
+    return *object;
+}
+
+// Reads the fields of a component entry onto the last component of its type on `object`.
+void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContext& ctx, const std::string& at) {
+    const TypeInfo* info = Registry::Find(entry["type"].get<std::string>());
+    Component* target = nullptr;
+    for (auto it = object.Components().rbegin(); it != object.Components().rend(); ++it)
+        if (Registry::Of(**it) == info) {
+            target = it->get();
+            break;
+        }
+    void* fields = info->cast(*target);
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "type") continue;
+        ctx.location = at + "/" + Escape(key);
+        ctx.field = key;
+        ctx.owner = info->name;
+        ctx.holder = &object;
+        if (key == "enabled") {
+            bool v = true;
+            FieldType<bool>::Read(v, value, ctx);
+            target->SetEnabled(v);
+            continue;
+        }
+        const FieldInfo* f = info->FindField(key);
+        if (!f) ctx.Fail("a field of " + info->name + " (there is no field '" + key + "')");
+        f->read(fields, value, ctx);
+    }
+}
+
+void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadContext& ctx, const std::string& at) {
+    ctx.location = at;
+    ctx.field = "override";
+    if (!overrides.is_object()) ctx.Fail("an object of paths", overrides);
+    for (const auto& [path, changes] : overrides.items()) {
+        const std::string pat = at + "/" + Escape(path);
+        ctx.location = pat;
+        SceneObject* target = ctx.ResolvePath(&object, path);
+        if (!target) ctx.Fail("a path to an object inside the template, got \"" + path + "\"");
+        if (!changes.is_object()) ctx.Fail("an object of changes", changes);
+        ReadPlacement(*target, changes, ctx, pat);
+        for (const auto& [key, fields] : changes.items()) {
+            if (key == "position" || key == "rotation" || key == "scale" || key == "name" || key == "tag" ||
+                key == "active" || key == "dontDestroyOnLoad")
+                continue;
+            ctx.location = pat + "/" + Escape(key);
+            const TypeInfo* info = Registry::Find(key);
+            if (!info) ctx.Fail("a placement key or a component type, got \"" + key + "\"");
+            bool has = false;
+            for (const auto& c : target->Components()) has = has || Registry::Of(*c) == info;
+            if (!has) ctx.Fail("a component that '" + target->Name() + "' has, got \"" + key + "\"");
+            if (!fields.is_object()) ctx.Fail("an object of fields", fields);
+            json entry = fields;
+            entry["type"] = key;
+            ReadComponent(*target, entry, ctx, pat + "/" + Escape(key));
+        }
+    }
+}
+
+std::vector<SceneObject*> Templates::LoadScene(const std::string& path) {
+    SceneObject& proto = Load(path);
+    std::vector<SceneObject*> roots;
+    if (proto.Name() != path) {
+        roots.push_back(&Instantiate(proto));
+        return roots;
+    }
+    // Copy the children one by one: they become the scene's roots.
+    std::vector<const SceneObject*> objects;
+    for (const auto& c : proto.Children()) objects.push_back(c.get());
+    for (const SceneObject* o : objects) roots.push_back(&Instantiate(*o));
+    return roots;
+}
+
+// ---- reading values ----
+
+void ReadContext::Fail(const std::string& expected, const json& got) const {
+    Raise("expected " + expected + ", got " + Dump(got));
+}
+
+void ReadContext::Fail(const std::string& expected) const { Raise("expected " + expected); }
+
+void ReadContext::Raise(const std::string& message) const {
+    std::string where = file + ": " + (location.empty() ? "/" : location) + ": ";
+    if (!field.empty()) where += "field '" + field + "'" + (owner.empty() || owner == "object" ? "" : " of " + owner) + ": ";
+    throw LoadError(where + message);
+}
+
+SceneObject* ReadContext::ResolvePath(SceneObject* from, const std::string& path) const {
+    SceneObject* at = from;
+    std::string_view rest = path;
+    if (!rest.empty() && rest[0] == '/') {
+        at = fileRoot;
+        rest.remove_prefix(1);
+    }
+    while (at && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            at = at->Parent();
+            continue;
+        }
+        SceneObject* next = nullptr;
+        for (const auto& c : at->Children())
+            if (c->Name() == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+    }
+    return at;
+}
+
+void FieldType<Ease>::Read(Ease& v, const json& j, ReadContext& c) {
+    if (j.is_number_integer()) {
+        const int i = j.get<int>();
+        if (i < 0 || i >= EaseCount) c.Fail("an ease from 0 to " + std::to_string(EaseCount - 1), j);
+        v = static_cast<Ease>(i);
+        return;
+    }
+    if (j.is_string())
+        if (auto e = EaseFromName(j.get<std::string>())) {
+            v = *e;
+            return;
+        }
+    c.Fail("an ease name such as \"OutBack\" or its number", j);
+}
+
+void FieldType<Quat>::Read(Quat& v, const json& j, ReadContext& c) {
+    if (j.is_array() && j.size() == 4) {
+        float f[4];
+        ReadFloats<4>(f, j, c, "Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        v = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+        return;
+    }
+    Vec3 e;
+    ReadFloats<3>(&e.x, j, c, "Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+    v = Math::Euler(e);
+}
+
+void FieldType<Color>::Read(Color& v, const json& j, ReadContext& c) {
+    if (j.is_string()) {
+        if (auto parsed = Math::ParseHtmlColor(j.get<std::string>())) {
+            v = *parsed;
+            return;
+        }
+        c.Fail("a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]", j);
+    }
+    if (j.is_array() && j.size() == 3) {
+        ReadFloats<3>(&v.r, j, c, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
+        v.a = 1.f;
+        return;
+    }
+    ReadFloats<4>(&v.r, j, c, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
+}
+
+namespace {
+// The object a reference names; null for JSON null. Resolution of "ref" waits for the whole file.
+void ReadObjectRef(const json& j, ReadContext& c, const std::function<bool(SceneObject*)>& assign,
+                   const std::string& expected) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
+        SceneObject* proto = c.loadTemplate(j["template"].get<std::string>());
+        if (!assign(proto)) c.Fail(expected + " in the template", j);
+        return;
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+        // Keep what the message needs; the context moves on before the reference resolves.
+        ReadContext where;
+        where.file = c.file;
+        where.location = c.location;
+        where.field = c.field;
+        where.owner = c.owner;
+        where.fileRoot = c.fileRoot;
+        SceneObject* holder = c.holder;
+        const std::string path = j["ref"].get<std::string>();
+        c.deferred.push_back([where, holder, path, assign, expected, j] {
+            SceneObject* target = where.ResolvePath(holder, path);
+            if (!target) where.Fail("a path to an object inside the file, got \"" + path + "\"");
+            if (!assign(target)) where.Fail(expected + " at \"" + path + "\"", j);
+        });
+        return;
+    }
+    c.Fail("{\"ref\": \"path\"}, {\"template\": \"file.json\"} or null", j);
+}
+} // namespace
+
+void RefReader::ReadObject(Ref<SceneObject>& v, const json& j, ReadContext& c) {
+    Ref<SceneObject>* slot = &v;
+    ReadObjectRef(j, c, [slot](SceneObject* o) {
+        *slot = Ref<SceneObject>(o);
+        return true;
+    }, "an object");
+}
+
+void RefReader::ReadComponent(const json& j, ReadContext& c, std::function<bool(SceneObject*)> assign,
+                              const std::string& typeName) {
+    ReadObjectRef(j, c, assign, "an object with a " + typeName.substr(4, typeName.size() - 5) + " component");
+}
+
+Object* RefReader::ReadSettings(const json& j, ReadContext& c, const std::type_info& type) {
+    if (j.is_null()) return nullptr;
+    if (!(j.is_object() && j.size() == 1 && j.contains("settings") && j["settings"].is_string()))
+        c.Fail("{\"settings\": \"AssetName\"} or null", j);
+    const std::string name = j["settings"].get<std::string>();
+    Object* asset = c.loadSettings(name, type);
+    if (!asset) c.Fail("the name of a settings asset, got \"" + name + "\"");
+    const TypeInfo* info = Registry::Find(std::type_index(type));
+    if (info && !info->cast(*asset))
+        c.Fail("a settings asset of type " + info->name + ", got \"" + name + "\" of another type");
+    return asset;
+}
+
+json RefReader::WriteName(const Object* o) {
+    if (!o) return nullptr;
+    if (auto* so = dynamic_cast<const SceneObject*>(o)) return json{{"ref", so->Name()}};
+    if (auto* c = dynamic_cast<const Component*>(o)) return json{{"ref", c->GetSceneObject().Name()}};
+    if (auto* a = dynamic_cast<const SettingsAsset*>(o)) return json{{"settings", a->name}};
+    return nullptr;
+}
+
+} // namespace Engine

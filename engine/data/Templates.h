@@ -1,0 +1,73 @@
+#pragma once
+// Scene and template files, and copies of objects.
+//
+// A file holds one object tree:
+//   { "name": "PopcornMachine", "tag": "Untagged", "active": true,
+//     "position": [x, y, z], "rotation": [euler x, y, z], "scale": [x, y, z], "dontDestroyOnLoad": false,
+//     "components": [ { "type": "BoxCollider", "enabled": true, "isTrigger": true, "size": [2, 1, 2] } ],
+//     "children": [ ... ] }
+// A node may instead copy another file: { "template": "templates/hall.json", "name": "HallA",
+//   "position": [...], "override": { "Projector/Area": { "FilmRollDropArea": { "field": value } } } }
+// (override paths are relative to that node; "." is the node itself). A scene file is
+//   { "objects": [ node, node, ... ] }.
+// Files are read once per scene and kept as inactive prototypes; copies are made from them.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/data/FieldRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+class Templates final : public SceneSystem {
+public:
+    explicit Templates(Scene& scene);
+
+    // The prototype of a template file (relative to Resources::Root()); throws LoadError.
+    SceneObject& Load(const std::string& path);
+    // Reads a JSON text as a template; `name` stands for the file in messages. Throws LoadError.
+    SceneObject& LoadFromText(const std::string& name, const std::string& text);
+    // Builds the objects of a scene file in the scene; returns the new roots. Throws LoadError.
+    std::vector<SceneObject*> LoadScene(const std::string& path);
+    // The hidden, inactive object under which prototypes and copies in the making are kept.
+    SceneObject& Container() const { return *_container; }
+
+private:
+    friend struct RefReader;
+    SceneObject& Parse(const std::string& name, const nlohmann::json& json);
+    SceneObject& Build(const nlohmann::json& node, SceneObject* parent, ReadContext& ctx, const std::string& at);
+    void ReadComponent(SceneObject& object, const nlohmann::json& c, ReadContext& ctx, const std::string& at);
+    void ApplyOverrides(SceneObject& object, const nlohmann::json& overrides, ReadContext& ctx, const std::string& at);
+    static void ReadPlacement(SceneObject& object, const nlohmann::json& node, ReadContext& ctx, const std::string& at);
+
+    Scene& _scene;
+    SceneObject* _container;
+    std::map<std::string, Ref<SceneObject>> _loaded;
+    std::vector<std::string> _loading; // files being read, to refuse a template that includes itself
+};
+
+// Copies of objects: every registered component with its editor-set fields; references to objects and
+// components inside the copied tree point into the copy. The copy wakes as soon as it is placed under an
+// active parent (or at the scene's top).
+SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent = nullptr);
+template <class T> T& Instantiate(const T& original, SceneObject* parent = nullptr) {
+    SceneObject& copy = Instantiate(original.GetSceneObject(), parent);
+    return *copy.GetComponent<T>();
+}
+template <class T>
+T& Instantiate(const T& original, const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr) {
+    SceneObject& copy = Instantiate(original.GetSceneObject(), position, rotation, parent);
+    return *copy.GetComponent<T>();
+}
+
+// Copies the registered fields of one component onto another of the same type.
+void CopyFields(const Component& source, Component& target, CopyContext& ctx);
+
+} // namespace Engine
