@@ -2,6 +2,7 @@
 
 #include "engine/data/FieldRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 
@@ -30,6 +31,15 @@ void RegisterEngineTypes() {
     done = true;
     Registry::Register<BoxCollider>("BoxCollider", &BoxFields::Reflect);
     Registry::Register<SphereCollider>("SphereCollider", &SphereFields::Reflect);
+    Registry::Register<Camera>("Camera", [](Fields<Camera>& f) {
+        f.Field("fieldOfView", &Camera::fieldOfView).Range(1, 179);
+        f.Field("nearClipPlane", &Camera::nearClipPlane);
+        f.Field("farClipPlane", &Camera::farClipPlane);
+        f.Field("orthographic", &Camera::orthographic);
+        f.Field("orthographicSize", &Camera::orthographicSize);
+        f.Field("backgroundColor", &Camera::backgroundColor);
+        f.Field("depth", &Camera::depth);
+    });
 }
 
 } // namespace Engine

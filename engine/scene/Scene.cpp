@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -16,6 +17,7 @@ Scene* Scene::Active() { return g_active; }
 Scene::Scene() : _previousActive(g_active) {
     g_active = this;
     Time::Reset();
+    Input::Reset();
 }
 
 Scene::~Scene() {
@@ -127,7 +129,8 @@ void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
 
 void Scene::Step(float realDelta, const std::function<void()>& render) {
     Time::BeginFrame(realDelta);
-    for (auto& [type, s] : _systems) s->InputPhase();
+    Input::BeginFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->InputPhase();
 
     _fixedAccumulator += static_cast<double>(Time::DeltaTime());
     constexpr double step = Time::FixedDeltaTime;
@@ -135,7 +138,7 @@ void Scene::Step(float realDelta, const std::function<void()>& render) {
         _fixedAccumulator -= step;
         Time::SetInFixedStep(true);
         RunHook(_fixedUpdate, &Component::FixedUpdate);
-        for (auto& [type, s] : _systems) s->PhysicsStep();
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->PhysicsStep();
         Time::SetInFixedStep(false);
     }
 

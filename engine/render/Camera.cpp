@@ -1,0 +1,82 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+Camera* Camera::Main() {
+    Scene* scene = Scene::Active();
+    if (!scene) return nullptr;
+    for (Camera* c : scene->FindObjectsOfType<Camera>())
+        if (c->GetSceneObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const Mat4 world = glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(world);
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    if (orthographic) {
+        const float h = orthographicSize, w = h * Aspect();
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec4 view = ViewMatrix() * Vec4(world, 1.f);
+    const Vec4 clip = ProjectionMatrix() * view;
+    const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
+    const Vec3 ndc = Vec3(clip) / w;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::Width()),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::Height()), view.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vec3& screen) const {
+    const float nx = screen.x / static_cast<float>(Screen::Width()) * 2.f - 1.f;
+    const float ny = screen.y / static_cast<float>(Screen::Height()) * 2.f - 1.f;
+    const Mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
+    Vec4 nearP = inv * Vec4(nx, ny, -1.f, 1.f);
+    Vec4 farP = inv * Vec4(nx, ny, 1.f, 1.f);
+    nearP /= nearP.w;
+    farP /= farP.w;
+    Ray ray;
+    ray.origin = Vec3(nearP);
+    ray.direction = Math::Normalize(Vec3(farP) - Vec3(nearP));
+    return ray;
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    // The point at depth screen.z along the camera's forward axis.
+    const Ray ray = ScreenPointToRay(screen);
+    const Vec3 forward = GetTransform().Forward();
+    const float along = glm::dot(ray.direction, forward);
+    const Vec3 camPos = GetTransform().Position();
+    if (orthographic) return ray.origin + forward * (screen.z - glm::dot(ray.origin - camPos, forward));
+    return camPos + ray.direction * (along > 1e-6f ? screen.z / along : 0.f);
+}
+
+bool ScreenPointToWorldPointInPlane(const Camera* camera, const Vec2& screenPoint, const Vec3& planePoint,
+                                    const Vec3& planeNormal, Vec3& world) {
+    Ray ray;
+    if (camera) ray = camera->ScreenPointToRay(Vec3(screenPoint, 0.f));
+    else ray = Ray{Vec3(screenPoint, -100.f), Vec3(0, 0, 1)};
+    const float denom = glm::dot(planeNormal, ray.direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    const float t = glm::dot(planePoint - ray.origin, planeNormal) / denom;
+    if (t < 0.f) return false;
+    world = ray.GetPoint(t);
+    return true;
+}
+
+} // namespace Engine
