@@ -1,0 +1,20 @@
+#pragma once
+// Facts about the running program that data code needs: where its per-user data lives and whether it
+// runs as a development build inside the editor.
+#include <string>
+
+namespace Engine {
+
+class Application {
+public:
+    // The per-user folder the program may write to (the storage module's data directory; see
+    // Storage::DataDirectory). Created if it is missing; the path is returned even when that fails.
+    static std::string PersistentDataPath();
+
+    // True in the development mode: switched on by the environment variable CINEMA_EDITOR=1 or by
+    // SetEditor(true) (the executable's --editor flag). A call to SetEditor overrides the environment.
+    static bool IsEditor();
+    static void SetEditor(bool editor);
+};
+
+} // namespace Engine

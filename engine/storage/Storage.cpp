@@ -1,0 +1,136 @@
+#include "engine/storage/Storage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "storage.json";
+
+std::map<std::string, int32_t, std::less<>> Parse(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text); // throws parse_error with the offset
+    if (!j.is_object())
+        throw std::runtime_error(std::string("expected a JSON object, found ") + j.type_name());
+    std::map<std::string, int32_t, std::less<>> values;
+    for (const auto& [key, value] : j.items()) {
+        if (!value.is_number_integer())
+            throw std::runtime_error("key \"" + key + "\": expected an integer, found " + value.type_name());
+        const bool tooBig = value.is_number_unsigned()
+                                ? value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                : value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                      value.get<int64_t>() > std::numeric_limits<int32_t>::max();
+        if (tooBig)
+            throw std::runtime_error("key \"" + key + "\": " + value.dump() + " is outside the 32-bit range");
+        const int64_t v = value.get<int64_t>();
+        values.emplace(key, static_cast<int32_t>(v));
+    }
+    return values;
+}
+
+} // namespace
+
+std::string Storage::DefaultDirectory() {
+    // XDG base directories: a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "cinema").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".local" / "share" / "cinema").string();
+    Log::Warning("Storage: neither XDG_DATA_HOME nor HOME is set; keeping data in ./cinema-data");
+    return "cinema-data";
+}
+
+void Storage::SetDataDirectory(const std::string& dir) {
+    _directory = dir;
+    _values.reset();
+}
+
+std::string Storage::DataDirectory() {
+    if (_directory.empty()) _directory = DefaultDirectory();
+    return _directory;
+}
+
+std::string Storage::FilePath() {
+    return (fs::path(DataDirectory()) / kFileName).string();
+}
+
+void Storage::EnsureLoaded() {
+    if (_values) return;
+    _values.emplace();
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    try {
+        *_values = Parse(AtomicFile::Read(path));
+    } catch (const std::exception& e) {
+        const std::string aside = path + ".corrupt";
+        std::error_code renameError;
+        fs::rename(path, aside, renameError);
+        std::string line = "Storage: " + path + " is unreadable (" + e.what() + "); reading it as empty";
+        line += renameError ? " (couldn't keep it aside as " + aside + ": " + renameError.message() + ")"
+                            : ", the file is kept as " + aside;
+        Log::Warning(line);
+    }
+}
+
+void Storage::Save() {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : *_values)
+        j[key] = value;
+    try {
+        // dump refuses keys that are not valid UTF-8; that is reported like a failed write.
+        AtomicFile::Write(FilePath(), j.dump());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Storage: couldn't save the values: ") + e.what());
+    }
+}
+
+bool Storage::HasKey(std::string_view key) {
+    EnsureLoaded();
+    return _values->find(key) != _values->end();
+}
+
+int32_t Storage::GetInt(std::string_view key, int32_t defaultValue) {
+    EnsureLoaded();
+    const auto it = _values->find(key);
+    return it == _values->end() ? defaultValue : it->second;
+}
+
+void Storage::SetInt(std::string_view key, int32_t value) {
+    EnsureLoaded();
+    const auto it = _values->find(key);
+    if (it != _values->end()) {
+        if (it->second == value) return; // unchanged: nothing to write
+        it->second = value;
+    } else {
+        _values->emplace(std::string(key), value);
+    }
+    Save();
+}
+
+void Storage::DeleteKey(std::string_view key) {
+    EnsureLoaded();
+    const auto it = _values->find(key);
+    if (it == _values->end()) return;
+    _values->erase(it);
+    Save();
+}
+
+void Storage::DeleteAll() {
+    EnsureLoaded();
+    _values->clear();
+    Save();
+}
+
+} // namespace Engine

@@ -1,0 +1,211 @@
+#include "engine/storage/Storage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Application.h"
+
+using Engine::Application;
+using Engine::Log;
+using Engine::LogLevel;
+using Engine::Storage;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public ::testing::Test {
+protected:
+    StorageTest() {
+        std::random_device rd;
+        _root = fs::temp_directory_path() / ("storage-test-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(_root);
+        Storage::SetDataDirectory(Dir());
+    }
+    ~StorageTest() override {
+        Storage::SetDataDirectory((_root / "gone").string()); // never the user's real folder
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+    }
+
+    std::string Dir() const { return (_root / "data").string(); }
+    std::string File() const { return Dir() + "/storage.json"; }
+    // A fresh run of the program: the store forgets what it holds and reads the file again.
+    void Restart() const { Storage::SetDataDirectory(Dir()); }
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteFile(const std::string& bytes) const {
+        fs::create_directories(Dir());
+        std::ofstream(File(), std::ios::binary) << bytes;
+    }
+
+    fs::path _root;
+};
+
+TEST_F(StorageTest, MissingFileReadsAsEmpty) {
+    Log::Capture log;
+    EXPECT_FALSE(Storage::HasKey("Level"));
+    EXPECT_EQ(Storage::GetInt("Level"), 0);
+    EXPECT_EQ(Storage::GetInt("Level", 5), 5);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(fs::exists(File())) << "reading creates nothing";
+}
+
+TEST_F(StorageTest, EveryChangeIsOnDiskForTheNextRun) {
+    Storage::SetInt("Level", 3);
+    Storage::SetInt("Coins", -2147483647 - 1);
+    EXPECT_EQ(Contents(File()), R"({"Coins":-2147483648,"Level":3})");
+    Restart();
+    EXPECT_TRUE(Storage::HasKey("Level"));
+    EXPECT_EQ(Storage::GetInt("Level"), 3);
+    EXPECT_EQ(Storage::GetInt("Coins"), -2147483647 - 1);
+
+    Storage::DeleteKey("Coins");
+    Storage::DeleteKey("never there");
+    Restart();
+    EXPECT_FALSE(Storage::HasKey("Coins"));
+    EXPECT_EQ(Storage::GetInt("Level"), 3);
+
+    Storage::DeleteAll();
+    Restart();
+    EXPECT_FALSE(Storage::HasKey("Level"));
+    EXPECT_FALSE(fs::exists(File() + ".tmp")) << "the temporary file is renamed into place";
+}
+
+struct Corrupt {
+    const char* content;
+    const char* fault; // a piece of the warning
+};
+
+class StorageCorruptTest : public StorageTest, public ::testing::WithParamInterface<Corrupt> {};
+
+TEST_P(StorageCorruptTest, ReadsAsEmptyWarnsAndKeepsTheFileAside) {
+    WriteFile(GetParam().content);
+    Log::Capture log;
+    EXPECT_FALSE(Storage::HasKey("Level"));
+    EXPECT_EQ(Storage::GetInt("Level", 7), 7);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const auto& line = log.Lines()[0];
+    EXPECT_EQ(line.level, LogLevel::Warning);
+    EXPECT_NE(line.text.find(File()), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(GetParam().fault), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(File() + ".corrupt"), std::string::npos) << line.text;
+    EXPECT_EQ(Contents(File() + ".corrupt"), GetParam().content) << "the old content is kept";
+    EXPECT_FALSE(fs::exists(File()));
+
+    Storage::SetInt("Level", 2); // the store works on with a fresh file
+    Restart();
+    EXPECT_EQ(Storage::GetInt("Level"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StorageCorruptTest,
+                         ::testing::Values(Corrupt{"", "parse error"}, Corrupt{"{\"Level\":3", "parse error"},
+                                           Corrupt{"[1,2]", "expected a JSON object, found array"},
+                                           Corrupt{"{\"Level\":\"3\"}",
+                                                   "key \"Level\": expected an integer, found string"},
+                                           Corrupt{"{\"Level\":1.5}", "expected an integer, found number"},
+                                           Corrupt{"{\"Level\":4294967296}", "outside the 32-bit range"},
+                                           Corrupt{"{\"Level\":-2147483649}", "outside the 32-bit range"}));
+
+TEST_F(StorageTest, UnreadableFileAlsoReadsAsEmpty) {
+    fs::create_directories(File()); // a folder where the file should be
+    Log::Capture log;
+    EXPECT_EQ(Storage::GetInt("Level", 1), 1);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_NE(log.Lines()[0].text.find("couldn't read"), std::string::npos) << log.Lines()[0].text;
+}
+
+TEST_F(StorageTest, FailedWriteIsLoggedAndTheValueStaysForThisRun) {
+    std::ofstream(_root / "blocker") << "a file, not a folder";
+    Storage::SetDataDirectory((_root / "blocker").string());
+    Log::Capture log;
+    Storage::SetInt("Level", 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Storage::GetInt("Level"), 4);
+}
+
+TEST_F(StorageTest, PersistentDataPathIsTheStoreFolderAndExists) {
+    EXPECT_EQ(Application::PersistentDataPath(), Dir());
+    EXPECT_TRUE(fs::is_directory(Dir()));
+}
+
+// Changes an environment variable for one test and puts it back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(StorageTest, DefaultFolderFollowsTheXdgRules) {
+    EnvVar home("HOME", "/home/tester");
+    {
+        EnvVar xdg("XDG_DATA_HOME", "/xdg/data");
+        Storage::SetDataDirectory("");
+        EXPECT_EQ(Storage::DataDirectory(), "/xdg/data/cinema");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
+        Storage::SetDataDirectory("");
+        EXPECT_EQ(Storage::DataDirectory(), "/home/tester/.local/share/cinema");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", nullptr);
+        Storage::SetDataDirectory("");
+        EXPECT_EQ(Storage::DataDirectory(), "/home/tester/.local/share/cinema");
+        EXPECT_EQ(Storage::FilePath(), "/home/tester/.local/share/cinema/storage.json");
+    }
+    Storage::SetDataDirectory(Dir());
+}
+
+TEST(ApplicationTest, EditorFlagComesFromTheEnvironmentUnlessSet) {
+    // The environment is read once per process, so each case runs in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        EnvVar editor("CINEMA_EDITOR", "1");
+        EXPECT_EXIT(std::exit(Application::IsEditor() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(
+            {
+                Application::SetEditor(false);
+                std::exit(Application::IsEditor() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    {
+        EnvVar editor("CINEMA_EDITOR", "0");
+        EXPECT_EXIT(std::exit(Application::IsEditor() ? 1 : 0), ::testing::ExitedWithCode(0), "");
+    }
+    {
+        EnvVar editor("CINEMA_EDITOR", nullptr);
+        EXPECT_EXIT(
+            {
+                const bool before = Application::IsEditor();
+                Application::SetEditor(true);
+                std::exit(!before && Application::IsEditor() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+} // namespace
