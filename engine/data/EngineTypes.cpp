@@ -2,9 +2,19 @@
 
 #include "engine/data/FieldRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/nav/DestinationFollower.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGraph.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/render/Camera.h"
 
 namespace Engine {
+
+template <> struct EnumNames<NavSurfaceKind> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<const char*, NavSurfaceKind> names[] = {
+        {"Walkable", NavSurfaceKind::Walkable}, {"Obstacle", NavSurfaceKind::Obstacle}, {"Ignore", NavSurfaceKind::Ignore}};
+};
 
 namespace {
 template <class C> void ColliderFields(Fields<C>& f) {
@@ -40,6 +50,29 @@ void RegisterEngineTypes() {
         f.Field("backgroundColor", &Camera::backgroundColor);
         f.Field("depth", &Camera::depth);
     });
+    Registry::Register<NavSurface>("NavSurface", [](Fields<NavSurface>& f) {
+        f.Field("kind", &NavSurface::kind);
+        f.Field("center", &NavSurface::center);
+        f.Field("size", &NavSurface::size);
+    });
+    Registry::Register<NavGraph>("NavGraph", [](Fields<NavGraph>& f) {
+        f.Field("cellSize", &NavGraph::cellSize);
+        f.Field("agentRadius", &NavGraph::agentRadius);
+        f.Field("agentHeight", &NavGraph::agentHeight);
+        f.Field("agentMaxClimb", &NavGraph::agentMaxClimb);
+        f.Field("scanOnStart", &NavGraph::scanOnStart);
+    });
+    Registry::Register<NavAgent>("NavAgent", [](Fields<NavAgent>& f) {
+        f.Field("speed", &NavAgent::speed);
+        f.Field("acceleration", &NavAgent::acceleration);
+        f.Field("radius", &NavAgent::radius);
+        f.Field("height", &NavAgent::height);
+        f.Field("endReachedDistance", &NavAgent::endReachedDistance);
+        f.Field("rotationSpeed", &NavAgent::rotationSpeed);
+        f.Field("avoidOthers", &NavAgent::avoidOthers);
+        f.Field("canMove", &NavAgent::canMove);
+    });
+    Registry::Register<DestinationFollower>("DestinationFollower");
 }
 
 } // namespace Engine

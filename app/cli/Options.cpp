@@ -1,0 +1,176 @@
+#include "app/cli/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace App {
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// Reads "WxH" (also "WXH").
+bool ParseSize(const std::string& text, glm::ivec2& out) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), out.x) && ParseNumber(text.substr(x + 1), out.y);
+}
+
+} // namespace
+
+std::string Options::ResolvedDataDir() const {
+    if (!dataDir.empty()) return dataDir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/cinema";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/cinema";
+    return ".cinema-data";
+}
+
+std::string Usage() {
+    return "Usage: cinema [options]\n"
+           "  --help               show this text\n"
+           "  --headless           run without a window, fixed 1/60 s frames as fast as possible\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --frames N           stop after N frames\n"
+           "  --seed N             seed of the shared random source\n"
+           "  --scene PATH         the scene file to load\n"
+           "  --data-dir DIR       folder of the key-value store and save files\n"
+           "                       (default: the per-user data folder)\n"
+           "  --window WxH         window size in pixels (default 540x960)\n"
+           "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen)\n"
+           "  --time-scale X       game time per real second (default 1)\n"
+           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    ParseResult fail;
+    fail.exitCode = 2;
+    auto bad = [&](const std::string& flag, const std::string& value, const std::string& expected) {
+        fail.message = "cinema: " + flag + " '" + value + "' is not valid: expected " + expected;
+        return fail;
+    };
+
+    using Handler =
+        std::function<bool(const std::string& flag, const std::string& value, std::string& expected)>;
+    // Flags that take a value; each handler says what it expected when the value is wrong.
+    const std::map<std::string, Handler> valued = {
+        {"--seconds",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a number of seconds above 0";
+             double s = 0;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0) return false;
+             o.seconds = s;
+             return true;
+         }},
+        {"--frames",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a whole number of frames, at least 1";
+             int64_t n = 0;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--seed",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a whole number from 0 to 18446744073709551615";
+             uint64_t n = 0;
+             if (!ParseNumber(v, n)) return false;
+             o.seed = n;
+             return true;
+         }},
+        {"--scene",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.scenePath = v;
+             return !v.empty();
+         }},
+        {"--data-dir",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a folder path";
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--window",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "WIDTHxHEIGHT, each from 64 to 8192, such as 540x960";
+             glm::ivec2 size{0};
+             if (!ParseSize(v, size) || size.x < 64 || size.y < 64 || size.x > 8192 || size.y > 8192)
+                 return false;
+             o.windowSize = size;
+             return true;
+         }},
+        {"--screenshot",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.screenshotPath = v;
+             return !v.empty();
+         }},
+        {"--time-scale",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a number from 0 to 100";
+             float s = 0;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 100) return false;
+             o.timeScale = s;
+             return true;
+         }},
+        {"--bench-render",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a whole number of frames, at least 1";
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.benchRenderFrames = n;
+             return true;
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> value;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (flag == "--headless" && !value) {
+            o.headless = true;
+            continue;
+        }
+        auto it = valued.find(flag);
+        if (it == valued.end()) {
+            fail.message = "cinema: unknown option '" + args[i] + "'";
+            fail.showUsage = true;
+            return fail;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                fail.message = "cinema: " + flag + " needs a value";
+                fail.showUsage = true;
+                return fail;
+            }
+            value = args[++i];
+        }
+        std::string expected;
+        if (!it->second(flag, *value, expected)) return bad(flag, *value, expected);
+    }
+    if (o.seconds && o.timeScale == 0.f) {
+        fail.message = "cinema: --seconds can never be reached with --time-scale 0";
+        return fail;
+    }
+    ParseResult ok;
+    ok.options = o;
+    return ok;
+}
+
+} // namespace App

@@ -1,0 +1,41 @@
+#pragma once
+// Command-line options of the `cinema` executable.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<double> seconds; // stop after this much game time
+    std::optional<int64_t> frames; // stop after this many frames
+    std::optional<uint64_t> seed;  // seeds the shared random source
+    std::string scenePath;         // empty: the default scene
+    std::string dataDir;           // empty: the per-user data folder
+    glm::ivec2 windowSize{540, 960};
+    std::string screenshotPath; // empty: none
+    float timeScale = 1.f;
+    std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+
+    // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
+    // else ~/.local/share/cinema.
+    std::string ResolvedDataDir() const;
+};
+
+struct ParseResult {
+    std::optional<Options> options; // set when the program should run (or print the help)
+    std::string message;            // the error text when options is empty
+    int exitCode = 0;               // for errors: 2
+    bool showUsage = false;         // print the usage after the message
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args); // args without the program name
+std::string Usage();
+
+} // namespace App

@@ -1,0 +1,153 @@
+#include "app/platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace App {
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::MissingDisplayReason() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are unset";
+    return {};
+}
+
+bool Window::Open(const WindowConfig& config, std::string& error) {
+    // Touch must not also arrive as synthetic mouse events, or every tap would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const bool chosenByUser = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool noDisplay = !MissingDisplayReason().empty();
+    if (!chosenByUser) {
+        // With only DISPLAY set, try X11 alone: probing Wayland prints noise, and SDL's last resort
+        // (an invisible off-screen driver) must not pass for a window.
+        if (noDisplay && config.offscreenWithoutDisplay)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        else if (!std::getenv("WAYLAND_DISPLAY") || !*std::getenv("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    _ownsVideo = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosenByUser && !config.offscreenWithoutDisplay && (driver == "offscreen" || driver == "dummy")) {
+        error = "SDL found no display, only its '" + driver + "' driver";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the renderer draws into its own targets
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.size.x, config.size.y, flags);
+    if (!_window) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    SetVsync(config.vsync);
+    return true;
+}
+
+bool Window::SetVsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+void Window::Swap() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+glm::vec2 Window::ToDrawable(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    glm::ivec2 d = DrawableSize();
+    return {x * static_cast<float>(d.x) / static_cast<float>(std::max(ww, 1)),
+            y * static_cast<float>(d.y) / static_cast<float>(std::max(wh, 1))};
+}
+
+void Window::PollEvents(std::vector<InputEvent>& out, const std::function<void(const SDL_Event&)>& raw) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (raw) raw(e);
+        MapEvent(e, out);
+    }
+}
+
+void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
+    switch (e.type) {
+    case SDL_QUIT:
+        _closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
+        break; // resizing needs nothing here: the drawable size is read every frame
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        out.push_back({_mouseDown ? InputEventType::PointerDown : InputEventType::PointerUp,
+                       InputEvent::MousePointer,
+                       ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                       {},
+                       false});
+        break;
+    case SDL_MOUSEMOTION:
+        // Like a finger, the mouse only drags while pressed.
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+        out.push_back({InputEventType::PointerMove,
+                       InputEvent::MousePointer,
+                       ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                       {},
+                       false});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        InputEventType type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                              : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                       : InputEventType::PointerMove;
+        glm::ivec2 d = DrawableSize(); // finger coordinates come normalised to the window
+        out.push_back(
+            {type, static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * d.x, e.tfinger.y * d.y}, {}, false});
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        out.push_back({InputEventType::KeyDown,
+                       InputEvent::MousePointer,
+                       {0.f, 0.f},
+                       SDL_GetKeyName(e.key.keysym.sym),
+                       false});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace App

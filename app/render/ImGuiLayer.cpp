@@ -1,0 +1,67 @@
+#include "app/render/ImGuiLayer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <fstream>
+
+namespace App {
+
+ImGuiLayer::~ImGuiLayer() {
+    if (!_ready) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& fontPath, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // no imgui.ini next to wherever the game was started
+    // ImGui's built-in font is too small on a phone-sized window.
+    if (!fontPath.empty() && std::ifstream(fontPath).good())
+        io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 18.f);
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().ScaleAllSizes(1.25f);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        error = "cannot start the ImGui SDL2 backend";
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        error = "cannot start the ImGui OpenGL3 backend";
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    _ready = true;
+    return true;
+}
+
+void ImGuiLayer::ProcessEvent(const SDL_Event& e) {
+    if (_ready) ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+bool ImGuiLayer::WantsPointer() const {
+    return _ready && ImGui::GetIO().WantCaptureMouse;
+}
+bool ImGuiLayer::WantsKeyboard() const {
+    return _ready && ImGui::GetIO().WantCaptureKeyboard;
+}
+
+void ImGuiLayer::Render(const std::vector<std::pair<int, Draw>>& draws) {
+    if (!_ready || draws.empty()) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    // Over a copy: a callback may add or remove callbacks.
+    auto snapshot = draws;
+    for (auto& [id, draw] : snapshot)
+        if (draw) draw();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+} // namespace App

@@ -1,0 +1,28 @@
+#pragma once
+// Mesh data of the unit primitives (sizes in RenderList.h). Triangles wind so that
+// cross(b - a, c - a) points along the outward normal; the renderer sets the front face to match
+// the left-handed view.
+
+#include "app/render/RenderList.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace App {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    bool closed = true; // false for one-sided surfaces (Plane, Quad), which are drawn without culling
+};
+
+MeshData BuildPrimitive(PrimitiveKind kind);
+
+} // namespace App

@@ -1,0 +1,445 @@
+#include "app/render/Renderer.h"
+
+#include "app/render/Primitives.h"
+#include "app/render/Shaders.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+namespace App {
+namespace {
+
+constexpr float OutlineShare = 0.12f; // outline width as a share of the font size
+
+void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor = 0) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+// Value change of the distance field across one screen pixel at this font size.
+float FieldPerScreenPixel(float pixelSize) {
+    return (FontAtlas::SdfPerPixel / 255.f) * (FontAtlas::BakeSize / std::max(pixelSize, 1.f));
+}
+
+bool Mirrored(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0.f;
+}
+
+} // namespace
+
+Renderer::~Renderer() {
+    if (!_ready) return;
+    for (auto& m : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    glDeleteBuffers(1, &_instanceVbo);
+    glDeleteVertexArrays(1, &_particleVao);
+    glDeleteBuffers(1, &_particleVbo);
+    glDeleteVertexArrays(1, &_uiVao);
+    glDeleteBuffers(1, &_uiVbo);
+    glDeleteVertexArrays(1, &_videoVao);
+    if (_fontTexture) glDeleteTextures(1, &_fontTexture);
+    DestroyTargets();
+}
+
+bool Renderer::Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings) {
+    _samples = std::max(options.samples, 0);
+    if (!_meshProgram.Build("mesh", Shaders::MeshVertex, Shaders::MeshFragment, error)) return false;
+    if (!_videoProgram.Build("video", Shaders::VideoVertex, Shaders::VideoFragment, error)) return false;
+    if (!_particleProgram.Build("particle", Shaders::ParticleVertex, Shaders::ParticleFragment, error))
+        return false;
+    if (!_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) return false;
+
+    glGenBuffers(1, &_instanceVbo);
+    for (int k = 0; k < PrimitiveKindCount; ++k) {
+        MeshData data = BuildPrimitive(static_cast<PrimitiveKind>(k));
+        Mesh& m = _meshes[static_cast<size_t>(k)];
+        m.closed = data.closed;
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        SetFloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        if (static_cast<PrimitiveKind>(k) == PrimitiveKind::Quad) {
+            // The video screens share the quad's geometry without the per-instance attributes.
+            glGenVertexArrays(1, &_videoVao);
+            glBindVertexArray(_videoVao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        }
+    }
+
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleVbo);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    SetFloatAttribute(0, 3, sizeof(Particle), offsetof(Particle, position));
+    SetFloatAttribute(1, 1, sizeof(Particle), offsetof(Particle, size));
+    SetFloatAttribute(2, 4, sizeof(Particle), offsetof(Particle, colour));
+
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiVbo);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    SetFloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    SetFloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    SetFloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, colour));
+    SetFloatAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, params));
+    SetFloatAttribute(4, 4, sizeof(UiVertex), offsetof(UiVertex, outline));
+    SetFloatAttribute(5, 1, sizeof(UiVertex), offsetof(UiVertex, mode));
+    glBindVertexArray(0);
+
+    if (_fonts.Load(options.regularFont, options.boldFont, warnings)) {
+        glGenTextures(1, &_fontTexture);
+        glBindTexture(GL_TEXTURE_2D, _fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _fonts.Width(), _fonts.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     _fonts.Pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(glError) + " while setting up the renderer";
+        return false;
+    }
+    _ready = true;
+    return true;
+}
+
+std::string Renderer::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(name ? name : "?") + ", OpenGL " + (version ? version : "?");
+}
+
+void Renderer::DestroyTargets() {
+    GLuint fbos[] = {_msFbo, _fbo};
+    GLuint rbs[] = {_msColour, _msDepth, _depth};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &_colour);
+    _msFbo = _msColour = _msDepth = _fbo = _colour = _depth = 0;
+    _targetSize = {0, 0};
+}
+
+void Renderer::EnsureTargets(glm::ivec2 size) {
+    if (size == _targetSize) return;
+    DestroyTargets();
+    _targetSize = size;
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glGenTextures(1, &_colour);
+    glBindTexture(GL_TEXTURE_2D, _colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    if (_samples > 0) {
+        glGenFramebuffers(1, &_msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
+        glGenRenderbuffers(1, &_msColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msColour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColour);
+        glGenRenderbuffers(1, &_msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Multisampling is a nicety; fall back to the plain target.
+            glDeleteFramebuffers(1, &_msFbo);
+            GLuint rbs[] = {_msColour, _msDepth};
+            glDeleteRenderbuffers(2, rbs);
+            _msFbo = _msColour = _msDepth = 0;
+            _samples = 0;
+        }
+    }
+}
+
+void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns) {
+    if (items.empty()) return;
+    std::vector<const MeshInstance*> order = items;
+    auto key = [](const MeshInstance* m) {
+        return static_cast<int>(m->kind) * 2 + (Mirrored(m->model) ? 1 : 0);
+    };
+    // Opaque draws may be regrouped freely; transparent ones keep their back-to-front order and are
+    // batched only where neighbours share a primitive.
+    if (!sortedRuns)
+        std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    _instances.clear();
+    _instances.reserve(order.size());
+    for (const MeshInstance* m : order) {
+        glm::mat3 n = glm::inverseTranspose(glm::mat3(m->model));
+        _instances.push_back({m->model, n[0], n[1], n[2], m->colour});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)),
+                    _instances.data());
+
+    for (size_t start = 0; start < order.size();) {
+        size_t end = start + 1;
+        while (end < order.size() && key(order[end]) == key(order[start]))
+            ++end;
+        const Mesh& mesh = _meshes[static_cast<size_t>(order[start]->kind)];
+        bool mirrored = key(order[start]) % 2 == 1;
+        if (mesh.closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        // Meshes wind counter-clockwise in a right-handed sense, which the left-handed view shows
+        // clockwise; a mirroring model matrix flips that once more.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        size_t base = start * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c)
+            SetFloatAttribute(2 + c, 4, sizeof(InstanceData),
+                              base + offsetof(InstanceData, model) + c * sizeof(glm::vec4), 1);
+        SetFloatAttribute(6, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal0), 1);
+        SetFloatAttribute(7, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal1), 1);
+        SetFloatAttribute(8, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal2), 1);
+        SetFloatAttribute(9, 4, sizeof(InstanceData), base + offsetof(InstanceData, colour), 1);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        ++_drawCalls;
+        start = end;
+    }
+    glFrontFace(GL_CW);
+}
+
+void Renderer::DrawVideos(const RenderList& list, const glm::mat4& viewProj) {
+    if (list.videos.empty()) return;
+    _videoProgram.Use();
+    glUniformMatrix4fv(_videoProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(_videoVao);
+    glDisable(GL_CULL_FACE);
+    for (const auto& v : list.videos) {
+        glUniformMatrix4fv(_videoProgram.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(v.model));
+        glUniform1f(_videoProgram.Uniform("uTime"), v.time);
+        glUniform1f(_videoProgram.Uniform("uSeed"), static_cast<float>(v.seed));
+        glUniform1f(_videoProgram.Uniform("uAlpha"), v.alpha);
+        glDrawElements(GL_TRIANGLES, _meshes[static_cast<size_t>(PrimitiveKind::Quad)].indexCount,
+                       GL_UNSIGNED_INT, nullptr);
+        ++_drawCalls;
+    }
+}
+
+void Renderer::DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj) {
+    if (list.particles.empty()) return;
+    _particleProgram.Use();
+    glm::mat4 viewProj = proj * view;
+    glUniformMatrix4fv(_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(_particleProgram.Uniform("uPixelsPerUnit"),
+                proj[1][1] * 0.5f * static_cast<float>(list.viewport.y));
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(Particle)),
+                 list.particles.data(), GL_STREAM_DRAW);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(list.particles.size()));
+    ++_drawCalls;
+}
+
+void Renderer::AddShape(glm::vec2 center, glm::vec2 half, float radius, float ring, const glm::vec4& colour) {
+    if (colour.w <= 0.f || half.x <= 0.f || half.y <= 0.f) return;
+    radius = std::clamp(radius, 0.f, std::min(half.x, half.y));
+    glm::vec2 e = half + 1.f; // one pixel of room for the anti-aliased edge
+    glm::vec4 params(half, radius, ring);
+    glm::vec2 corners[4] = {{-e.x, -e.y}, {e.x, -e.y}, {e.x, e.y}, {-e.x, e.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        _uiVertices.push_back({center + corners[i], corners[i], colour, params, glm::vec4(0.f), 0.f});
+}
+
+void Renderer::AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
+                       VAlign v, const glm::vec4& outline) {
+    if (!_fonts.Loaded() || size <= 0.f) return;
+    _glyphs.clear();
+    _fonts.Layout(runs, size, pos, box, h, v, _glyphs);
+    const float perPixel = FieldPerScreenPixel(size);
+    const float threshold = std::max(0.5f - OutlineShare * size * perPixel, 0.08f);
+    const glm::vec4 params(threshold, 0.5f * perPixel, 0.f, 0.f);
+    for (const auto& g : _glyphs) {
+        if (g.colour.w <= 0.f) continue;
+        glm::vec2 p[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
+        glm::vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+        glm::vec4 o(glm::vec3(outline), outline.w * g.colour.w);
+        for (int i : {0, 1, 2, 0, 2, 3})
+            _uiVertices.push_back({p[i], uv[i], g.colour, params, o, 1.f});
+    }
+}
+
+void Renderer::FlushUi(glm::ivec2 viewport) {
+    if (_uiVertices.empty()) return;
+    _uiProgram.Use();
+    glUniform2f(_uiProgram.Uniform("uScreen"), static_cast<float>(viewport.x),
+                static_cast<float>(viewport.y));
+    glUniform1i(_uiProgram.Uniform("uFont"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiVertices.size() * sizeof(UiVertex)),
+                 _uiVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiVertices.size()));
+    ++_drawCalls;
+    _uiVertices.clear();
+}
+
+void Renderer::Render(const RenderList& list) {
+    _drawCalls = 0;
+    glm::ivec2 size = glm::max(list.viewport, glm::ivec2(1));
+    EnsureTargets(size);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::mat4 view = list.camera.ViewMatrix();
+    const glm::mat4 proj = list.camera.ProjectionMatrix(aspect);
+    const glm::mat4 viewProj = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFbo ? _msFbo : _fbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(list.clearColour.x, list.clearColour.y, list.clearColour.z, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Colour blends normally while the target's alpha stays opaque, so screenshots are opaque too.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glm::vec3 lightDir =
+        glm::length(list.light.direction) > 0.f ? glm::normalize(list.light.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(_meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+    glm::vec3 lightColour = list.light.colour * list.light.intensity;
+    glUniform3fv(_meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+    glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
+
+    std::vector<const MeshInstance*> items;
+    items.reserve(list.opaque.size());
+    for (const auto& m : list.opaque)
+        items.push_back(&m);
+    DrawInstances(items, false);
+
+    glEnable(GL_BLEND);
+    DrawVideos(list, viewProj);
+
+    if (!list.transparent.empty()) {
+        std::vector<std::pair<float, const MeshInstance*>> byDepth;
+        byDepth.reserve(list.transparent.size());
+        for (const auto& m : list.transparent) {
+            glm::vec4 c = view * m.model[3];
+            byDepth.emplace_back(c.z, &m);
+        }
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        items.clear();
+        for (const auto& [depth, m] : byDepth)
+            items.push_back(m);
+        glDepthMask(GL_FALSE);
+        _meshProgram.Use();
+        DrawInstances(items, true);
+    }
+
+    glDepthMask(GL_FALSE);
+    DrawParticles(list, view, proj);
+    glDepthMask(GL_TRUE);
+
+    if (_msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    // World labels: nearest last, so it stays on top.
+    std::vector<std::pair<float, const WorldLabel*>> labels;
+    for (const auto& l : list.labels) {
+        glm::vec4 clip = viewProj * glm::vec4(l.position, 1.f);
+        if (clip.w <= list.camera.nearClip * 0.5f) continue; // behind the camera
+        labels.emplace_back(clip.w, &l);
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [w, l] : labels) {
+        glm::vec4 clip = viewProj * glm::vec4(l->position, 1.f);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        glm::vec2 screen((ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y);
+        AddText(ParseRichText(l->text, l->colour, false), l->pixelSize, screen, glm::vec2(0.f),
+                HAlign::Center, VAlign::Middle, l->outline);
+    }
+
+    const CanvasTransform canvas = ComputeCanvasTransform(list.ui, size);
+    for (const auto& element : list.ui.elements) {
+        if (const auto* r = std::get_if<UiRect>(&element)) {
+            glm::vec2 half = r->size * 0.5f * canvas.scale;
+            AddShape(canvas.Apply(r->position) + half, half, r->cornerRadius * canvas.scale, 0.f, r->colour);
+        } else if (const auto* c = std::get_if<UiCircle>(&element)) {
+            float radius = c->radius * canvas.scale;
+            AddShape(canvas.Apply(c->center), glm::vec2(radius), radius, c->ringWidth * canvas.scale,
+                     c->colour);
+        } else if (const auto* t = std::get_if<UiText>(&element)) {
+            AddText(ParseRichText(t->text, t->colour, t->bold), t->fontSize * canvas.scale,
+                    canvas.Apply(t->position), t->size * canvas.scale, t->hAlign, t->vAlign, t->outline);
+        }
+    }
+    FlushUi(size);
+    glBindVertexArray(0);
+}
+
+void Renderer::Present() {
+    if (!_fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
+    width = _targetSize.x;
+    height = _targetSize.y;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    if (!_fbo) return pixels;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; images run top-down.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (height - 1 - y) * row);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return pixels;
+}
+
+} // namespace App

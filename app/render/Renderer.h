@@ -1,0 +1,101 @@
+#pragma once
+// Draws a RenderList with OpenGL 3.3 core into an off-screen colour target, which is then shown in
+// the window. Rendering off-screen keeps the last frame readable for screenshots, hidden windows
+// included. Needs a current GL context for its whole life.
+//
+// Order in a frame: opaque meshes (instanced per primitive) -> video screens -> transparent meshes
+// (back to front) -> particles -> world labels -> UI canvas. The ImGui pass draws on top afterwards.
+
+#include "app/render/FontAtlas.h"
+#include "app/render/GlProgram.h"
+#include "app/render/RenderList.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct RendererOptions {
+    int samples = 4; // multisampling of the 3D scene; 0 turns it off
+    std::string regularFont = FontAtlas::DefaultRegularPath();
+    std::string boldFont = FontAtlas::DefaultBoldPath();
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Builds shaders, meshes and the font atlas. Fails only for GL problems; font problems land in
+    // `warnings` and text is skipped.
+    bool Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings);
+
+    // Draws the list into the off-screen target sized to `list.viewport`. Leaves that target bound so
+    // an ImGui pass can draw on top before Present().
+    void Render(const RenderList& list);
+    // Copies the finished frame to the window's framebuffer.
+    void Present();
+    // The last finished frame as RGBA rows, top row first.
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+
+    const FontAtlas& Fonts() const { return _fonts; }
+    std::string RendererName() const;
+    // Instanced draw calls of the last frame, for the benchmark.
+    int DrawCalls() const { return _drawCalls; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        bool closed = true;
+    };
+    struct InstanceData {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 colour;
+    };
+    struct UiVertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 colour;
+        glm::vec4 params;
+        glm::vec4 outline;
+        float mode;
+    };
+
+    void EnsureTargets(glm::ivec2 size);
+    void DestroyTargets();
+    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns);
+    void DrawVideos(const RenderList& list, const glm::mat4& viewProj);
+    void DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj);
+    void AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
+                 VAlign v, const glm::vec4& outline);
+    void AddShape(glm::vec2 center, glm::vec2 half, float radius, float ring, const glm::vec4& colour);
+    void FlushUi(glm::ivec2 viewport);
+
+    bool _ready = false;
+    std::array<Mesh, PrimitiveKindCount> _meshes{};
+    GlProgram _meshProgram, _videoProgram, _particleProgram, _uiProgram;
+    GLuint _instanceVbo = 0;
+    GLuint _particleVao = 0, _particleVbo = 0;
+    GLuint _uiVao = 0, _uiVbo = 0;
+    GLuint _videoVao = 0;
+    GLuint _fontTexture = 0;
+    FontAtlas _fonts;
+
+    int _samples = 4;
+    glm::ivec2 _targetSize{0};
+    GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
+    GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots
+
+    std::vector<InstanceData> _instances;
+    std::vector<UiVertex> _uiVertices;
+    std::vector<GlyphQuad> _glyphs;
+    int _drawCalls = 0;
+};
+
+} // namespace App

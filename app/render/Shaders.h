@@ -1,0 +1,161 @@
+#pragma once
+// GLSL sources of the renderer's programs.
+
+namespace App::Shaders {
+
+inline constexpr const char* MeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColour;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColour;
+void main() {
+    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColour = iColour;
+}
+)";
+
+// Lambert with a soft sky term: faces turned from the sun keep their colour instead of going grey,
+// which gives the bright, clean look of a mobile arcade game.
+inline constexpr const char* MeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColour;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float sky = 0.85 + 0.15 * n.y;
+    vec3 light = uAmbient * sky + uLightColour * diffuse;
+    fragColour = vec4(min(vColour.rgb * light, vec3(1.0)), vColour.a);
+}
+)";
+
+inline constexpr const char* VideoVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+void main() {
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vUv = aPosition.xy + 0.5;
+}
+)";
+
+// A stand-in movie: drifting colour bands with glowing blobs, a vignette and a faint flicker.
+inline constexpr const char* VideoFragment = R"(#version 330 core
+in vec2 vUv;
+uniform float uTime;
+uniform float uSeed;
+uniform float uAlpha;
+out vec4 fragColour;
+void main() {
+    vec2 uv = vUv;
+    float t = uTime;
+    vec3 bands = 0.5 + 0.5 * cos(6.2831 * (vec3(0.0, 0.33, 0.67) + uv.x * 0.5 + uv.y * 0.3 + t * 0.12 + uSeed * 0.37));
+    float glow = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        float fi = float(i);
+        vec2 c = 0.5 + 0.32 * vec2(sin(t * (0.6 + fi * 0.23) + fi * 2.1 + uSeed), cos(t * (0.45 + fi * 0.31) + fi * 1.3));
+        vec2 d = (uv - c) * vec2(1.6, 1.0);
+        glow += 0.012 / (dot(d, d) + 0.012);
+    }
+    vec3 colour = mix(bands * 0.55 + 0.1, vec3(1.0, 0.96, 0.85), clamp(glow * 0.35, 0.0, 1.0));
+    vec2 e = uv - 0.5;
+    colour *= 1.0 - dot(e, e) * 0.9;
+    colour *= 0.94 + 0.06 * sin(t * 23.0 + uSeed);
+    fragColour = vec4(colour, uAlpha);
+}
+)";
+
+inline constexpr const char* ParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+uniform float uPixelsPerUnit;
+out vec4 vColour;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    gl_PointSize = clamp(aSize * uPixelsPerUnit / max(gl_Position.w, 0.001), 1.0, 256.0);
+    vColour = aColour;
+}
+)";
+
+inline constexpr const char* ParticleFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    vec2 d = gl_PointCoord * 2.0 - 1.0;
+    float r = dot(d, d);
+    if (r > 1.0) discard;
+    fragColour = vec4(vColour.rgb, vColour.a * smoothstep(1.0, 0.55, r));
+}
+)";
+
+// One program for every 2D element: mode 0 is a rounded box (or ring) given by its distance field,
+// mode 1 a glyph sampled from the font's distance-field atlas.
+inline constexpr const char* UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vParams;
+out vec4 vOutline;
+flat out int vMode;
+void main() {
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vColour = aColour;
+    vParams = aParams;
+    vOutline = aOutline;
+    vMode = int(aMode + 0.5);
+}
+)";
+
+inline constexpr const char* UiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vParams;
+in vec4 vOutline;
+flat in int vMode;
+uniform sampler2D uFont;
+out vec4 fragColour;
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    if (vMode == 0) {
+        float d = RoundBox(vUv, vParams.xy, vParams.z);
+        if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
+        fragColour = vec4(vColour.rgb, vColour.a * clamp(0.5 - d, 0.0, 1.0));
+        return;
+    }
+    float d = texture(uFont, vUv).r;
+    float w = vParams.y;
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    if (vOutline.a > 0.0) {
+        float o = smoothstep(vParams.x - w, vParams.x + w, d);
+        fragColour = mix(vec4(vOutline.rgb, vOutline.a * o), vColour, fill);
+    } else {
+        fragColour = vec4(vColour.rgb, vColour.a * fill);
+    }
+}
+)";
+
+} // namespace App::Shaders

@@ -1,0 +1,169 @@
+// Runs the built `cinema` the way a user or a CI job does.
+
+#include "app/demo/DemoScene.h"
+#include "app/render/RenderList.h"
+#include "app/support/Xvfb.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+using AppTest::RunCommand;
+
+const std::string Exe = CINEMA_EXE;
+
+// Runs with no display in sight, so nothing here opens a window by accident.
+AppTest::CommandResult Cinema(const std::string& args) {
+    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY '" + Exe + "' " + args);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct CliCase {
+    const char* args;
+    int exitCode;
+    const char* output;
+};
+
+class CliRun : public testing::TestWithParam<CliCase> {};
+
+TEST_P(CliRun, ExitsWithTheRightCodeAndMessage) {
+    const CliCase& c = GetParam();
+    auto r = Cinema(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_TRUE(Contains(r.output, c.output)) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliRun,
+                         testing::Values(CliCase{"--help", 0, "Usage: cinema"},
+                                         CliCase{"--fly", 2, "unknown option '--fly'\nUsage: cinema"},
+                                         CliCase{"--headless --frames ten", 2, "--frames 'ten' is not valid"},
+                                         CliCase{"--headless --window 10", 2, "WIDTHxHEIGHT"},
+                                         CliCase{"--headless --scene /nonexistent/level.json", 2,
+                                                 "'/nonexistent/level.json': no such file"},
+                                         CliCase{"--bench-render 5", 2, "needs a display"}));
+
+TEST(Executable, WithoutADisplayTellsHowToRunHeadlessInOneLine) {
+    auto r = Cinema("--frames 3");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.output, "no display")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "--headless")) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST(Executable, AnUnreachableDisplayCountsAsNoDisplay) {
+    auto r = RunCommand("env -u WAYLAND_DISPLAY DISPLAY=:4321 '" + Exe + "' --frames 3");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.output, "no display")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "--headless")) << r.output;
+}
+
+TEST(Executable, HeadlessRunsStopAtTheGameTimeLimitAndSummarise) {
+    struct Case {
+        const char* args;
+        const char* summary;
+    } cases[] = {
+        {"--headless --frames 7", "cinema: 7 frames, 0.12 game seconds"},
+        {"--headless --seconds 1", "cinema: 60 frames, 1.00 game seconds"},
+        {"--headless --seconds 2 --time-scale 2", "cinema: 60 frames, 2.00 game seconds"},
+        {"--headless --seconds 1 --frames 10 --seed 4", "cinema: 10 frames"},
+    };
+    for (const auto& c : cases) {
+        auto r = Cinema(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+        EXPECT_TRUE(Contains(r.output, c.summary)) << c.args << "\n" << r.output;
+        EXPECT_TRUE(Contains(r.output, "wall seconds")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "scene:")) << r.output;
+    }
+}
+
+// The shaded colour of the demo's floor under the default light, as the mesh shader computes it.
+glm::ivec3 ExpectedFloor() {
+    App::RenderList defaults;
+    int hex = App::DemoScene::FloorColour;
+    glm::vec3 albedo(((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f);
+    float diffuse = std::max(glm::dot(glm::vec3(0, 1, 0), -glm::normalize(defaults.light.direction)), 0.f);
+    glm::vec3 light = defaults.ambient + defaults.light.colour * defaults.light.intensity * diffuse;
+    return glm::ivec3(glm::round(glm::min(albedo * light, glm::vec3(1.f)) * 255.f));
+}
+
+void ExpectScreenshotShowsTheScene(const std::filesystem::path& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr) << "cannot read " << png;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::set<int> colours;
+    const glm::ivec3 floor = ExpectedFloor();
+    size_t floorPixels = 0, pixels = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < pixels; ++i) {
+        glm::ivec3 p(data[i * 3], data[i * 3 + 1], data[i * 3 + 2]);
+        colours.insert((p.x >> 4) << 8 | (p.y >> 4) << 4 | (p.z >> 4));
+        if (glm::all(glm::lessThanEqual(glm::abs(p - floor), glm::ivec3(3)))) ++floorPixels;
+    }
+    stbi_image_free(data);
+    EXPECT_GT(colours.size(), 60u) << "the screenshot looks blank";
+    EXPECT_GT(floorPixels, pixels / 10) << "the floor colour " << floor.x << "," << floor.y << "," << floor.z
+                                        << " covers too little of the picture";
+}
+
+class Screenshot : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        display = AppTest::XvfbDisplay(&why);
+        if (display.empty()) GTEST_SKIP() << "screenshot test skipped: " << why;
+        dir = std::filesystem::temp_directory_path() / ("cinema-shot-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    AppTest::CommandResult Run(const std::string& args) {
+        return RunCommand("env -u WAYLAND_DISPLAY DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 '" + Exe +
+                          "' " + args);
+    }
+    std::string display;
+    std::filesystem::path dir;
+};
+
+TEST_F(Screenshot, WindowedRunWritesThePictureOfItsLastFrame) {
+    auto png = dir / "out.png";
+    auto r = Run("--frames 5 --screenshot '" + png.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectScreenshotShowsTheScene(png);
+}
+
+TEST_F(Screenshot, HeadlessRunRendersItOffScreen) {
+    auto png = dir / "headless.png";
+    auto r = Run("--headless --frames 5 --screenshot '" + png.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, "cinema: 5 frames")) << r.output;
+    ExpectScreenshotShowsTheScene(png);
+}
+
+TEST(HeadlessScreenshot, WithoutAnyDisplayRendersThroughTheOffscreenDriver) {
+    auto png =
+        std::filesystem::temp_directory_path() / ("cinema-nodisplay-" + std::to_string(getpid()) + ".png");
+    auto r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY LIBGL_ALWAYS_SOFTWARE=1 '" + Exe +
+                        "' --headless --frames 3 --screenshot '" + png.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectScreenshotShowsTheScene(png);
+    std::filesystem::remove(png);
+}
+
+TEST_F(Screenshot, AnUnwritablePathFailsWithItsName) {
+    auto r = Run("--headless --frames 1 --screenshot /nonexistent/dir/out.png");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Contains(r.output, "/nonexistent/dir/out.png")) << r.output;
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "app/render/Primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using App::PrimitiveKind;
+
+struct Expected {
+    PrimitiveKind kind;
+    glm::vec3 min, max;
+    bool closed;
+};
+
+class Primitive : public testing::TestWithParam<Expected> {};
+
+TEST_P(Primitive, HasItsUnitSizeAndWindsAroundItsNormals) {
+    const Expected& e = GetParam();
+    App::MeshData mesh = App::BuildPrimitive(e.kind);
+    ASSERT_FALSE(mesh.indices.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    EXPECT_EQ(mesh.closed, e.closed);
+
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const auto& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(lo[i], e.min[i], 1e-4f) << "axis " << i;
+        EXPECT_NEAR(hi[i], e.max[i], 1e-4f) << "axis " << i;
+    }
+    // The renderer's culling relies on every triangle winding around its outward normal; one that
+    // does not shows as a hole (or as the inside of the shape).
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const auto& a = mesh.vertices[mesh.indices[t]];
+        const auto& b = mesh.vertices[mesh.indices[t + 1]];
+        const auto& c = mesh.vertices[mesh.indices[t + 2]];
+        glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t / 3;
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.f) << "triangle " << t / 3;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllKinds, Primitive,
+    testing::Values(Expected{PrimitiveKind::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+                    Expected{PrimitiveKind::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+                    Expected{PrimitiveKind::Capsule, {-0.5f, -1.f, -0.5f}, {0.5f, 1.f, 0.5f}, true},
+                    Expected{PrimitiveKind::Cylinder, {-0.5f, -1.f, -0.5f}, {0.5f, 1.f, 0.5f}, true},
+                    Expected{PrimitiveKind::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                    Expected{PrimitiveKind::Plane, {-5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, false},
+                    Expected{PrimitiveKind::Quad, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, false}));
+
+TEST(Primitive, OneSidedSurfacesFaceTheirDocumentedWay) {
+    EXPECT_EQ(App::BuildPrimitive(PrimitiveKind::Plane).vertices[0].normal, glm::vec3(0.f, 1.f, 0.f));
+    EXPECT_EQ(App::BuildPrimitive(PrimitiveKind::Quad).vertices[0].normal, glm::vec3(0.f, 0.f, -1.f));
+}
+
+} // namespace

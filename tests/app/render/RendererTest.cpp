@@ -1,0 +1,218 @@
+// Draws small frames into a hidden window on a virtual display and checks the pixels.
+
+#include "app/render/Renderer.h"
+#include "app/platform/Window.h"
+#include "app/render/ImGuiLayer.h"
+#include "app/support/Xvfb.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace App;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    glm::ivec3 At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+class RendererTest : public testing::Test {
+protected:
+    static constexpr int Size = 160;
+
+    static void SetUpTestSuite() {
+        std::string why;
+        const std::string& display = AppTest::XvfbDisplay(&why);
+        if (display.empty()) {
+            skipReason = "needs a display: " + why;
+            return;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        window = std::make_unique<Window>();
+        std::string error;
+        WindowConfig config;
+        config.size = {Size, Size};
+        config.hidden = true;
+        config.vsync = false;
+        if (!window->Open(config, error)) {
+            skipReason = "cannot open a window on " + display + ": " + error;
+            window.reset();
+            return;
+        }
+        renderer = std::make_unique<Renderer>();
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(renderer->Init(RendererOptions{}, error, warnings)) << error;
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        list = RenderList{};
+        list.viewport = {Size, Size};
+        list.clearColour = {0.f, 0.f, 0.f, 1.f};
+        list.camera.LookAt({0.f, 0.f, -5.f}, {0.f, 0.f, 0.f});
+    }
+    Image Draw() {
+        renderer->Render(list);
+        Image img;
+        img.rgba = renderer->ReadPixels(img.width, img.height);
+        return img;
+    }
+    static MeshInstance Instance(PrimitiveKind kind, glm::vec3 at, glm::vec4 colour,
+                                 glm::vec3 scale = glm::vec3(1.f), float yaw = 0.f) {
+        glm::mat4 m = glm::translate(glm::mat4(1.f), at);
+        m = glm::rotate(m, glm::radians(yaw), glm::vec3(0, 1, 0));
+        return {kind, glm::scale(m, scale), colour};
+    }
+
+    static inline std::string skipReason;
+    static inline std::unique_ptr<Window> window;
+    static inline std::unique_ptr<Renderer> renderer;
+    RenderList list;
+};
+
+TEST_F(RendererTest, DrawsAnOpaqueCubeInItsColourOnTheClearColour) {
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Cube, {0, 0, 0}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(1.5f), 30.f));
+    Image img = Draw();
+    ASSERT_EQ(img.width, Size);
+    glm::ivec3 centre = img.At(Size / 2, Size / 2);
+    EXPECT_GT(centre.x, 120);
+    EXPECT_LT(centre.y, 10);
+    EXPECT_LT(centre.z, 10);
+    EXPECT_EQ(img.At(2, 2), glm::ivec3(0));
+    // Two faces turned differently to the light are shaded differently.
+    EXPECT_NE(img.At(Size / 2 - 12, Size / 2), img.At(Size / 2 + 12, Size / 2));
+}
+
+TEST_F(RendererTest, OneSidedSurfacesShowFromBothSides) {
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Quad, {-1.2f, 0, 0}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(1.f), 180.f));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Plane, {1.2f, 0, 0}, {0.f, 0.f, 1.f, 1.f}, glm::vec3(0.1f, 1.f, 0.1f)));
+    list.camera.LookAt({0.f, -3.f, -4.f}, {0.f, 0.f, 0.f}); // the plane seen from below
+    Image img = Draw();
+    EXPECT_GT(img.At(Size / 2 - 38, Size / 2).y, 100);
+    EXPECT_GT(img.At(Size / 2 + 38, Size / 2).z, 60);
+}
+
+TEST_F(RendererTest, AMirroringModelMatrixShowsTheSameOutside) {
+    // A cube is symmetric, so mirrored it must look the same; with the wrong winding the camera
+    // would see its inner back faces, lit from the other side.
+    list.opaque.push_back(Instance(PrimitiveKind::Cube, {0, 0, 0}, {0.2f, 0.4f, 1.f, 1.f}, glm::vec3(1.5f)));
+    Image plain = Draw();
+    list.opaque[0] = Instance(PrimitiveKind::Cube, {0, 0, 0}, {0.2f, 0.4f, 1.f, 1.f}, {-1.5f, 1.5f, 1.5f});
+    Image mirrored = Draw();
+    EXPECT_EQ(plain.At(Size / 2, Size / 2), mirrored.At(Size / 2, Size / 2));
+    EXPECT_NE(plain.At(Size / 2, Size / 2), glm::ivec3(0));
+}
+
+TEST_F(RendererTest, BlendsTransparentInstancesBackToFront) {
+    // Listed near first: drawn in list order the far one would cover the near one.
+    list.transparent.push_back(
+        Instance(PrimitiveKind::Quad, {0, 0, -1.f}, {1.f, 0.f, 0.f, 0.8f}, glm::vec3(2.f)));
+    list.transparent.push_back(
+        Instance(PrimitiveKind::Quad, {0, 0, 1.f}, {0.f, 1.f, 0.f, 0.8f}, glm::vec3(4.f)));
+    Image img = Draw();
+    glm::ivec3 c = img.At(Size / 2, Size / 2);
+    EXPECT_GT(c.x, 2 * c.y) << c.x << "," << c.y;
+    EXPECT_GT(c.y, 10); // the far one shows through
+}
+
+TEST_F(RendererTest, DrawsUiRectsTopDownWithRoundedCorners) {
+    list.ui.elements.push_back(UiRect{{0.f, 0.f}, {80.f, 40.f}, {1.f, 1.f, 0.f, 1.f}, 16.f});
+    Image img = Draw();
+    EXPECT_EQ(img.At(40, 20), glm::ivec3(255, 255, 0)); // row 0 of the image is the top
+    EXPECT_EQ(img.At(40, Size - 20), glm::ivec3(0));
+    EXPECT_EQ(img.At(1, 1), glm::ivec3(0)); // cut off by the corner radius
+    EXPECT_EQ(img.At(16, 1), glm::ivec3(255, 255, 0));
+}
+
+TEST_F(RendererTest, ScalesTheCanvasFromItsReferenceSize) {
+    list.ui.referenceSize = {Size * 2.f, Size * 2.f};
+    list.ui.elements.push_back(UiCircle{{Size * 1.f, Size * 1.f}, 40.f, {0.f, 1.f, 1.f, 1.f}, 0.f});
+    Image img = Draw();
+    EXPECT_EQ(img.At(Size / 2, Size / 2), glm::ivec3(0, 255, 255));
+    EXPECT_EQ(img.At(Size / 2 + 17, Size / 2), glm::ivec3(0, 255, 255));
+    EXPECT_EQ(img.At(Size / 2 + 23, Size / 2), glm::ivec3(0)); // radius 40 canvas units = 20 pixels
+}
+
+TEST_F(RendererTest, DrawsTextAndWorldLabelsWhenTheFontIsThere) {
+    if (!renderer->Fonts().Loaded()) GTEST_SKIP() << "font " << FontAtlas::DefaultRegularPath() << " missing";
+    list.ui.elements.push_back(UiText{{0.f, 0.f},
+                                      {Size * 1.f, 40.f},
+                                      "<b>MMM</b>",
+                                      32.f,
+                                      {1.f, 1.f, 1.f, 1.f},
+                                      HAlign::Center,
+                                      VAlign::Middle});
+    list.labels.push_back(
+        {{0.f, 0.f, 0.f}, "<color=#FF00FF>WWW</color>", 24.f, glm::vec4(1.f), glm::vec4(0.f)});
+    Image img = Draw();
+    int white = 0, magenta = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            glm::ivec3 p = img.At(x, y);
+            if (y < 40 && p == glm::ivec3(255)) ++white;
+            if (y > 60 && y < 100 && p.x > 200 && p.y < 40 && p.z > 200) ++magenta;
+        }
+    EXPECT_GT(white, 60);
+    EXPECT_GT(magenta, 40);
+}
+
+TEST_F(RendererTest, AnimatesVideoScreensAndParticles) {
+    list.videos.push_back({glm::scale(glm::mat4(1.f), glm::vec3(3.f)), 0.f, 1, 1.f});
+    Image first = Draw();
+    list.videos[0].time = 1.5f;
+    Image later = Draw();
+    std::set<int> colours;
+    for (int x = 50; x < 110; x += 4)
+        colours.insert(first.At(x, Size / 2).x * 65536 + first.At(x, Size / 2).y * 256);
+    EXPECT_GT(colours.size(), 3u); // a picture, not a flat fill
+    EXPECT_NE(first.rgba, later.rgba);
+
+    list.videos.clear();
+    list.particles.push_back({{0.f, 0.f, 0.f}, 0.5f, {1.f, 1.f, 1.f, 1.f}});
+    Image dot = Draw();
+    EXPECT_GT(dot.At(Size / 2, Size / 2).x, 200);
+    EXPECT_EQ(dot.At(Size / 2 + 30, Size / 2), glm::ivec3(0));
+}
+
+TEST_F(RendererTest, RunsImGuiCallbacksOnTopOfTheFrame) {
+    ImGuiLayer gui;
+    std::string error;
+    ASSERT_TRUE(gui.Init(window->Handle(), window->GlContext(), "", error)) << error;
+    int calls = 0;
+    std::vector<std::pair<int, ImGuiLayer::Draw>> draws{{1, [&] {
+                                                             ++calls;
+                                                             ImGui::SetNextWindowPos({0, 0});
+                                                             ImGui::SetNextWindowSize({100, 100});
+                                                             ImGui::SetNextWindowBgAlpha(1.f);
+                                                             ImGui::Begin("Debug");
+                                                             ImGui::Text("rows");
+                                                             ImGui::End();
+                                                         }}};
+    renderer->Render(list);
+    gui.Render(draws);
+    Image img;
+    img.rgba = renderer->ReadPixels(img.width, img.height);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(img.At(50, 60), glm::ivec3(0));
+    EXPECT_EQ(img.At(140, 140), glm::ivec3(0));
+    gui.Render({}); // no callbacks: nothing to do
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
