@@ -96,8 +96,9 @@ float DeltaAngle(float a, float b) {
 }
 
 float Angle(const Quat& a, const Quat& b) {
-    const float d = std::min(std::fabs(glm::dot(a, b)), 1.f);
-    return glm::degrees(2.f * std::acos(d));
+    // atan2 of the relative rotation keeps precision near zero, where acos of a dot product does not.
+    const Quat r = glm::inverse(a) * b;
+    return glm::degrees(2.f * std::atan2(glm::length(Vec3(r.x, r.y, r.z)), std::fabs(r.w)));
 }
 
 namespace {
