@@ -7,6 +7,7 @@
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
 
 namespace Engine {
 
@@ -73,6 +74,16 @@ void RegisterEngineTypes() {
         f.Field("canMove", &NavAgent::canMove);
     });
     Registry::Register<DestinationFollower>("DestinationFollower");
+    Registry::Register<Canvas>("Canvas");
+    Registry::Register<CanvasScaler>("CanvasScaler");
+    Registry::Register<RectTransform>("RectTransform");
+    Registry::Register<Image>("Image");
+    Registry::Register<Text>("Text");
+    Registry::Register<Button>("Button");
+    Registry::Register<Slider>("Slider");
+    Registry::Register<Toggle>("Toggle");
+    Registry::Register<FloatingJoystick>("FloatingJoystick");
+    Registry::Register<TextLabel>("TextLabel");
 }
 
 } // namespace Engine

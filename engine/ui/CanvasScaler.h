@@ -1,0 +1,46 @@
+#pragma once
+// How a canvas maps its reference units to screen pixels. With ConstantPixelSize one reference unit is
+// `scaleFactor` pixels. With ScaleWithScreenSize the factor follows the screen: it is the screen/reference
+// ratio of the width (matchWidthOrHeight 0), of the height (1), or a blend of the two taken in log space
+// (so 0.5 on a screen twice as wide and equally high gives sqrt(2), not 1.5).
+#include <utility>
+
+#include "engine/core/Math.h"
+#include "engine/data/FieldRegistry.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+template <> struct EnumNames<CanvasScaleMode> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<const char*, CanvasScaleMode> names[] = {
+        {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+        {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}};
+};
+
+class CanvasScaler : public Component {
+public:
+    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.f; // 0 width .. 1 height
+    float scaleFactor = 1.f;        // ConstantPixelSize only
+
+    // Pixels per reference unit on a screen of `screenSize` pixels; always positive.
+    float ComputeScaleFactor(Vec2 screenSize) const;
+    // The same for the current Screen size.
+    float ComputeScaleFactor() const;
+
+    static void Reflect(Fields<CanvasScaler>& f) {
+        f.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+        f.Field("referenceResolution", &CanvasScaler::referenceResolution);
+        f.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
+        f.Field("scaleFactor", &CanvasScaler::scaleFactor);
+    }
+
+private:
+    mutable bool _warned = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,174 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+namespace {
+
+template <class H> bool HasHandler(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (c->IsActiveAndEnabled() && !c->DestroyRequested() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+// The object itself or its nearest ancestor with an active handler of kind H.
+template <class H> SceneObject* HandlerObject(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (HasHandler<H>(*o)) return o;
+    return nullptr;
+}
+
+// Calls every active handler of kind H on the object. Handlers may change the object (add components,
+// hide it), so the targets are collected first and checked again before each call.
+template <class H, class F> void Execute(SceneObject* o, F call) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : o->Components())
+        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (const auto& ref : targets)
+        if (Component* c = ref.Get(); c && c->IsActiveAndEnabled() && !c->DestroyRequested())
+            call(*dynamic_cast<H*>(c));
+}
+
+std::vector<SceneObject*> Chain(SceneObject* o) {
+    std::vector<SceneObject*> chain;
+    for (; o; o = o->Parent())
+        chain.push_back(o);
+    return chain;
+}
+
+bool IsIn(const std::vector<SceneObject*>& list, SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+} // namespace
+
+EventSystem* EventSystem::Current() {
+    Scene* scene = Scene::Active();
+    return scene ? &scene->System<EventSystem>() : nullptr;
+}
+
+void EventSystem::RaycastAll(const Vec2& screenPosition, std::vector<RaycastResult>& results) {
+    results.clear();
+    CanvasLayout& layout = _scene.System<CanvasLayout>();
+    layout.Layout();
+    const auto& items = layout.DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* g = it->graphic.Get();
+        if (!g || !g->raycastTarget || !it->rect.Contains(screenPosition)) continue;
+        results.push_back({it->graphic, Ref<SceneObject>(g->GetSceneObject()), it->sortOrder});
+    }
+}
+
+bool EventSystem::IsPointerOverUI() {
+    return IsPointerOverUI(Input::PointerPosition());
+}
+
+bool EventSystem::IsPointerOverUI(const Vec2& screenPosition) {
+    std::vector<RaycastResult> hits;
+    RaycastAll(screenPosition, hits);
+    return !hits.empty();
+}
+
+bool EventSystem::IsPointerPressingUI(int pointerId) const {
+    for (const auto& s : _pointers)
+        if (s.data.pointerId == pointerId) return s.pressed && s.pressedOnUI;
+    return false;
+}
+
+EventSystem::PointerState& EventSystem::StateOf(int pointerId) {
+    for (auto& s : _pointers)
+        if (s.data.pointerId == pointerId) return s;
+    PointerState& s = _pointers.emplace_back();
+    s.data.pointerId = pointerId;
+    return s;
+}
+
+void EventSystem::InputPhase() {
+    const auto& events = Input::FrameEvents();
+    if (std::none_of(events.begin(), events.end(),
+                     [](const InputEvent& e) { return e.kind == InputEvent::Kind::Pointer; }))
+        return;
+    // Handlers may queue input for the next frame; this frame's list stays as it is.
+    const std::vector<InputEvent> frame = events;
+    for (const InputEvent& e : frame)
+        if (e.kind == InputEvent::Kind::Pointer) Process(e);
+}
+
+void EventSystem::Process(const InputEvent& e) {
+    RaycastAll(e.position, _hits);
+    // Destruction waits for the end of the frame, so the object stays valid while handlers run.
+    SceneObject* over = _hits.empty() ? nullptr : _hits.front().object.Get();
+    const int id = e.pointerId;
+    // Handlers cannot add or remove pointer states, so this reference holds until the erase below.
+    PointerState& s = StateOf(id);
+    s.data.delta = e.phase == PointerPhase::Down ? Vec2(0.f) : e.position - s.data.position;
+    s.data.position = e.position;
+
+    switch (e.phase) {
+    case PointerPhase::Down: {
+        if (s.pressed) EndPress(s, nullptr, false); // a lost release: finish the old press without a click
+        UpdateHover(s, over);
+        s.data.pressPosition = e.position;
+        s.pressed = true;
+        s.pressedOnUI = over != nullptr;
+        s.click = HandlerObject<IPointerClickHandler>(over);
+        s.drag = HandlerObject<IDragHandler>(over);
+        SceneObject* press = HandlerObject<IPointerDownHandler>(over);
+        s.press = press ? press : s.click.Get();
+        s.data.pointerPress = s.press;
+        PointerEventData copy = s.data;
+        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(&copy); });
+        break;
+    }
+    case PointerPhase::Move:
+        UpdateHover(s, over);
+        if (s.pressed && s.data.delta != Vec2(0.f)) {
+            PointerEventData copy = s.data;
+            Execute<IDragHandler>(s.drag.Get(), [&](IDragHandler& h) { h.OnDrag(&copy); });
+        }
+        break;
+    case PointerPhase::Up:
+        if (s.pressed) EndPress(s, over, true);
+        if (id != 0) {
+            // A finger that lifts is gone: it leaves whatever it was over.
+            UpdateHover(s, nullptr);
+            std::erase_if(_pointers, [&](const PointerState& p) { return p.data.pointerId == id; });
+        } else {
+            UpdateHover(s, over);
+        }
+        break;
+    }
+}
+
+void EventSystem::EndPress(PointerState& s, SceneObject* over, bool allowClick) {
+    s.pressed = false;
+    const Ref<SceneObject> press = s.press, click = s.click;
+    s.press = s.click = s.drag = nullptr;
+    PointerEventData copy = s.data;
+    s.data.pointerPress = nullptr;
+    Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(&copy); });
+    if (allowClick && click && HandlerObject<IPointerClickHandler>(over) == click.Get())
+        Execute<IPointerClickHandler>(click.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(&copy); });
+}
+
+void EventSystem::UpdateHover(PointerState& s, SceneObject* over) {
+    SceneObject* old = s.hover.Get();
+    s.data.pointerEnter = over;
+    if (old == over) return;
+    s.hover = over;
+    const std::vector<SceneObject*> oldChain = Chain(old), newChain = Chain(over);
+    PointerEventData copy = s.data;
+    for (SceneObject* o : oldChain)
+        if (!IsIn(newChain, o))
+            Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(&copy); });
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+        if (!IsIn(oldChain, *it))
+            Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(&copy); });
+}
+
+} // namespace Engine

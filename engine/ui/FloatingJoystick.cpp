@@ -1,0 +1,56 @@
+#include "engine/ui/FloatingJoystick.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void FloatingJoystick::Start() {
+    // A press may already have arrived in the input phase of this first frame.
+    if (!IsHeld()) Release();
+}
+
+void FloatingJoystick::OnPointerDown(PointerEventData* e) {
+    if (!e || (IsHeld() && e->pointerId != _pointerId)) return;
+    _pointerId = e->pointerId;
+    _center = e->position;
+    _input = Vec2(0.f);
+    if (RectTransform* bg = background.Get()) {
+        bg->SetScreenPivot(e->position);
+        bg->GetSceneObject().SetActive(true);
+    }
+    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vec2(0.f);
+}
+
+void FloatingJoystick::OnDrag(PointerEventData* e) {
+    if (!e || !IsHeld() || e->pointerId != _pointerId) return;
+    const float range = handleRange * PixelsPerUnit();
+    Vec2 input = range > 0.f ? (e->position - _center) / range : Vec2(0.f);
+    const float length = glm::length(input);
+    if (length > 1.f) input /= length;
+    if (length < deadZone) input = Vec2(0.f);
+    _input = input;
+    if (RectTransform* h = handle.Get()) h->anchoredPosition = _input * handleRange;
+}
+
+void FloatingJoystick::OnPointerUp(PointerEventData* e) {
+    if (e && IsHeld() && e->pointerId != _pointerId) return;
+    Release();
+}
+
+void FloatingJoystick::Release() {
+    _pointerId = -1;
+    _input = Vec2(0.f);
+    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vec2(0.f);
+    if (RectTransform* bg = background.Get(); bg && !bg->GetSceneObject().DestroyRequested())
+        bg->GetSceneObject().SetActive(false);
+}
+
+float FloatingJoystick::PixelsPerUnit() const {
+    // The handle moves in the background's units; without one, in the area's.
+    if (const RectTransform* bg = background.Get(); bg && bg->IsLaidOut()) return bg->UnitScale().x;
+    if (const RectTransform* own = GetComponent<RectTransform>(); own && own->IsLaidOut())
+        return own->UnitScale().x;
+    return 1.f;
+}
+
+} // namespace Engine

@@ -1,0 +1,22 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn = on;
+    if (Graphic* g = graphic.Get()) g->SetEnabled(on);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    SetIsOnWithoutNotify(on);
+    onValueChanged.Invoke(isOn);
+}
+
+void Toggle::OnPointerClick(PointerEventData*) {
+    if (interactable) SetIsOn(!isOn);
+}
+
+} // namespace Engine

@@ -1,0 +1,90 @@
+#include "UiTestScene.h"
+
+using namespace UiTest;
+
+namespace {
+
+struct LayoutTest : UiScene {
+    CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
+    LayoutTest() { scaler.referenceResolution = {1080, 1920}; } // 0.5 pixels per unit on 540 x 960
+};
+
+TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
+    RectTransform& corner = Element(canvasObject, "Corner", {0, 0}, {20, 40}, {200, 100}, {0, 0});
+    RectTransform& topRight = Element(canvasObject, "TopRight", {1, 1}, {-10, -10}, {100, 100}, {1, 1});
+    RectTransform& stretched = Element(canvasObject, "Stretched", {0, 0}, {0, 0}, {-40, -40});
+    stretched.anchorMax = {1, 1};
+    RectTransform& inner = Element(stretched.GetSceneObject(), "Inner", {0.5f, 0.5f}, {0, 100}, {60, 20});
+    Frame(); // laid out after the frame
+
+    ExpectRect(corner.GetScreenRect(), {10, 20}, {100, 50});
+    ExpectRect(topRight.GetScreenRect(), {485, 905}, {50, 50});
+    ExpectRect(stretched.GetScreenRect(), {10, 10}, {520, 940});
+    ExpectRect(inner.GetScreenRect(), {255, 525}, {30, 10});
+    EXPECT_EQ(corner.GetTransform().Position(), Vec3(10, 20, 0)) << "world position = pivot in pixels";
+    EXPECT_EQ(topRight.GetTransform().Position(), Vec3(535, 955, 0));
+    EXPECT_EQ(inner.GetTransform().Position(), Vec3(270, 530, 0));
+    EXPECT_EQ(canvasObject.GetTransform().Position(), Vec3(270, 480, 0));
+    EXPECT_TRUE(corner.ContainsScreenPoint({10, 20}));
+    EXPECT_TRUE(corner.ContainsScreenPoint({110, 70}));
+    EXPECT_FALSE(corner.ContainsScreenPoint({111, 50}));
+    EXPECT_FALSE(corner.ContainsScreenPoint({50, 19}));
+}
+
+TEST_F(LayoutTest, ScreenChangesAndEditsShowAfterTheNextFrame) {
+    RectTransform& bar = Element(canvasObject, "Bar", {0, 1}, {0, 0}, {0, 200}, {0.5f, 1});
+    bar.anchorMax = {1, 1};
+    Frame();
+    ExpectRect(bar.GetScreenRect(), {0, 860}, {540, 100});
+    Screen::SetSize(1080, 2340); // width-matched: 1 pixel per unit
+    bar.sizeDelta.y = 300;
+    Frame();
+    ExpectRect(bar.GetScreenRect(), {0, 2040}, {1080, 300});
+    EXPECT_EQ(bar.GetTransform().Position(), Vec3(540, 2340, 0));
+}
+
+TEST_F(LayoutTest, LocalScaleScalesAnElementAndItsChildrenAboutThePivot) {
+    RectTransform& panel = Element(canvasObject, "Panel", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform& child = Element(panel.GetSceneObject(), "Child", {0.5f, 0.5f}, {50, 0}, {20, 20});
+    panel.GetTransform().SetLocalScale({2, 2, 1});
+    Frame();
+    ExpectRect(panel.GetScreenRect(), {170, 380}, {200, 200});
+    ExpectRect(child.GetScreenRect(), {310, 470}, {20, 20});
+    EXPECT_EQ(child.UnitScale(), Vec2(1.f));
+    EXPECT_EQ(child.GetTransform().Position(), Vec3(320, 480, 0));
+}
+
+TEST_F(LayoutTest, ObjectsWithoutARectTakeTheParentsRectangleAndHiddenOnesAreNotDrawn) {
+    RectTransform& panel = Element(canvasObject, "Panel", {0, 0}, {100, 100}, {200, 100}, {0, 0});
+    SceneObject& fill = scene.CreateObject("Fill", &panel.GetSceneObject());
+    Image& fillImage = fill.AddComponent<Image>();
+    RectTransform& hidden = Element(fill, "Hidden", {1, 1}, {0, 0}, {20, 20}, {1, 1});
+    hidden.GetSceneObject().AddComponent<Image>();
+    hidden.GetSceneObject().SetActive(false);
+    Frame();
+    const auto& items = scene.System<CanvasLayout>().DrawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].graphic.Get(), &fillImage);
+    ExpectRect(items[0].rect, {50, 50}, {100, 50});
+    EXPECT_EQ(items[0].unitScale, Vec2(0.5f));
+    ExpectRect(hidden.GetScreenRect(), {140, 90}, {10, 10}); // hidden elements keep an up-to-date rectangle
+}
+
+TEST_F(LayoutTest, DrawListRunsByCanvasOrderThenHierarchy) {
+    SceneObject& front = scene.CreateObject("Front");
+    front.AddComponent<Canvas>().sortOrder = 5;
+    Image& onFront = Box(front, "OnFront", {0, 0}, {10, 10});
+    Image& parent = Box(canvasObject, "Parent", {0, 0}, {10, 10});
+    Image& child = Box(parent.GetSceneObject(), "Child", {0, 0}, {10, 10});
+    Image& sibling = Box(canvasObject, "Sibling", {0, 0}, {10, 10});
+    SceneObject& nested = scene.CreateObject("Nested", &canvasObject);
+    nested.AddComponent<Canvas>().sortOrder = 100; // part of its parent canvas
+    Image& inNested = Box(nested, "InNested", {0, 0}, {10, 10});
+    Frame();
+    std::vector<Graphic*> order;
+    for (const auto& item : scene.System<CanvasLayout>().DrawList())
+        order.push_back(item.graphic.Get());
+    EXPECT_EQ(order, (std::vector<Graphic*>{&parent, &child, &sibling, &inNested, &onFront}));
+}
+
+} // namespace
