@@ -2,9 +2,12 @@
 
 #include "app/AppRunner.h"
 #include "app/cli/Options.h"
+#include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
+#include "app/scene/SceneHost.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,11 +37,26 @@ int main(int argc, char** argv) {
     if (options.seed) Engine::Random::Seed(*options.seed);
 
     App::AppRunner runner(options);
-    // Until the engine's scene is wired in, a hand-built frame shows what the renderer draws.
-    App::DemoScene demo(options.benchRenderFrames.has_value());
     App::AppHooks& hooks = runner.Hooks();
-    hooks.step = [&](float dt) { demo.Step(dt * runner.TimeScale()); };
-    hooks.collect = [&](App::RenderList& list) { demo.Collect(list); };
-    hooks.summary = [&] { return std::string("scene: demo (no scene loaded)"); };
+    if (options.benchRenderFrames) {
+        // The render benchmark draws a fixed hand-built frame, the same on every machine.
+        static App::DemoScene demo(true);
+        hooks.step = [&](float dt) { demo.Step(dt * runner.TimeScale()); };
+        hooks.collect = [&](App::RenderList& list) { demo.Collect(list); };
+        return runner.Run();
+    }
+
+    App::RegisterDemoTypes();
+    App::SceneHost host(options, CINEMA_ASSETS_DIR);
+    std::string error;
+    if (!host.Load(error)) {
+        std::fprintf(stderr, "cinema: %s\n", error.c_str());
+        return 2;
+    }
+    hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
+    hooks.step = [&](float dt) { host.Step(dt); };
+    hooks.collect = [&](App::RenderList& list) { host.Collect(list); };
+    hooks.gameSeconds = [] { return Engine::Time::TimeSinceStartPrecise(); };
+    hooks.summary = [&] { return host.Summary(); };
     return runner.Run();
 }

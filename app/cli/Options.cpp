@@ -47,6 +47,7 @@ std::string Usage() {
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen)\n"
            "  --time-scale X       game time per real second (default 1)\n"
+           "  --editor             development mode (editor paths for save files, tester tools)\n"
            "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
 }
 
@@ -145,6 +146,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (flag == "--headless" && !value) {
             o.headless = true;
+            continue;
+        }
+        if (flag == "--editor" && !value) {
+            o.editor = true;
             continue;
         }
         auto it = valued.find(flag);

@@ -13,6 +13,7 @@ namespace App {
 struct Options {
     bool help = false;
     bool headless = false;
+    bool editor = false; // development mode: Application::IsEditor()
     std::optional<double> seconds; // stop after this much game time
     std::optional<int64_t> frames; // stop after this many frames
     std::optional<uint64_t> seed;  // seeds the shared random source

@@ -74,6 +74,8 @@ void RegisterEngineTypes() {
         f.Field("canMove", &NavAgent::canMove);
     });
     Registry::Register<DestinationFollower>("DestinationFollower");
+    void RegisterRuntimeTypes(); // engine/render/RuntimeTypes.h: motor, animator, video, renderers, particles
+    RegisterRuntimeTypes();
     Registry::Register<Canvas>("Canvas");
     Registry::Register<CanvasScaler>("CanvasScaler");
     Registry::Register<RectTransform>("RectTransform");

@@ -160,6 +160,7 @@ SceneObject& Templates::Parse(const std::string& name, const json& j) {
             }
             root = &_scene.CreateObject(name, _container);
             ctx.fileRoot = root;
+            _sceneFiles.emplace_back(root);
             for (size_t i = 0; i < objects.size(); ++i) Build(objects[i], root, ctx, "/objects/" + std::to_string(i));
         } else {
             root = &Build(j, _container, ctx, "");
@@ -339,10 +340,12 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
     }
 }
 
-std::vector<SceneObject*> Templates::LoadScene(const std::string& path) {
-    SceneObject& proto = Load(path);
+std::vector<SceneObject*> Templates::LoadScene(const std::string& path) { return InstantiateScene(Load(path)); }
+
+std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) {
     std::vector<SceneObject*> roots;
-    if (proto.Name() != path) {
+    const bool sceneFile = std::any_of(_sceneFiles.begin(), _sceneFiles.end(), [&](const auto& r) { return r == &proto; });
+    if (!sceneFile) {
         roots.push_back(&Instantiate(proto));
         return roots;
     }

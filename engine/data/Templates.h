@@ -34,6 +34,8 @@ public:
     SceneObject& LoadFromText(const std::string& name, const std::string& text);
     // Builds the objects of a scene file in the scene; returns the new roots. Throws LoadError.
     std::vector<SceneObject*> LoadScene(const std::string& path);
+    // Copies a loaded scene file's objects (or a single tree) into the scene; returns the new roots.
+    std::vector<SceneObject*> InstantiateScene(const SceneObject& prototype);
     // The hidden, inactive object under which prototypes and copies in the making are kept.
     SceneObject& Container() const { return *_container; }
 
@@ -48,6 +50,7 @@ private:
     Scene& _scene;
     SceneObject* _container;
     std::map<std::string, Ref<SceneObject>> _loaded;
+    std::vector<Ref<SceneObject>> _sceneFiles; // prototypes read from {"objects": [...]} files
     std::vector<std::string> _loading; // files being read, to refuse a template that includes itself
 };
 

@@ -11,10 +11,10 @@
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
-class RectTransform;
 
 class FloatingJoystick : public Component,
                          public IPointerDownHandler,

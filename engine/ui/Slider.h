@@ -10,10 +10,10 @@
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
-class RectTransform;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 

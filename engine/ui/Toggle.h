@@ -4,11 +4,11 @@
 #include "engine/core/CallbackList.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace Engine {
 
-class Graphic;
 
 class Toggle : public Component, public IPointerClickHandler {
 public:

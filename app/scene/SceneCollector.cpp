@@ -1,0 +1,162 @@
+#include "app/scene/SceneCollector.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace App {
+
+namespace {
+
+glm::vec4 ToVec(const Engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+PrimitiveKind KindOf(Engine::PrimitiveShape s) {
+    switch (s) {
+    case Engine::PrimitiveShape::Cube: return PrimitiveKind::Cube;
+    case Engine::PrimitiveShape::Sphere: return PrimitiveKind::Sphere;
+    case Engine::PrimitiveShape::Capsule: return PrimitiveKind::Capsule;
+    case Engine::PrimitiveShape::Cylinder: return PrimitiveKind::Cylinder;
+    case Engine::PrimitiveShape::Cone: return PrimitiveKind::Cone;
+    case Engine::PrimitiveShape::Plane: return PrimitiveKind::Plane;
+    case Engine::PrimitiveShape::Quad: return PrimitiveKind::Quad;
+    }
+    return PrimitiveKind::Cube;
+}
+
+// Scale that turns the renderer's unit primitive into a shape of `size` (see RenderList.h for the units).
+glm::vec3 UnitScale(Engine::PrimitiveShape s, const glm::vec3& size) {
+    switch (s) {
+    case Engine::PrimitiveShape::Capsule:
+    case Engine::PrimitiveShape::Cylinder: return {size.x, size.y * 0.5f, size.z};
+    case Engine::PrimitiveShape::Plane: return {size.x * 0.1f, 1.f, size.z * 0.1f};
+    case Engine::PrimitiveShape::Quad: return {size.x, size.y, 1.f};
+    default: return size;
+    }
+}
+
+glm::mat4 ModelOf(const Engine::Renderer& r) {
+    const glm::mat4 world = r.GetTransform().LocalToWorldMatrix();
+    return world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), UnitScale(r.shape, r.size));
+}
+
+HAlign HorizontalOf(Engine::TextAlignment a) {
+    const float x = Engine::AlignmentPoint(a).x;
+    return x < 0.25f ? HAlign::Left : x > 0.75f ? HAlign::Right : HAlign::Center;
+}
+
+VAlign VerticalOf(Engine::TextAlignment a) {
+    const float y = Engine::AlignmentPoint(a).y; // 1 = top
+    return y > 0.75f ? VAlign::Top : y < 0.25f ? VAlign::Bottom : VAlign::Middle;
+}
+
+void CollectUi(const Engine::Scene& scene, RenderList& list) {
+    auto* layout = scene.FindSystem<Engine::CanvasLayout>();
+    if (!layout) return;
+    const float height = static_cast<float>(list.viewport.y);
+    list.ui.referenceSize = glm::vec2(0.f); // the layout already works in window pixels
+    for (const Engine::UiDrawItem& item : layout->DrawList()) {
+        const Engine::Graphic* g = item.graphic.Get();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        // Engine UI rectangles have their origin at the bottom-left; the renderer's at the top-left.
+        const glm::vec2 topLeft(item.rect.min.x, height - item.rect.min.y - item.rect.size.y);
+        if (auto* image = dynamic_cast<const Engine::Image*>(g)) {
+            if (image->color.a <= 0.f) continue;
+            if (image->shape == Engine::ImageShape::Circle) {
+                list.ui.elements.push_back(UiCircle{topLeft + item.rect.size * 0.5f,
+                                                    std::min(item.rect.size.x, item.rect.size.y) * 0.5f,
+                                                    ToVec(image->color), 0.f});
+            } else {
+                const float radius = image->shape == Engine::ImageShape::RoundedRectangle
+                                         ? image->cornerRadius * std::min(item.unitScale.x, item.unitScale.y)
+                                         : 0.f;
+                list.ui.elements.push_back(UiRect{topLeft, item.rect.size, ToVec(image->color), radius});
+            }
+        } else if (auto* text = dynamic_cast<const Engine::Text*>(g)) {
+            if (text->text.empty() || text->color.a <= 0.f) continue;
+            UiText t;
+            t.position = topLeft;
+            t.size = item.rect.size;
+            t.text = text->text;
+            t.fontSize = text->fontSize * item.unitScale.y;
+            t.colour = ToVec(text->color);
+            t.hAlign = HorizontalOf(text->alignment);
+            t.vAlign = VerticalOf(text->alignment);
+            t.bold = text->bold;
+            list.ui.elements.push_back(std::move(t));
+        }
+    }
+}
+
+} // namespace
+
+void CollectScene(const Engine::Scene& scene, RenderList& list) {
+    Engine::Screen::SetSize(list.viewport.x, list.viewport.y);
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (camera) {
+        const Engine::Transform& t = camera->GetTransform();
+        list.camera.position = t.Position();
+        list.camera.rotation = t.Rotation();
+        list.camera.fieldOfView = camera->fieldOfView;
+        list.camera.nearClip = camera->nearClipPlane;
+        list.camera.farClip = camera->farClipPlane;
+        list.camera.useMatrices = camera->orthographic;
+        if (camera->orthographic) {
+            list.camera.view = camera->ViewMatrix();
+            list.camera.projection = camera->ProjectionMatrix();
+        }
+        list.clearColour = ToVec(camera->backgroundColor);
+    }
+    if (const Engine::Light* light = Engine::Light::Main(scene)) {
+        list.light.direction = light->Direction();
+        list.light.colour = glm::vec3(light->color.r, light->color.g, light->color.b);
+        list.light.intensity = light->intensity * 0.55f;
+    }
+
+    for (const Engine::VideoPlayer* video : scene.FindObjectsOfType<Engine::VideoPlayer>()) {
+        const auto* screen = video->GetSceneObject().GetComponent<Engine::Renderer>();
+        if (!screen || !screen->Enabled() || !video->IsPlaying()) continue;
+        list.videos.push_back(VideoScreen{ModelOf(*screen), static_cast<float>(video->Time()),
+                                          static_cast<int>(std::hash<std::string>{}(video->GetSceneObject().Name()) % 97),
+                                          screen->GetMaterial().Alpha()});
+    }
+    for (const Engine::Renderer* r : scene.FindObjectsOfType<Engine::Renderer>()) {
+        if (r->GetSceneObject().Flags() & Engine::Prototype) continue;
+        // A playing video shows on its renderer's surface instead of the surface's own colour.
+        if (auto* video = r->GetSceneObject().GetComponent<Engine::VideoPlayer>(); video && video->IsPlaying()) continue;
+        const Engine::Color c = r->GetMaterial().MainColor();
+        if (c.a <= 0.f) continue;
+        MeshInstance m{KindOf(r->shape), ModelOf(*r), ToVec(c)};
+        (c.a < 1.f ? list.transparent : list.opaque).push_back(m);
+    }
+    for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>())
+        for (const Engine::Particle& p : ps->Particles())
+            list.particles.push_back(Particle{p.position, p.size, ToVec(p.Current(ps->fadeOut))});
+
+    const glm::vec3 eye = list.camera.position;
+    const float focal = static_cast<float>(list.viewport.y) /
+                        (2.f * std::tan(glm::radians(list.camera.fieldOfView) * 0.5f));
+    for (const Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
+        if (label->text.empty()) continue;
+        WorldLabel w;
+        w.position = label->GetTransform().Position();
+        w.text = label->text;
+        w.colour = ToVec(label->color);
+        if (label->sizeMode == Engine::TextLabelSizeMode::Pixels) w.pixelSize = label->size;
+        else w.pixelSize = label->size * focal / std::max(0.1f, glm::length(w.position - eye));
+        list.labels.push_back(std::move(w));
+    }
+    CollectUi(scene, list);
+}
+
+} // namespace App

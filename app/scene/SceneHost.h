@@ -1,0 +1,38 @@
+#pragma once
+// The game's scene inside the executable: loads the main scene, feeds it the window's input, steps it and
+// describes each frame for the renderer.
+#include <string>
+#include <vector>
+
+#include "app/cli/Options.h"
+#include "app/platform/InputEvent.h"
+#include "app/render/RenderList.h"
+#include "engine/scene/Scene.h"
+
+namespace App {
+
+class SceneHost {
+public:
+    // The assets folder holds scenes/, levels/, templates/, settings/ and names/.
+    SceneHost(const Options& options, std::string assetsDir);
+
+    // Loads the scene file (--scene, or the game's main scene) as build index 0. False with `error` set
+    // when the file is malformed or missing; nothing of it is then in the scene.
+    bool Load(std::string& error);
+
+    void Input(const std::vector<InputEvent>& events);
+    void Step(float realDelta);
+    void Collect(RenderList& list);
+    std::string Summary();
+    Engine::Scene& GetScene() { return _scene; }
+
+    static constexpr const char* MainScene = "scenes/main.json";
+    static constexpr const char* DemoScene = "scenes/demo.json";
+
+private:
+    std::string _scenePath;
+    glm::ivec2 _viewport;
+    Engine::Scene _scene;
+};
+
+} // namespace App
