@@ -53,16 +53,19 @@ void BM_RescanUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMicrosecond);
 
+// A new level's first build; the argument is the cell size in centimetres.
 void BM_FullBuild(benchmark::State& state) {
     const NavGeometry g = Level40();
+    NavMeshSettings settings;
+    settings.cellSize = static_cast<float>(state.range(0)) / 100.f;
     int tiles = 0;
     for (auto _ : state) {
-        NavMesh mesh;
+        NavMesh mesh(settings);
         tiles = mesh.Rescan(g).tilesBuilt;
     }
     state.counters["tiles"] = tiles;
 }
-BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBuild)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Agents in rows on the west side walking to the east side and back.
 Vec3 Start(int i) {

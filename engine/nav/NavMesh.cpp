@@ -1,7 +1,9 @@
 #include "engine/nav/NavMesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -182,18 +184,58 @@ NavRescanResult NavMesh::Rescan(const NavGeometry& geometry) {
         RemoveTile(it->second);
         it = _tiles.erase(it);
     }
+    struct Job {
+        std::pair<int, int> key;
+        const Wanted* wanted;
+        TileData tile;
+    };
+    std::vector<Job> jobs;
     for (auto& [key, w] : wanted) {
         auto found = _tiles.find(key);
         if (found != _tiles.end() && found->second.inputHash == w.hash) continue;
         TileRecord& record = _tiles[key];
         if (record.ref) ++result.tilesRemoved;
         RemoveTile(record);
-        if (!BuildTile(key.first, key.second, geometry, w.floors, w.obstacles, record)) {
+        jobs.push_back({key, &w, {}});
+    }
+    // Recast work runs on worker threads that are joined before the mesh is touched again.
+    auto build = [&](Job& job) {
+        job.tile = BuildTile(job.key.first, job.key.second, geometry, job.wanted->floors, job.wanted->obstacles);
+    };
+    const size_t workers = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    if (workers <= 1) {
+        for (Job& job : jobs) build(job);
+    } else {
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t + 1 < workers; ++t)
+            threads.emplace_back([&] {
+                for (size_t i; (i = next++) < jobs.size();) build(jobs[i]);
+            });
+        for (size_t i; (i = next++) < jobs.size();) build(jobs[i]);
+        for (std::thread& t : threads) t.join();
+    }
+    for (Job& job : jobs) {
+        std::unique_ptr<unsigned char, DetourDataDeleter> data(job.tile.data);
+        TileRecord& record = _tiles[job.key];
+        if (!job.tile.error.empty()) {
+            Log::Error(job.tile.error);
             result.failed = true;
-            _tiles.erase(key); // retried on the next rescan
+            _tiles.erase(job.key); // retried on the next rescan
             continue;
         }
-        record.inputHash = w.hash;
+        if (data) {
+            dtTileRef ref = 0;
+            if (dtStatusFailed(_navMesh->addTile(data.get(), job.tile.size, DT_TILE_FREE_DATA, 0, &ref))) {
+                Log::Error("NavMesh: " + TileName(job.key.first, job.key.second) + ": Detour could not add the tile");
+                result.failed = true;
+                _tiles.erase(job.key);
+                continue;
+            }
+            data.release(); // owned by the mesh now
+            record.ref = ref;
+        }
+        record.inputHash = job.wanted->hash;
         if (record.ref) ++result.tilesBuilt;
     }
     // Replacing a tile by an equal one still invalidates polygon references, so it counts as a change.
@@ -216,10 +258,10 @@ void NavMesh::RemoveTile(TileRecord& record) {
     record.ref = 0;
 }
 
-bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::vector<int>& floors,
-                        const std::vector<int>& obstacles, TileRecord& record) {
-    record.ref = 0;
-    if (floors.empty()) return true;
+NavMesh::TileData NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::vector<int>& floors,
+                                     const std::vector<int>& obstacles) const {
+    TileData out;
+    if (floors.empty()) return out;
     const NavMeshSettings& s = _settings;
     const float tile = TileWorldSize();
 
@@ -258,8 +300,8 @@ bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Log::Error(where + "could not create the heightfield");
-        return false;
+        out.error = where + "could not create the heightfield";
+        return out;
     }
     std::vector<float> verts;
     std::vector<int> tris;
@@ -277,8 +319,8 @@ bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::
     const std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
     if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
                               areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
-        Log::Error(where + "rasterizing the floors failed");
-        return false;
+        out.error = where + "rasterizing the floors failed";
+        return out;
     }
     // Only floors are rasterized (obstacles are marked below), so the ledge and low-obstacle filters would
     // find nothing that erosion does not already handle: edges and steps are unconnected spans there.
@@ -286,8 +328,8 @@ bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        Log::Error(where + "could not build the compact heightfield");
-        return false;
+        out.error = where + "could not build the compact heightfield";
+        return out;
     }
     solid.reset();
 
@@ -306,29 +348,29 @@ bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::
                              RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        Log::Error(where + "eroding the walkable area failed");
-        return false;
+        out.error = where + "eroding the walkable area failed";
+        return out;
     }
     if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Log::Error(where + "building regions failed");
-        return false;
+        out.error = where + "building regions failed";
+        return out;
     }
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        Log::Error(where + "building contours failed");
-        return false;
+        out.error = where + "building contours failed";
+        return out;
     }
-    if (contours->nconts == 0) return true;
+    if (contours->nconts == 0) return out;
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) {
-        Log::Error(where + "building polygons failed");
-        return false;
+        out.error = where + "building polygons failed";
+        return out;
     }
-    if (pmesh->npolys == 0) return true;
+    if (pmesh->npolys == 0) return out;
     if (pmesh->npolys > MaxPolysPerTile || pmesh->nverts >= 0xffff) {
-        Log::Error(where + "has " + std::to_string(pmesh->npolys) + " polygons, more than " +
-                   std::to_string(MaxPolysPerTile));
-        return false;
+        out.error = where + "has " + std::to_string(pmesh->npolys) + " polygons, more than " +
+                   std::to_string(MaxPolysPerTile);
+        return out;
     }
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? WalkFlag : 0;
@@ -359,18 +401,12 @@ bool NavMesh::BuildTile(int tx, int ty, const NavGeometry& geometry, const std::
     unsigned char* rawData = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &rawData, &dataSize)) {
-        Log::Error(where + "Detour could not create the tile data");
-        return false;
+        out.error = where + "Detour could not create the tile data";
+        return out;
     }
-    std::unique_ptr<unsigned char, DetourDataDeleter> data(rawData);
-    dtTileRef ref = 0;
-    if (dtStatusFailed(_navMesh->addTile(data.get(), dataSize, DT_TILE_FREE_DATA, 0, &ref))) {
-        Log::Error(where + "Detour could not add the tile");
-        return false;
-    }
-    data.release(); // owned by the mesh now
-    record.ref = ref;
-    return true;
+    out.data = rawData;
+    out.size = dataSize;
+    return out;
 }
 
 dtPolyRef NavMesh::FindNearestPoly(const Vec3& point, Vec3* nearest) const {

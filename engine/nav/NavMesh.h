@@ -107,8 +107,15 @@ private:
 
     float TileWorldSize() const { return static_cast<float>(_settings.tileSizeCells) * _settings.cellSize; }
     int BorderCells() const;
-    bool BuildTile(int tx, int ty, const NavGeometry& geometry, const std::vector<int>& floors,
-                   const std::vector<int>& obstacles, TileRecord& record);
+    // Tile data made by Recast; null data with an empty error when the tile has no polygons. Builds share
+    // nothing but read-only input, so tiles of one rescan are built on several threads.
+    struct TileData {
+        unsigned char* data = nullptr; // dtAlloc'ed; owned by whoever holds it next
+        int size = 0;
+        std::string error;
+    };
+    TileData BuildTile(int tx, int ty, const NavGeometry& geometry, const std::vector<int>& floors,
+                       const std::vector<int>& obstacles) const;
     void RemoveTile(TileRecord& record);
 
     NavMeshSettings _settings;
