@@ -6,7 +6,9 @@
 #include "app/demo/DemoScene.h"
 #include "app/scene/SceneHost.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/core/Time.h"
 
 #include <cstdio>
@@ -58,5 +60,13 @@ int main(int argc, char** argv) {
     hooks.collect = [&](App::RenderList& list) { host.Collect(list); };
     hooks.gameSeconds = [] { return Engine::Time::TimeSinceStartPrecise(); };
     hooks.summary = [&] { return host.Summary(); };
+    // Components that draw with the immediate-mode GUI (the value overlay, tester tools).
+    runner.AddGuiDraw([] {
+        try {
+            Engine::GuiPass::Draw();
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
+        }
+    });
     return runner.Run();
 }

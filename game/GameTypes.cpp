@@ -1,9 +1,9 @@
 #include "game/GameTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "toolkit/ToolkitTypes.h"
 
 namespace Project {
 
-void RegisterGameTypes() { Engine::RegisterEngineTypes(); }
+void RegisterGameTypes() { Toolkit::RegisterToolkitTypes(); }
 
 } // namespace Project
