@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
-    hooks.step = [&](float dt) { host.Step(dt); };
+    hooks.step = [&](float dt) {
+        host.Step(dt);
+        if (Engine::Time::TargetFrameRate() > 0) runner.SetTargetFrameRate(Engine::Time::TargetFrameRate());
+    };
     hooks.collect = [&](App::RenderList& list) { host.Collect(list); };
     hooks.gameSeconds = [] { return Engine::Time::TimeSinceStartPrecise(); };
     hooks.summary = [&] { return host.Summary(); };

@@ -1,9 +1,14 @@
 #include "game/GameTypes.h"
 
+#include "engine/data/FieldRegistry.h"
+#include "game/managers/GameManager.h"
 #include "toolkit/ToolkitTypes.h"
 
 namespace Project {
 
-void RegisterGameTypes() { Toolkit::RegisterToolkitTypes(); }
+void RegisterGameTypes() {
+    Toolkit::RegisterToolkitTypes();
+    Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
+}
 
 } // namespace Project

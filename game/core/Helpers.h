@@ -8,6 +8,9 @@
 #include "engine/data/SettingsAsset.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Project::Scripts::Utils {
 
@@ -22,6 +25,12 @@ public:
     // A wait of `time` scaled seconds; the same object for the same duration for the whole run.
     static const Engine::WaitForSeconds& GetWait(float time);
     static size_t WaitCount() { return WaitDictionary().size(); }
+
+    // Whether a UI raycast target lies under the current pointer (mouse or touch).
+    static bool IsOverUI();
+    // The world point, through the main camera, on the plane of the element's rectangle under the screen
+    // point of its world position; the zero vector when that conversion fails.
+    static Engine::Vec3 GetWorldPositionOfCanvasElement(const Engine::RectTransform& element);
 
     // A copy of `asset` under the same name; for a missing asset an error is logged and a default T made.
     template <class T> static std::unique_ptr<T> CloneSettingsAsset(const T* asset) {
@@ -44,6 +53,8 @@ private:
     static std::unordered_map<float, std::unique_ptr<Engine::WaitForSeconds>>& WaitDictionary();
     static inline Engine::Ref<Engine::Camera> _camera;
     static inline Engine::Ref<Engine::Camera> _uiCamera;
+    static inline Engine::PointerEventData _eventDataCurrentPosition;
+    static inline std::vector<Engine::RaycastResult> _results;
 };
 
 } // namespace Project::Scripts::Utils

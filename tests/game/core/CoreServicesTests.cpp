@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/core/BootStrapper.h"
 #include "game/core/ComponentSingleton.h"
@@ -141,6 +143,53 @@ TEST(EventBusTest, ListenersAddAndRemoveByIdentity) {
     EventBus::OnLevelReset.Remove(&b, &Listener::OnReset);
     EXPECT_TRUE(EventBus::OnLevelReset.Empty());
     EventBus::OnLevelWin.Invoke(); // no listeners: nothing happens
+}
+
+} // namespace
+
+#include "engine/input/Input.h"
+#include "engine/ui/UI.h"
+#include "game/managers/GameManager.h"
+
+namespace {
+
+TEST(HelpersTest, IsOverUIRaycastsAtThePointer) {
+    Scene scene;
+    Screen::SetSize(540, 960);
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& button = scene.CreateObject("Button", &canvas);
+    auto& rect = button.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.sizeDelta = {200, 100};
+    button.AddComponent<Image>();
+    Input::PointerMove({270, 480});
+    scene.Step(0.016f);
+    EXPECT_TRUE(Helpers::IsOverUI());
+    Input::PointerMove({10, 10});
+    scene.Step(0.016f);
+    EXPECT_FALSE(Helpers::IsOverUI());
+
+    // An overlay element's world position is a screen point; through a camera looking straight ahead it
+    // lands on the element's own plane.
+    auto& cam = scene.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Engine::Camera>();
+    cam.GetTransform().SetPosition({270, 480, -500});
+    const Vec3 w = Helpers::GetWorldPositionOfCanvasElement(rect);
+    EXPECT_NEAR(w.x, 270, 0.1);
+    EXPECT_NEAR(w.y, 480, 0.1);
+    EXPECT_NEAR(w.z, 0, 1e-2);
+    cam.GetTransform().SetEulerAngles({0, 180, 0}); // looking away: the conversion fails
+    EXPECT_EQ(Helpers::GetWorldPositionOfCanvasElement(rect), Vec3(0.f));
+}
+
+TEST(GameManagerTest, TargetsSixtyFramesPerSecondFromCreation) {
+    Scene scene;
+    EXPECT_NE(Time::TargetFrameRate(), 60);
+    auto& gm = Project::Scripts::Managers::GameManager::Instance();
+    EXPECT_EQ(gm.GetSceneObject().Name(), "T");
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
 }
 
 } // namespace
