@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
 
     App::AppRunner runner(options);
     App::AppHooks& hooks = runner.Hooks();
-    if (options.benchRenderFrames) {
-        // The render benchmark draws a fixed hand-built frame, the same on every machine.
+    if (options.benchRenderFrames && options.scenePath.empty()) {
+        // Without --scene the render benchmark draws a fixed hand-built frame, the same on every machine;
+        // with it, the scene's own frames (stepped at 1/60 s).
         static App::DemoScene demo(true);
         hooks.step = [&](float dt) { demo.Step(dt * runner.TimeScale()); };
         hooks.collect = [&](App::RenderList& list) { demo.Collect(list); };
