@@ -4,6 +4,7 @@
 #include "engine/data/FieldRegistry.h"
 #include "toolkit/gui/GUIDebugSettings.h"
 #include "toolkit/gui/GUIDebugger.h"
+#include "toolkit/input/InputTypes.h"
 #include "toolkit/pooling/PoolingManager.h"
 
 namespace Toolkit {
@@ -16,6 +17,7 @@ void RegisterToolkitTypes() {
     Engine::Registry::Register<PoolingManager>("PoolingManager");
     Engine::Registry::Register<GUIDebugger>("GUIDebugger");
     Engine::Registry::Register<GUIDebugSettings>("GUIDebugSettings");
+    RegisterInputTypes();
 }
 
 } // namespace Toolkit

@@ -7,6 +7,7 @@
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RuntimeTypes.h"
 #include "engine/ui/UI.h"
 
 namespace Engine {
@@ -74,7 +75,6 @@ void RegisterEngineTypes() {
         f.Field("canMove", &NavAgent::canMove);
     });
     Registry::Register<DestinationFollower>("DestinationFollower");
-    void RegisterRuntimeTypes(); // engine/render/RuntimeTypes.h: motor, animator, video, renderers, particles
     RegisterRuntimeTypes();
     Registry::Register<Canvas>("Canvas");
     Registry::Register<CanvasScaler>("CanvasScaler");
