@@ -29,11 +29,12 @@ struct SCopy : SettingsAsset {
 };
 
 TEST(HelpersTest, GetWaitSharesOneObjectPerDuration) {
+    // Durations no other test of this executable uses, since the map lives for the whole run.
     const size_t before = Helpers::WaitCount();
-    const WaitForSeconds& a = Helpers::GetWait(0.25f);
-    EXPECT_EQ(&a, &Helpers::GetWait(0.25f));
-    EXPECT_NE(&a, &Helpers::GetWait(0.5f));
-    EXPECT_FLOAT_EQ(Helpers::GetWait(0.5f).Seconds(), 0.5f);
+    const WaitForSeconds& a = Helpers::GetWait(0.2513f);
+    EXPECT_EQ(&a, &Helpers::GetWait(0.2513f));
+    EXPECT_NE(&a, &Helpers::GetWait(0.5027f));
+    EXPECT_FLOAT_EQ(Helpers::GetWait(0.5027f).Seconds(), 0.5027f);
     EXPECT_EQ(Helpers::WaitCount(), before + 2);
 }
 
