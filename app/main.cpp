@@ -5,6 +5,7 @@
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
 #include "app/scene/SceneHost.h"
+#include "debug/DebugTypes.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     }
 
     App::RegisterDemoTypes();
+    RegisterDebugTypes();
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
     std::string error;
     if (!host.Load(error)) {

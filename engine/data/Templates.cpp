@@ -349,10 +349,21 @@ std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) 
         roots.push_back(&Instantiate(proto));
         return roots;
     }
-    // Copy the children one by one: they become the scene's roots.
+    // The objects are copied in one pass, so references from one root to another point into the copies;
+    // then each is placed at the scene's top, where it wakes.
+    CopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
     std::vector<const SceneObject*> objects;
     for (const auto& c : proto.Children()) objects.push_back(c.get());
-    for (const SceneObject* o : objects) roots.push_back(&Instantiate(*o));
+    for (const SceneObject* o : objects) roots.push_back(&CopyTree(*o, *_container, ctx, pairs));
+    for (auto& [source, target] : pairs) CopyFields(*source, *target, ctx);
+    for (SceneObject* root : roots) {
+        const Vec3 p = root->GetTransform().LocalPosition();
+        const Quat r = root->GetTransform().LocalRotation();
+        root->GetTransform().SetParent(nullptr, false);
+        root->GetTransform().SetLocalPosition(p);
+        root->GetTransform().SetLocalRotation(r);
+    }
     return roots;
 }
 

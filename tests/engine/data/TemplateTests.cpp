@@ -179,13 +179,19 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverrides) {
 }
 
 TEST_F(TemplateTest, SceneFilesBuildTheirRootsAwake) {
-    Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Woken"}]}, {"name": "B"}]})");
+    Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Woken"}, {"type": "Machine",
+        "slots": [{"ref": "/B"}], "firstSlot": {"ref": "/B/S"}}]}, {"name": "B", "children": [{"name": "S",
+        "components": [{"type": "Slot"}]}]}]})");
     Woken::awakes = 0;
     auto roots = templates.LoadScene("scene.json");
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_TRUE(roots[0]->ActiveInHierarchy());
     EXPECT_EQ(Woken::awakes, 1);
     EXPECT_EQ(scene.Find("B"), roots[1]);
+    // References between roots point at the live objects, not at the scene file's prototypes.
+    auto* m = roots[0]->GetComponent<Machine>();
+    EXPECT_EQ(m->slots[0].Get(), roots[1]);
+    EXPECT_EQ(m->firstSlot.Get(), roots[1]->GetTransform().Find("S")->Object().GetComponent<Slot>());
 }
 
 struct BadCase {

@@ -1,0 +1,30 @@
+#pragma once
+// A hall's payment point: spawns money pieces at its points in turn, over every piece it ever makes.
+#include <vector>
+
+#include "engine/data/FieldRegistry.h"
+#include "engine/scene/Component.h"
+#include "game/elements/Money.h"
+
+namespace Project::Scripts::Elements {
+
+class MoneyGeneratePoint : public Engine::Component {
+public:
+    Engine::Ref<Money> moneyTemplate;
+    std::vector<Engine::Ref<Engine::SceneObject>> moneyGeneratePoints;
+
+    // One piece at the next point, as a child of this object. Returns it, or null (with a warning) when the
+    // generator has no template or no points.
+    Money* GenerateMoney();
+    int CurrentPositionIndex() const { return _currentPositionIndex; }
+
+    static void Reflect(Engine::Fields<MoneyGeneratePoint>& f) {
+        f.Field("moneyTemplate", &MoneyGeneratePoint::moneyTemplate);
+        f.Field("moneyGeneratePoints", &MoneyGeneratePoint::moneyGeneratePoints);
+    }
+
+private:
+    int _currentPositionIndex = 0;
+};
+
+} // namespace Project::Scripts::Elements

@@ -1,0 +1,9 @@
+#pragma once
+// Types the template references of the supply areas; behaves as any Stackable.
+#include "game/elements/Stackable.h"
+
+namespace Project::Scripts::Elements {
+
+class Popcorn : public Stackable {};
+
+} // namespace Project::Scripts::Elements

@@ -1,0 +1,78 @@
+#include "game/managers/LevelManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Templates.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Storage.h"
+#include "game/core/EventBus.h"
+#include "game/customer/PathfinderManager.h"
+#include "toolkit/extensions/ListExtensions.h"
+
+namespace Project::Scripts::Managers {
+
+using Core::EventBus;
+
+void LevelManager::OnEnable() {
+    EventBus::OnLevelWin.Add(this, &LevelManager::OnLevelWin);
+    EventBus::OnZoneOpen.Add(this, &LevelManager::OnZoneOpen);
+}
+
+void LevelManager::OnDisable() {
+    EventBus::OnLevelWin.Remove(this, &LevelManager::OnLevelWin);
+    EventBus::OnZoneOpen.Remove(this, &LevelManager::OnZoneOpen);
+}
+
+void LevelManager::Start() {
+    CreateLevelList();
+    _currentLevel = {};
+    StartRoutine(LevelChangeRoutine());
+}
+
+void LevelManager::CreateLevelList() {
+    _shuffledLevels.assign(levels.begin(), levels.end());
+    const int32_t completed = Engine::Storage::GetInt(PrefsLevelKey, 0);
+    if (completed >= static_cast<int32_t>(_shuffledLevels.size())) {
+        if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());
+        Toolkit::ListExtensions::Shuffle(_shuffledLevels);
+        // With a single template there is nothing to shuffle: the opening level is played again.
+        if (_shuffledLevels.empty()) _shuffledLevels.assign(levels.begin(), levels.end());
+        return;
+    }
+    if (completed >= 1) _shuffledLevels.erase(_shuffledLevels.begin(), _shuffledLevels.begin() + completed);
+}
+
+void LevelManager::NextLevel() {
+    Engine::Storage::SetInt(PrefsLevelKey, Engine::Storage::GetInt(PrefsLevelKey, 0) + 1);
+    if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());
+    if (_shuffledLevels.empty()) CreateLevelList();
+    StartRoutine(LevelChangeRoutine());
+}
+
+void LevelManager::ReplayLevel() {
+    StartRoutine(LevelChangeRoutine());
+}
+
+Engine::Routine LevelManager::LevelChangeRoutine() {
+    // The old copy goes at the end of this frame, taking everything in it (carried items too).
+    if (_currentLevel) GetScene().Destroy(*_currentLevel);
+    _currentLevel = {};
+    _isZoneOpen = false;
+    if (_shuffledLevels.empty() || !_shuffledLevels.front()) {
+        Engine::Log::Error("LevelManager on '" + GetSceneObject().Name() +
+                           "' has no level templates to create");
+        co_return;
+    }
+    _currentLevel = &Engine::Instantiate(*_shuffledLevels.front());
+    EventBus::OnLevelReset.Invoke();
+    Customer::PathfinderManager::Instance().RescanArea();
+    co_return;
+}
+
+void LevelDebugKeys::Update() {
+    if (Engine::Input::GetKeyDown("N"))
+        LevelManager::Instance().NextLevel();
+    else if (Engine::Input::GetKeyDown("R"))
+        LevelManager::Instance().ReplayLevel();
+}
+
+} // namespace Project::Scripts::Managers

@@ -1,0 +1,60 @@
+#pragma once
+// The sequence of levels. One copy of the current level template lives in the scene; the stored count of
+// completed levels ("Level") decides the order: the authored order the first time through, then endless
+// reshuffles of every level but the opening one.
+#include <cstdint>
+#include <vector>
+
+#include "engine/data/FieldRegistry.h"
+#include "engine/routine/Routine.h"
+#include "game/core/ComponentSingleton.h"
+
+namespace Project::Scripts::Managers {
+
+class LevelManager : public Utils::ComponentSingleton<LevelManager> {
+public:
+    static constexpr const char* PrefsLevelKey = "Level";
+
+    // Level templates; the first is the opening level, played only in the first pass.
+    std::vector<Engine::Ref<Engine::SceneObject>> levels;
+
+    // The scene copy of the level being played, or null.
+    Engine::SceneObject* GetCurrentLevelObject() const { return _currentLevel.Get(); }
+    // True once a zone has opened in the current level.
+    bool IsZoneOpen() const { return _isZoneOpen; }
+    // The templates still ahead in this pass; the first is the one being played.
+    const std::vector<Engine::Ref<Engine::SceneObject>>& ShuffledLevels() const { return _shuffledLevels; }
+
+    // Invoked by user-interface controls: counts the level as completed and creates the next one.
+    void NextLevel();
+    // A fresh copy of the current level; the count is kept.
+    void ReplayLevel();
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    static void Reflect(Engine::Fields<LevelManager>& f) {
+        f.Field("levels", &LevelManager::levels);
+        f.Operation("NextLevel", &LevelManager::NextLevel);
+        f.Operation("ReplayLevel", &LevelManager::ReplayLevel);
+    }
+
+private:
+    void CreateLevelList();
+    Engine::Routine LevelChangeRoutine();
+    void OnZoneOpen() { _isZoneOpen = true; }
+    void OnLevelWin() {}
+
+    std::vector<Engine::Ref<Engine::SceneObject>> _shuffledLevels;
+    Engine::Ref<Engine::SceneObject> _currentLevel;
+    bool _isZoneOpen = false;
+};
+
+// Keys N (next level) and R (replay) for testers, until the win panel offers these controls.
+class LevelDebugKeys : public Engine::Component {
+public:
+    void Update() override;
+};
+
+} // namespace Project::Scripts::Managers

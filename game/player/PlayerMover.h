@@ -1,0 +1,40 @@
+#pragma once
+// Turns the on-screen joystick into movement: the stick becomes a direction on the ground relative to the
+// main camera, handed to the character motor as a move vector and a smoothed look direction. The squared
+// stick deflection also drives the animator's blend.
+#include "engine/data/FieldRegistry.h"
+#include "engine/motor/CharacterMotor.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h" // FloatingJoystick::Reflect needs the complete type
+#include "game/player/PlayerAnimator.h"
+
+namespace Project::Scripts::Player {
+
+class PlayerMover : public Engine::Component {
+public:
+    // Below this squared deflection the character turns but does not walk.
+    static constexpr float DeadZone = 0.1f;
+
+    float moveSpeed = 4.f;      // scale of the move vector
+    float rotationSpeed = 15.f; // sharpness of the turn smoothing, per second
+    Engine::Ref<Engine::CharacterMotor> characterController;
+    Engine::Ref<PlayerAnimator> playerAnimator;
+
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(Engine::Fields<PlayerMover>& f) {
+        f.Field("moveSpeed", &PlayerMover::moveSpeed).Range(0, 5);
+        f.Field("rotationSpeed", &PlayerMover::rotationSpeed).Range(0, 100);
+        f.Field("characterController", &PlayerMover::characterController);
+        f.Field("playerAnimator", &PlayerMover::playerAnimator);
+    }
+
+private:
+    Engine::Ref<Engine::FloatingJoystick> _joystick;
+    Engine::Ref<Engine::Camera> _mainCamera;
+};
+
+} // namespace Project::Scripts::Player

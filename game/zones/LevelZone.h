@@ -1,0 +1,16 @@
+#pragma once
+// The one zone per level whose payment wins the level. It needs no hall and stays visible when paid.
+#include "game/zones/Zone.h"
+
+namespace Project::Scripts::Zones {
+
+class LevelZone : public Zone {
+public:
+    static void Reflect(Engine::Fields<LevelZone>& f);
+
+protected:
+    bool IsLevelZone() const override { return true; }
+    void MoneyIsFulfilled() override;
+};
+
+} // namespace Project::Scripts::Zones

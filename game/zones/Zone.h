@@ -1,0 +1,76 @@
+#pragma once
+// An unlock zone: a priced spot on the floor. While the character stands on it, money leaves the wallet one
+// piece at a time (faster and faster) and jumps into the zone; each landed piece lowers the price on its
+// label. At exactly 0 the zone opens what it guards (a further food counter of its hall), has the walkable
+// graph rescanned, announces OnZoneOpen and hides itself. LevelZone wins the level instead.
+#include <cstdint>
+
+#include "engine/data/FieldRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Engine {
+class ParticleSystem;
+}
+namespace Project::Scripts::Areas {
+class Cinema;
+}
+namespace Project::Scripts::GameSettings {
+class SMoneySettings;
+}
+
+namespace Project::Scripts::Zones {
+
+class Zone : public Engine::Component {
+public:
+    Engine::Ref<Engine::SceneObject> moneyTargetPosition;
+    Engine::Ref<Engine::ParticleSystem> confetti;
+    float waitBeforeInteraction = 0.f;
+    Engine::Ref<Engine::SceneObject> moneyModel;
+    Engine::Ref<Engine::TextLabel> unlockMoneyText;
+    Engine::Ref<Engine::SceneObject> enabledZone;
+
+    // The hall that contains the zone (none for a level zone); found when the zone starts.
+    Engine::Ref<Areas::Cinema> _cinema;
+
+    // The price still to pay.
+    int32_t UnlockMoney() const { return unlockMoney; }
+    // Pieces bought from the wallet that have not landed yet.
+    int32_t PiecesInFlight() const { return _piecesInFlight; }
+    bool WillInteract() const { return _willInteract; }
+
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnTriggerExit(Engine::Collider& other) override;
+
+    static void Reflect(Engine::Fields<Zone>& f);
+
+protected:
+    // Editor price; it must be positive and a whole multiple of the money value.
+    int32_t unlockMoney = 10;
+
+    virtual bool IsLevelZone() const { return false; }
+    // What paying the price in full does.
+    virtual void MoneyIsFulfilled();
+    // The editor-set fields, shared by the subclasses' registrations.
+    template <class C> static void ZoneFields(Engine::Fields<C>& f);
+
+private:
+    Engine::Routine EntryRoutine(Engine::Ref<Engine::Collider> player, uint32_t ticket);
+    Engine::Routine MoneyTransferRoutine(Engine::Ref<Engine::Collider> player);
+    Engine::Routine SendMoneyToZone(Engine::Vec3 initPos);
+    void OnMoneyTransferComplete();
+    void DestroyMoneyRoutine(Engine::SceneObject& piece);
+    void UpdateUnlockMoney();
+
+    const GameSettings::SMoneySettings* _moneySettings = nullptr;
+    Engine::RoutineHandle _moneyTransferRoutine;
+    bool _willInteract = false;
+    // Each entry draws a ticket; only the latest entry may start a payment after its pause.
+    uint32_t _entryTicket = 0;
+    int32_t _piecesInFlight = 0;
+};
+
+} // namespace Project::Scripts::Zones

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/cameras/CameraMover.h"
+#include "game/cameras/CameraTurner.h"
+
+using namespace Engine;
+using Project::Scripts::Cameras::CameraMover;
+using Project::Scripts::Cameras::CameraTurner;
+
+namespace {
+
+constexpr float Frame = 1.f / 60.f;
+
+SceneObject& MakeCharacter(Scene& scene, const Vec3& at) {
+    SceneObject& character = scene.CreateObject("Player");
+    character.SetTag("Player");
+    character.GetTransform().SetPosition(at);
+    return character;
+}
+
+TEST(CameraMoverTest, KeepsTheOffsetOfTheSetUpWhileTheCharacterWalks) {
+    Scene scene;
+    SceneObject& character = MakeCharacter(scene, Vec3(1, 0, 2));
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.GetTransform().SetPosition(Vec3(1, 10, -6));
+    camera.GetTransform().SetEulerAngles(Vec3(50, 0, 0));
+    auto& mover = camera.AddComponent<CameraMover>();
+    for (int i = 0; i < 120; ++i) {
+        character.GetTransform().SetPosition(Vec3(1 + 0.05f * i, 0, 2 - 0.03f * i));
+        scene.Step(Frame);
+        ASSERT_TRUE(Math::Equal(camera.GetTransform().Position(),
+                                character.GetTransform().Position() + Vec3(0, 10, -8)));
+    }
+    EXPECT_TRUE(Math::Equal(mover.CameraOffset(), Vec3(0, 10, -8)));
+    EXPECT_LT(Math::Angle(camera.GetTransform().Rotation(), Math::Euler(Vec3(50, 0, 0))), 1e-3f);
+}
+
+// A zero offset is taken again every frame: the camera sits on a standing character, and the first move
+// of the character fixes the offset from where the camera then stands.
+TEST(CameraMoverTest, AZeroOffsetIsRetakenEachFrameUntilTheCharacterMoves) {
+    Scene scene;
+    SceneObject& character = MakeCharacter(scene, Vec3(3, 0, 3));
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.GetTransform().SetPosition(Vec3(3, 0, 3));
+    auto& mover = camera.AddComponent<CameraMover>();
+    for (int i = 0; i < 5; ++i) {
+        scene.Step(Frame);
+        EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(3, 0, 3)));
+        EXPECT_TRUE(Math::Equal(mover.CameraOffset(), Vec3(0.f)));
+    }
+    character.GetTransform().SetPosition(Vec3(4, 0, 3));
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(mover.CameraOffset(), Vec3(-1, 0, 0)));
+    character.GetTransform().SetPosition(Vec3(6, 0, 3));
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(5, 0, 3)));
+}
+
+TEST(CameraMoverTest, AReplacedCharacterIsFollowedWithTheOldOffset) {
+    Scene scene;
+    SceneObject& first = MakeCharacter(scene, Vec3(0, 0, 0));
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.GetTransform().SetPosition(Vec3(0, 10, -8));
+    camera.AddComponent<CameraMover>();
+    scene.Step(Frame);
+    scene.Destroy(first);
+    MakeCharacter(scene, Vec3(5, 0, 5));
+    scene.Step(Frame); // the old character goes at the end of this frame
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(5, 10, -3)));
+}
+
+TEST(CameraTurnerTest, FacesTheUICamera) {
+    Scene scene;
+    SceneObject& ui = scene.CreateObject("UICamera");
+    ui.SetTag("UICamera");
+    ui.AddComponent<Camera>();
+    ui.GetTransform().SetPosition(Vec3(0, 20, -20));
+    SceneObject& label = scene.CreateObject("Label");
+    label.GetTransform().SetPosition(Vec3(4, 0, 0));
+    label.AddComponent<CameraTurner>();
+    scene.Step(Frame);
+    const Vec3 towards = Math::Normalize(Vec3(0, 20, -20) - Vec3(4, 0, 0));
+    EXPECT_GT(glm::dot(label.GetTransform().Forward(), towards), 0.9999f);
+}
+
+} // namespace

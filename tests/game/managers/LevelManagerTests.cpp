@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/storage/Storage.h"
+#include "game/core/EventBus.h"
+#include "game/player/SupplyTestScene.h"
+
+using namespace Engine;
+using Project::Scripts::Core::EventBus;
+using Project::Scripts::Managers::LevelManager;
+using SupplyTest::LevelScene;
+
+namespace {
+
+const std::string FiveLevels =
+    R"([{ "template": "levels/order/l0.json" }, { "template": "levels/order/l1.json" },
+    { "template": "levels/order/l2.json" }, { "template": "levels/order/l3.json" },
+    { "template": "levels/order/l4.json" }])";
+
+std::string Current(const LevelScene& s) {
+    return s.Levels().GetCurrentLevelObject()->Name();
+}
+
+// The names of the levels played, starting with the current one, over `count` NextLevel() calls.
+std::vector<std::string> Play(LevelScene& s, int count) {
+    std::vector<std::string> order{Current(s)};
+    for (int i = 0; i < count; ++i) {
+        s.Levels().NextLevel();
+        s.Step();
+        order.push_back(Current(s));
+    }
+    return order;
+}
+
+bool IsPermutationOfTheLaterLevels(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names == std::vector<std::string>{"L1", "L2", "L3", "L4"};
+}
+
+TEST(LevelManagerTest, AFreshInstallPlaysTheAuthoredOrderThenReshufflesAllButTheOpeningLevel) {
+    Random::Seed(7);
+    LevelScene s(FiveLevels);
+    EXPECT_FALSE(Storage::HasKey(LevelManager::PrefsLevelKey));
+    std::vector<std::string> order = Play(s, 4);
+    EXPECT_EQ(order, (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4"}));
+    const std::vector<std::string> later = Play(s, 8);
+    EXPECT_EQ(Storage::GetInt("Level"), 12);
+    order.insert(order.end(), later.begin() + 1, later.end());
+    EXPECT_TRUE(IsPermutationOfTheLaterLevels({order.begin() + 5, order.begin() + 9}));
+    EXPECT_TRUE(IsPermutationOfTheLaterLevels({order.begin() + 9, order.begin() + 13}));
+}
+
+TEST(LevelManagerTest, TheStoredCountAfterTheFifthLevelIsFive) {
+    LevelScene s(FiveLevels);
+    Play(s, 5);
+    EXPECT_EQ(Storage::GetInt("Level"), 5);
+    EXPECT_NE(Current(s), "L0");
+}
+
+TEST(LevelManagerTest, AStoredCountDecidesWherePlayBegins) {
+    {
+        LevelScene s(FiveLevels, 2);
+        EXPECT_EQ(Current(s), "L2");
+        EXPECT_EQ(s.Levels().ShuffledLevels().size(), 3u);
+    }
+    {
+        LevelScene s(FiveLevels, 7);
+        EXPECT_NE(Current(s), "L0");
+        std::vector<std::string> pass;
+        for (const auto& level : s.Levels().ShuffledLevels())
+            pass.push_back(level->Name());
+        EXPECT_TRUE(IsPermutationOfTheLaterLevels(pass));
+        EXPECT_EQ(pass.front(), Current(s));
+    }
+}
+
+TEST(LevelManagerTest, ReplayMakesAFreshCopyOfTheSameLevelAndKeepsTheCount) {
+    LevelScene s(FiveLevels, 1);
+    Ref<SceneObject> old(s.Levels().GetCurrentLevelObject());
+    s.Levels().ReplayLevel();
+    SceneObject* fresh = s.Levels().GetCurrentLevelObject();
+    EXPECT_NE(fresh, old.Get());
+    EXPECT_EQ(fresh->Name(), "L1");
+    EXPECT_TRUE(old); // both copies exist until the end of the frame
+    s.Step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+    EXPECT_EQ(s.scene->Roots().size(), 4u); // templates, managers, navigation, the level
+}
+
+TEST(LevelManagerTest, AnOpenedZoneCountsUntilTheNextLevelChangeWhichClearsItBeforeTheReset) {
+    LevelScene s(FiveLevels);
+    EXPECT_FALSE(s.Levels().IsZoneOpen());
+    EventBus::OnZoneOpen.Invoke();
+    EXPECT_TRUE(s.Levels().IsZoneOpen());
+    bool openDuringReset = true;
+    int resets = 0;
+    const auto key = CallbackId::Key(&resets);
+    EventBus::OnLevelReset.Add(key, [&] {
+        ++resets;
+        openDuringReset = s.Levels().IsZoneOpen();
+    });
+    s.Levels().NextLevel();
+    EventBus::OnLevelReset.Remove(key);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(openDuringReset);
+}
+
+TEST(LevelManagerTest, ASingleTemplateIsPlayedAgainAfterItIsCompleted) {
+    LevelScene s(R"([{ "template": "levels/order/l3.json" }])");
+    const std::vector<std::string> order = Play(s, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"L3", "L3", "L3", "L3"}));
+}
+
+} // namespace
