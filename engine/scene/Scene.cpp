@@ -170,7 +170,15 @@ void Scene::Run(float seconds, float delta) {
 
 void Scene::Destroy(SceneObject& object) {
     if (object._destroyRequested) return;
-    object._destroyRequested = true;
+    // The whole subtree is marked, so look-ups by type or tag pass over it for the rest of the frame (a
+    // level being replaced must not answer for the new one); its components stay usable until the end.
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->_destroyRequested = true;
+        for (const auto& c : o->_children) stack.push_back(c.get());
+    }
     _destroyQueue.emplace_back(&object);
 }
 

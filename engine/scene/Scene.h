@@ -80,6 +80,11 @@ private:
         int slot; // which of Component::_slot indexes this list
         bool dirty = false;
     };
+    // Look-ups pass over prototypes and anything marked for destruction.
+    static bool Findable(const Component* c, bool includeInactive) {
+        if (!c || c->_destroyRequested || c->_object->DestroyRequested()) return false;
+        return includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled;
+    }
     void Register(Component& c);
     void Unregister(Component& c);
     void Activate(Component& c);
@@ -111,7 +116,7 @@ private:
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
     for (Component* c : _all.list)
-        if (c && !c->_destroyRequested && (includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled))
+        if (Findable(c, includeInactive))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
@@ -119,7 +124,7 @@ template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : _all.list)
-        if (c && !c->_destroyRequested && (includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled))
+        if (Findable(c, includeInactive))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }

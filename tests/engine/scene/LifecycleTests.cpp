@@ -104,6 +104,20 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndHandlesTestFalseAfterwards) {
     EXPECT_TRUE(scene.Roots().empty());
 }
 
+TEST_F(LifecycleTest, LookUpsPassOverObjectsMarkedForDestruction) {
+    auto& oldLevel = scene.CreateObject("old");
+    auto& inner = scene.CreateObject("manager", &oldLevel);
+    auto& old = inner.AddComponent<Recorder>();
+    inner.SetTag("Player");
+    scene.Destroy(oldLevel);
+    auto& fresh = scene.CreateObject("new").AddComponent<Recorder>();
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), &fresh) << "the replaced one is not found any more";
+    EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(inner.GetComponent<Recorder>(), &old) << "but it stays usable until the end of the frame";
+    scene.Step(0.01f);
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 1u);
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     auto& o = scene.CreateObject("o");
     auto& r = o.AddComponent<Recorder>();
