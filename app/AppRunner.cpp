@@ -115,6 +115,13 @@ int AppRunner::Run() {
     return code;
 }
 
+bool AppRunner::Start() {
+    std::string error;
+    if (!_hooks.start || _hooks.start(error)) return true;
+    std::fprintf(stderr, "cinema: %s\n", error.c_str());
+    return false;
+}
+
 int AppRunner::RunHeadless() {
     std::unique_ptr<Graphics> graphics;
     if (!_options.screenshotPath.empty()) {
@@ -130,6 +137,7 @@ int AppRunner::RunHeadless() {
             return 2;
         }
     }
+    if (!Start()) return 2;
     const auto start = Clock::now();
     while (!LimitReached()) {
         if (_hooks.step) _hooks.step(HeadlessDelta);
@@ -168,6 +176,7 @@ int AppRunner::RunWindowed() {
     }
     for (const auto& w : warnings)
         std::fprintf(stderr, "cinema: %s\n", w.c_str());
+    if (!Start()) return 2;
 
     const auto start = Clock::now();
     auto frameStart = Clock::now();
@@ -240,6 +249,7 @@ int AppRunner::RunBench(int frames) {
         return 2;
     }
     graphics.window.SetVsync(false);
+    if (!Start()) return 2;
     RenderList list;
     auto frame = [&]() {
         std::vector<InputEvent> events;

@@ -19,6 +19,9 @@
 namespace App {
 
 struct AppHooks {
+    // Runs once the window (or the headless run) is ready, before the first step: loads the game. False
+    // with `error` set ends the run with exit code 2.
+    std::function<bool(std::string& error)> start;
     // Advances the game by one frame; dt is real (unscaled) seconds. The time scale is the game's to
     // apply (see AppRunner::TimeScale()).
     std::function<void(float dt)> step;
@@ -68,6 +71,7 @@ private:
     int RunBench(int frames);
     bool LimitReached() const;
     void AdvanceClock(float dt);
+    bool Start();
 
     Options _options;
     AppHooks _hooks;

@@ -53,11 +53,7 @@ int main(int argc, char** argv) {
     App::RegisterDemoTypes();
     RegisterDebugTypes();
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
-    std::string error;
-    if (!host.Load(error)) {
-        std::fprintf(stderr, "cinema: %s\n", error.c_str());
-        return 2;
-    }
+    hooks.start = [&](std::string& error) { return host.Load(error); };
     hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
     hooks.step = [&](float dt) {
         host.Step(dt);

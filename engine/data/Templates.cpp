@@ -263,6 +263,8 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string cat = at + "/components/" + std::to_string(i);
             ctx.location = cat;
+            ctx.field = "";
+            ctx.owner = "object";
             if (!list[i].is_object() || !list[i].contains("type") || !list[i]["type"].is_string())
                 ctx.Fail("a component: an object with a \"type\"", list[i]);
             const TypeInfo* info = Registry::Find(list[i]["type"].get<std::string>());

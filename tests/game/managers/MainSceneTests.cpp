@@ -2,6 +2,9 @@
 // input path a person uses.
 #include <gtest/gtest.h>
 
+#include "debug/DebugTypes.h"
+#include "game/GameTypes.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/SettingsAsset.h"
@@ -28,9 +31,8 @@ namespace {
 
 struct MainScene {
     MainScene() {
-        Toolkit::RegisterToolkitTypes();
-        Project::RegisterEconomyTypes(); // the settings folder holds their assets too
-        Project::RegisterPlayerAndSupplyTypes();
+        Project::RegisterGameTypes();
+        RegisterDebugTypes(); // the main scene carries the tester tools
         Resources::SetRoot(CINEMA_ASSETS_DIR);
         auto& templates = scene.System<Templates>();
         templates.LoadScene("scenes/main.json");
@@ -80,7 +82,7 @@ TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick
         EXPECT_GT(s.scene.FindObjectOfType<Areas::ColaCollectArea>()->FullAreaCount(), 0) << expected;
         EXPECT_GT(s.scene.FindObjectOfType<Areas::FilmRollCollectArea>()->FullAreaCount(), 0) << expected;
 
-        Input::KeyDown("N");
+        s.Levels().NextLevel(); // what the win panel's Next button calls
         s.Run(0.05);
     }
     EXPECT_EQ(Storage::GetInt("Level"), 3);
