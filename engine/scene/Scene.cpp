@@ -250,30 +250,32 @@ void Scene::DestroyComponentNow(Component& c) {
 
 // ---- look-ups ----
 
-SceneObject* Scene::FindWithTag(std::string_view tag) const {
+template <class Visit> bool Scene::VisitActive(Visit&& visit) const {
+    // Depth-first in hierarchy order; `visit` returns true to stop.
     std::vector<const SceneObject*> stack;
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->_activeInHierarchy) continue;
-        if (o->_tag == tag && !o->_destroyRequested) return const_cast<SceneObject*>(o);
+        if (!o->_activeInHierarchy || o->_destroyRequested) continue;
+        if (visit(const_cast<SceneObject&>(*o))) return true;
         for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
     }
-    return nullptr;
+    return false;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    VisitActive([&](SceneObject& o) { return o._tag == tag && (found = &o); });
+    return found;
 }
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::vector<const SceneObject*> stack;
-    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->_activeInHierarchy) continue;
-        if (o->_tag == tag && !o->_destroyRequested) out.push_back(const_cast<SceneObject*>(o));
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
-    }
+    VisitActive([&](SceneObject& o) {
+        if (o._tag == tag) out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
@@ -287,16 +289,9 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
                     if (t->Object().ActiveInHierarchy()) return &t->Object();
         return nullptr;
     }
-    std::vector<const SceneObject*> stack;
-    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->_activeInHierarchy) continue;
-        if (o->Name() == nameOrPath) return const_cast<SceneObject*>(o);
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
-    }
-    return nullptr;
+    SceneObject* found = nullptr;
+    VisitActive([&](SceneObject& o) { return o.Name() == nameOrPath && (found = &o); });
+    return found;
 }
 
 // ---- scene loading ----

@@ -99,6 +99,7 @@ private:
     void DestroyComponentNow(Component& component);
     void NotifyDestroy(SceneObject& object);
     void SetParent(SceneObject& child, SceneObject* parent);
+    template <class Visit> bool VisitActive(Visit&& visit) const;
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
 
     std::vector<std::unique_ptr<SceneObject>> _roots;
