@@ -1,6 +1,7 @@
 // The `cinema` executable: parses the command line and runs the main loop.
 
 #include "app/AppRunner.h"
+#include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,15 @@ int main(int argc, char** argv) {
     App::RegisterDemoTypes();
     RegisterDebugTypes();
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
-    hooks.start = [&](std::string& error) { return host.Load(error); };
+    std::optional<App::Autopilot> autopilot;
+    hooks.start = [&](std::string& error) {
+        if (!host.Load(error)) return false;
+        if (options.autopilot) autopilot.emplace();
+        return true;
+    };
     hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
     hooks.step = [&](float dt) {
+        if (autopilot) autopilot->Step(host.GetScene());
         host.Step(dt);
         if (Engine::Time::TargetFrameRate() > 0) runner.SetTargetFrameRate(Engine::Time::TargetFrameRate());
     };

@@ -48,6 +48,7 @@ std::string Usage() {
            "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen)\n"
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode (editor paths for save files, tester tools)\n"
+           "  --autopilot          play the game by itself (through the same input a person uses)\n"
            "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
 }
 
@@ -150,6 +151,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (flag == "--editor" && !value) {
             o.editor = true;
+            continue;
+        }
+        if (flag == "--autopilot" && !value) {
+            o.autopilot = true;
             continue;
         }
         auto it = valued.find(flag);

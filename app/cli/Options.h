@@ -14,6 +14,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool editor = false; // development mode: Application::IsEditor()
+    bool autopilot = false; // the game plays itself through the joystick and buttons
     std::optional<double> seconds; // stop after this much game time
     std::optional<int64_t> frames; // stop after this many frames
     std::optional<uint64_t> seed;  // seeds the shared random source

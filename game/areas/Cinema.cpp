@@ -5,6 +5,7 @@
 #include "game/areas/FoodDropArea.h"
 #include "game/core/Helpers.h"
 #include "game/customer/PathfinderManager.h"
+#include "game/elements/Chair.h"
 #include "game/elements/MoneyGeneratePoint.h"
 
 namespace Project::Scripts::Areas {
@@ -36,6 +37,12 @@ bool Cinema::IsActive(const FoodDropArea& area) {
     return area.GetSceneObject().ActiveInHierarchy();
 }
 
+bool Cinema::HasCalledCustomers(const FoodDropArea& area) {
+    for (const auto& chair : area.chairs)
+        if (chair && chair->CurrentCustomer()) return true;
+    return false;
+}
+
 void Cinema::Start() {
     SetCinema();
     if (moviePlayer) {
@@ -62,6 +69,9 @@ Engine::Routine Cinema::CallAllCustomersRoutine() {
     const std::vector<Engine::Ref<FoodDropArea>> areas = foodDropAreas;
     for (const auto& area : areas) {
         if (!area || !IsActive(*area)) continue;
+        // A counter whose zone opened it in the pause after the movie has called its customers already; a
+        // second call would put new customers on its seats and leave the first ones sitting there for good.
+        if (HasCalledCustomers(*area)) continue;
         area->CallCustomersToChairs();
         co_await Utils::Helpers::GetWait(waitBeforeCalls);
     }

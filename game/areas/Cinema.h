@@ -63,6 +63,8 @@ public:
 
 private:
     static bool IsActive(const FoodDropArea& area);
+    // Whether any seat of the counter is occupied (sent-off rows leave every seat empty).
+    static bool HasCalledCustomers(const FoodDropArea& area);
     void FadeRoom(float alpha);
     void PlayReel(const char* state);
 

@@ -1,0 +1,490 @@
+#include "app/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/areas/Cinema.h"
+#include "game/areas/ColaCollectArea.h"
+#include "game/areas/FilmRollCollectArea.h"
+#include "game/areas/FilmRollDropArea.h"
+#include "game/areas/FoodDropArea.h"
+#include "game/areas/PopcornCollectArea.h"
+#include "game/areas/TrashArea.h"
+#include "game/elements/Money.h"
+#include "game/managers/LevelManager.h"
+#include "game/player/PlayerMoney.h"
+#include "game/player/PlayerStackOrderer.h"
+#include "game/player/PlayerZoneHolder.h"
+#include "game/settings/SMoneySettings.h"
+#include "game/zones/LevelZone.h"
+#include "game/zones/Zone.h"
+
+namespace App {
+
+namespace Areas = Project::Scripts::Areas;
+namespace Elements = Project::Scripts::Elements;
+namespace Player = Project::Scripts::Player;
+namespace Zones = Project::Scripts::Zones;
+using Elements::StackType;
+using Engine::Vec2;
+using Engine::Vec3;
+
+namespace {
+
+Vec2 Ground(const Vec3& p) {
+    return {p.x, p.z};
+}
+
+// The ground rectangle of an object's first collider (trigger or not).
+bool ColliderBox(const Engine::SceneObject& object, Vec2& min, Vec2& max) {
+    const auto* collider = object.GetComponent<Engine::Collider>();
+    if (!collider) return false;
+    Vec3 lo, hi;
+    collider->Bounds(lo, hi);
+    min = Ground(lo);
+    max = Ground(hi);
+    return true;
+}
+
+bool Inside(const Vec2& p, const Vec2& min, const Vec2& max, float margin) {
+    return p.x > min.x + margin && p.x < max.x - margin && p.y > min.y + margin && p.y < max.y - margin;
+}
+
+bool Trace() {
+    static const bool on = std::getenv("CINEMA_AUTOPILOT_TRACE") != nullptr;
+    return on;
+}
+
+template <class T> T* FirstActive(Engine::Scene& scene) {
+    for (T* c : scene.FindObjectsOfType<T>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+} // namespace
+
+void Autopilot::Step(Engine::Scene& scene) {
+    ++_frame;
+    ++_framesSinceClick;
+    if (_clickPressed) {
+        Engine::Input::PointerUp(_clickPoint, PointerId);
+        _clickPressed = false;
+        return;
+    }
+    // Looks over the whole scene are spread out: a person doesn't react within a frame either.
+    constexpr unsigned LookInterval = 10;
+    const bool look = _frame % LookInterval == 0 || (_target.valid && !_target.object);
+    if ((look || _goal == "press Next") && PressWinButton(scene)) return;
+
+    if (look || !_player || !_player->CompareTag("Player")) _player = scene.FindWithTag("Player");
+    if (look || !_camera) _camera = Engine::Camera::Main();
+    Engine::SceneObject* player = _player.Get();
+    if (!player || !player->ActiveInHierarchy()) {
+        ReleaseStick();
+        _goal = "no player";
+        return;
+    }
+    const Vec3 playerWorld = player->GetTransform().Position();
+    const Vec2 p = Ground(playerWorld);
+    if (look) _target = Decide(scene, p);
+    const Target& target = _target;
+    if (target.goal != _goal) {
+        if (Trace())
+            std::fprintf(stderr, "autopilot %u: %s (money %d, stack %d)\n", _frame, target.goal.c_str(),
+                         Player::PlayerMoney::CurrentMoney(),
+                         player->GetComponent<Player::PlayerStackOrderer>()
+                             ? player->GetComponent<Player::PlayerStackOrderer>()->GetStackCount()
+                             : -1);
+        _goal = target.goal;
+        _framesWithoutProgress = 0;
+        _progressPoint = p;
+    }
+    if (Trace() && _frame % 60 == 0)
+        std::fprintf(stderr, "autopilot %u: at (%.2f, %.2f) %s -> (%.2f, %.2f)\n", _frame, p.x, p.y,
+                     _goal.c_str(), target.point.x, target.point.y);
+    if (!target.valid) {
+        ReleaseStick();
+        return;
+    }
+    // Arrived: well inside the volume to stand in (or close to a point without one).
+    const bool hasBox = target.box.max.x > target.box.min.x;
+    const bool arrived = hasBox ? Inside(p, target.box.min, target.box.max,
+                                         std::min(0.3f, 0.25f * (target.box.max.x - target.box.min.x)))
+                                : glm::distance(p, target.point) < 0.2f;
+    if (arrived && glm::distance(p, target.point) < 0.6f && _sidestepFrames == 0) {
+        // A zone that takes nothing although the wallet could pay (it was entered during a movie, say)
+        // wants to be stepped off and on again.
+        const int32_t money = Player::PlayerMoney::CurrentMoney();
+        if (target.goal.rfind("pay", 0) == 0 && money == _moneyAtArrival) {
+            if (++_framesIdleOnZone > 120) {
+                const Vec2 out = target.point + Vec2(0.f, -1.f) * (target.box.max.y - target.box.min.y);
+                _sidestep = glm::normalize(out - p + Vec2(1e-4f));
+                _sidestepFrames = 45;
+                _framesIdleOnZone = 0;
+            }
+        } else {
+            _framesIdleOnZone = 0;
+            _moneyAtArrival = money;
+        }
+        ReleaseStick();
+        _framesWithoutProgress = 0;
+        _progressPoint = p;
+        return;
+    }
+
+    // Stuck against something for a while: step aside for a moment.
+    if (glm::distance(p, _progressPoint) > 0.4f) {
+        _progressPoint = p;
+        _framesWithoutProgress = 0;
+    } else if (++_framesWithoutProgress > 90 && _sidestepFrames == 0) {
+        const Vec2 to = glm::normalize(target.point - p + Vec2(1e-4f));
+        const float side = (_frame / 90) % 2 == 0 ? 1.f : -1.f;
+        _sidestep = glm::normalize(Vec2(-to.y, to.x) * side - to * 0.3f);
+        _sidestepFrames = 40;
+        _framesWithoutProgress = 0;
+    }
+    _framesIdleOnZone = 0;
+    _moneyAtArrival = Player::PlayerMoney::CurrentMoney();
+    Vec2 towards;
+    if (_sidestepFrames > 0) {
+        --_sidestepFrames;
+        towards = p + _sidestep;
+    } else {
+        // Re-plan when the goal moved or now and then (things move: customers, opened zones).
+        if (_path.empty() || glm::distance(_pathGoal, target.point) > 0.3f || _frame - _pathFrame >= 30) {
+            std::vector<Box> solid, avoid;
+            CollectObstacles(scene, target.object.Get(), solid, avoid);
+            Plan(p, target.point, solid, avoid);
+        }
+        while (_path.size() > 1 && glm::distance(p, _path.front()) < 0.45f)
+            _path.erase(_path.begin());
+        towards = _path.front();
+    }
+    SteerTowards(playerWorld, towards);
+}
+
+bool Autopilot::PressWinButton(Engine::Scene& scene) {
+    for (Engine::Button* button : scene.FindObjectsOfType<Engine::Button>()) {
+        if (button->GetSceneObject().Name() != "NextButton" || !button->IsActiveAndEnabled() ||
+            !button->interactable)
+            continue;
+        const auto* rect = button->GetComponent<Engine::RectTransform>();
+        if (!rect || !rect->IsLaidOut() || rect->GetScreenRect().size.x <= 0.f) continue;
+        ReleaseStick();
+        _goal = "press Next";
+        // After a click the level change needs a moment before the panel goes away.
+        if (_framesSinceClick < 30) return true;
+        _clickPoint = rect->GetScreenRect().Center();
+        Engine::Input::PointerDown(_clickPoint, PointerId);
+        _clickPressed = true;
+        _framesSinceClick = 0;
+        ++_buttonsPressed;
+        if (Trace()) std::fprintf(stderr, "autopilot %u: pressed Next\n", _frame);
+        return true;
+    }
+    return false;
+}
+
+Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
+    Target none;
+    none.goal = "wait";
+    Engine::SceneObject* playerObject = scene.FindWithTag("Player");
+    auto* stack = playerObject->GetComponent<Player::PlayerStackOrderer>();
+    if (!stack) return none;
+
+    auto targetAt = [&](Engine::SceneObject& object, const std::string& goal) {
+        Target t;
+        t.goal = goal;
+        t.object = Engine::Ref<Engine::SceneObject>(object);
+        Vec2 lo, hi;
+        if (ColliderBox(object, lo, hi)) {
+            t.box = {lo, hi};
+            t.point = (lo + hi) * 0.5f;
+        } else {
+            t.point = Ground(object.GetTransform().Position());
+        }
+        t.valid = true;
+        return t;
+    };
+    auto nearer = [&](const Target& a, const Target& b) {
+        if (!a.valid) return b;
+        if (!b.valid) return a;
+        return glm::distance(p, a.point) <= glm::distance(p, b.point) ? a : b;
+    };
+
+    // What the stack holds.
+    int carried[3] = {0, 0, 0};
+    for (const auto& s : stack->Stackables())
+        if (s) ++carried[static_cast<int>(s->stackType)];
+    const bool full = stack->GetStackCount() >= stack->stackLimit;
+
+    // Win first: pay the level zone as soon as the wallet covers what is left of its price.
+    const int32_t money = Player::PlayerMoney::CurrentMoney();
+    const int32_t pieceValue =
+        std::max(1, Project::Scripts::GameSettings::SMoneySettings::Instance().MoneyValue());
+    auto stillToPay = [&](const Zones::Zone& z) { return z.UnlockMoney() - z.PiecesInFlight() * pieceValue; };
+    Target levelZone, unlockZone, lockedZone;
+    // Until a zone of the level has opened, only the first zone stepped on takes money.
+    const auto* holder = playerObject->GetComponent<Player::PlayerZoneHolder>();
+    const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
+    int32_t cheapest = std::numeric_limits<int32_t>::max();
+    for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>()) {
+        if (!z->IsActiveAndEnabled() || z->UnlockMoney() <= 0) continue;
+        const int32_t due = stillToPay(*z);
+        if (due <= 0) continue;
+        if (!anyZoneOpen && holder && !holder->IsFirstZoneNull() && !holder->IsFirstZone(z)) continue;
+        // A hall's zone ignores an entry while its movie plays.
+        if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
+        const std::string name = z->GetSceneObject().Name();
+        if (!anyZoneOpen && holder && holder->IsFirstZone(z) && money >= pieceValue)
+            lockedZone = targetAt(z->GetSceneObject(), "pay the first zone " + name);
+        if (dynamic_cast<Zones::LevelZone*>(z)) {
+            if (money >= due) levelZone = targetAt(z->GetSceneObject(), "pay the level zone");
+        } else if (money >= due && due < cheapest) {
+            cheapest = due;
+            unlockZone = targetAt(z->GetSceneObject(), "pay zone " + name);
+        }
+    }
+    if (levelZone.valid) return levelZone;
+
+    // The halls' open needs.
+    int need[3] = {0, 0, 0};
+    Target deliver;
+    for (Areas::Cinema* hall : scene.FindObjectsOfType<Areas::Cinema>()) {
+        if (Areas::FilmRollDropArea* film = hall->filmRollDropArea.Get()) {
+            if (film->IsActiveAndEnabled() && !film->IsFilmRollComplete() && film->TempFilmRollNeed() > 0) {
+                need[2] += film->TempFilmRollNeed();
+                if (carried[2] > 0)
+                    deliver = nearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
+            }
+        }
+        for (const auto& ref : hall->foodDropAreas) {
+            Areas::FoodDropArea* area = ref.Get();
+            if (!area || !area->GetSceneObject().ActiveInHierarchy() || area->IsNeedComplete()) continue;
+            const auto* trigger = area->GetComponent<Engine::Collider>();
+            if (trigger && !trigger->Enabled()) continue; // no order yet
+            need[0] += area->TempPopcornNeeds();
+            need[1] += area->TempColaNeeds();
+            if ((carried[0] > 0 && area->TempPopcornNeeds() > 0) ||
+                (carried[1] > 0 && area->TempColaNeeds() > 0))
+                deliver = nearer(deliver,
+                                 targetAt(area->GetSceneObject(), "serve " + area->GetSceneObject().Name()));
+        }
+    }
+    if (deliver.valid) return deliver;
+    // Zones before fetching: orders wait, and every opened counter brings more customers.
+    if (unlockZone.valid) return unlockZone;
+
+    // Fetch what is still missing.
+    Target fetch;
+    auto fetchFrom = [&](Areas::CollectArea* area, int kind, const char* goal) {
+        if (!area || !area->IsActiveAndEnabled() || full || need[kind] <= carried[kind]) return;
+        fetch = nearer(fetch, targetAt(area->GetSceneObject(), goal));
+    };
+    fetchFrom(FirstActive<Areas::PopcornCollectArea>(scene), 0, "fetch Popcorn");
+    fetchFrom(FirstActive<Areas::ColaCollectArea>(scene), 1, "fetch Cola");
+    fetchFrom(FirstActive<Areas::FilmRollCollectArea>(scene), 2, "fetch FilmRoll");
+    if (fetch.valid) return fetch;
+
+    // A full stack of things nobody wants blocks every fetch: throw it away.
+    const bool anyNeed = need[0] + need[1] + need[2] > 0;
+    if (full && anyNeed) {
+        if (Areas::TrashArea* trash = FirstActive<Areas::TrashArea>(scene))
+            return targetAt(trash->GetSceneObject(), "throw away");
+    }
+
+    // Money lying around.
+    Target piece;
+    for (Elements::Money* m : scene.FindObjectsOfType<Elements::Money>()) {
+        const auto* trigger = m->GetComponent<Engine::Collider>();
+        if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled()) continue;
+        Target t;
+        t.goal = "collect money";
+        t.object = Engine::Ref<Engine::SceneObject>(m->GetSceneObject());
+        t.point = Ground(m->GetTransform().Position());
+        t.valid = true;
+        piece = nearer(piece, t);
+    }
+    if (piece.valid) return piece;
+    if (lockedZone.valid) return lockedZone;
+
+    // Nothing to do: get ready for the next orders (one film roll, one of each food).
+    if (!full) {
+        if (carried[2] == 0) fetchFrom(FirstActive<Areas::FilmRollCollectArea>(scene), 2, "stock FilmRoll");
+        need[0] = std::max(need[0], 1);
+        need[1] = std::max(need[1], 1);
+        if (carried[0] == 0) fetchFrom(FirstActive<Areas::PopcornCollectArea>(scene), 0, "stock Popcorn");
+        if (carried[1] == 0) fetchFrom(FirstActive<Areas::ColaCollectArea>(scene), 1, "stock Cola");
+    }
+    if (fetch.valid) return fetch;
+    return none;
+}
+
+void Autopilot::CollectObstacles(Engine::Scene& scene, const Engine::SceneObject* target,
+                                 std::vector<Box>& solid, std::vector<Box>& avoid) const {
+    for (Engine::BoxCollider* box : scene.FindObjectsOfType<Engine::BoxCollider>()) {
+        if (!box->IsActiveAndEnabled()) continue;
+        const Engine::SceneObject& object = box->GetSceneObject();
+        if (&object == target) continue;
+        Vec3 lo, hi;
+        box->Bounds(lo, hi);
+        if (box->isTrigger) {
+            // Walking through another zone would pay into it, through the trash would empty the stack and
+            // through a machine would fill it with things not asked for; counters are harmless.
+            if (object.GetComponent<Zones::Zone>() || object.GetComponent<Areas::TrashArea>() ||
+                object.GetComponent<Areas::CollectArea>())
+                avoid.push_back({Vec2(lo.x, lo.z), Vec2(hi.x, hi.z)});
+        } else if (lo.y < 1.2f && !(hi.x - lo.x > 8.f && hi.z - lo.z > 8.f)) { // not overhead, not a floor
+            solid.push_back({Vec2(lo.x, lo.z), Vec2(hi.x, hi.z)});
+        }
+    }
+}
+
+void Autopilot::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>& solid,
+                     const std::vector<Box>& avoid) {
+    constexpr float Cell = 0.25f;
+    constexpr float MotorClearance = 0.45f;  // the character's motor radius and a little more
+    constexpr float TriggerClearance = 0.8f; // the character's trigger radius and room for its turns
+    Vec2 lo = glm::min(from, to) - Vec2(2.f), hi = glm::max(from, to) + Vec2(2.f);
+    for (const Box& b : solid) {
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
+    }
+    lo = glm::max(lo, Vec2(-60.f));
+    hi = glm::min(hi, Vec2(60.f));
+    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / Cell)) + 1;
+    const int nz = static_cast<int>(std::ceil((hi.y - lo.y) / Cell)) + 1;
+    auto centre = [&](int i, int k) {
+        return lo + Vec2(static_cast<float>(i) + 0.5f, static_cast<float>(k) + 0.5f) * Cell;
+    };
+    auto cellOf = [&](const Vec2& q, int& i, int& k) {
+        i = std::clamp(static_cast<int>((q.x - lo.x) / Cell), 0, nx - 1);
+        k = std::clamp(static_cast<int>((q.y - lo.y) / Cell), 0, nz - 1);
+    };
+    // Per cell: blocked, or an extra cost for crossing an unwanted trigger.
+    std::vector<float> extra(static_cast<size_t>(nx * nz), 0.f);
+    auto mark = [&](const Box& b, float clearance, float value) {
+        int i0, k0, i1, k1;
+        cellOf(b.min - Vec2(clearance), i0, k0);
+        cellOf(b.max + Vec2(clearance), i1, k1);
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i) {
+                const Vec2 c = centre(i, k);
+                if (c.x < b.min.x - clearance || c.x > b.max.x + clearance || c.y < b.min.y - clearance ||
+                    c.y > b.max.y + clearance)
+                    continue;
+                float& e = extra[static_cast<size_t>(k * nx + i)];
+                e = std::max(e, value);
+            }
+    };
+    constexpr float Blocked = std::numeric_limits<float>::infinity();
+    for (const Box& b : avoid)
+        mark(b, TriggerClearance, 40.f);
+    for (const Box& b : solid)
+        mark(b, MotorClearance, Blocked);
+    int si, sk, gi, gk;
+    cellOf(from, si, sk);
+    cellOf(to, gi, gk);
+    // The start may touch an obstacle's margin (the character stands next to it): let it leave.
+    extra[static_cast<size_t>(sk * nx + si)] = 0.f;
+    extra[static_cast<size_t>(gk * nx + gi)] = std::min(extra[static_cast<size_t>(gk * nx + gi)], 40.f);
+
+    // A* over the 8-neighbour grid.
+    const size_t n = static_cast<size_t>(nx * nz);
+    std::vector<float> cost(n, std::numeric_limits<float>::infinity());
+    std::vector<int> parent(n, -1);
+    std::vector<char> closed(n, 0);
+    using Entry = std::pair<float, int>;
+    std::vector<Entry> open;
+    auto heuristic = [&](int i, int k) { return glm::distance(centre(i, k), centre(gi, gk)); };
+    const int start = sk * nx + si, goalCell = gk * nx + gi;
+    cost[static_cast<size_t>(start)] = 0.f;
+    open.push_back({heuristic(si, sk), start});
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        const int cur = open.back().second;
+        open.pop_back();
+        if (closed[static_cast<size_t>(cur)]) continue;
+        closed[static_cast<size_t>(cur)] = 1;
+        if (cur == goalCell) break;
+        const int ci = cur % nx, ck = cur / nx;
+        for (int dk = -1; dk <= 1; ++dk)
+            for (int di = -1; di <= 1; ++di) {
+                if (!di && !dk) continue;
+                const int i = ci + di, k = ck + dk;
+                if (i < 0 || k < 0 || i >= nx || k >= nz) continue;
+                const size_t next = static_cast<size_t>(k * nx + i);
+                if (closed[next] || std::isinf(extra[next])) continue;
+                // No cutting corners between two blocked cells.
+                if (di && dk &&
+                    (std::isinf(extra[static_cast<size_t>(ck * nx + i)]) ||
+                     std::isinf(extra[static_cast<size_t>(k * nx + ci)])))
+                    continue;
+                const float step = (di && dk ? 1.4142f : 1.f) * Cell * (1.f + extra[next]);
+                const float c = cost[static_cast<size_t>(cur)] + step;
+                if (c < cost[next]) {
+                    cost[next] = c;
+                    parent[next] = cur;
+                    open.push_back({c + heuristic(i, k), static_cast<int>(next)});
+                    std::push_heap(open.begin(), open.end(), std::greater<>());
+                }
+            }
+    }
+    _path.clear();
+    _pathGoal = to;
+    _pathFrame = _frame;
+    if (parent[static_cast<size_t>(goalCell)] == -1 && goalCell != start) {
+        _path.push_back(to); // no way found: head straight and let the sidestep sort it out
+        return;
+    }
+    for (int c = goalCell; c != start && c != -1; c = parent[static_cast<size_t>(c)])
+        _path.push_back(centre(c % nx, c / nx));
+    std::reverse(_path.begin(), _path.end());
+    if (_path.empty()) _path.push_back(to);
+    _path.back() = to;
+}
+
+void Autopilot::SteerTowards(const Vec3& playerWorld, const Vec2& towards) {
+    Engine::Camera* camera = _camera.Get();
+    if (!camera) return;
+    const Vec2 worldDir = towards - Ground(playerWorld);
+    if (glm::length(worldDir) < 1e-4f) return;
+    const Vec2 d = glm::normalize(worldDir);
+    const Vec3 a = camera->WorldToScreenPoint(playerWorld);
+    const Vec3 b = camera->WorldToScreenPoint(playerWorld + Vec3(d.x, 0.f, d.y));
+    Vec2 screenDir = Vec2(b) - Vec2(a);
+    if (glm::length(screenDir) < 1e-4f) return;
+    screenDir = glm::normalize(screenDir);
+
+    const float w = static_cast<float>(Engine::Screen::Width());
+    const float h = static_cast<float>(Engine::Screen::Height());
+    // The joystick's area covers the lower screen; press in its lower middle and drag well past full
+    // deflection so the stick reads a unit direction.
+    if (!_stickHeld) {
+        _stickOrigin = Vec2(w * 0.5f, h * 0.3f);
+        Engine::Input::PointerDown(_stickOrigin, PointerId);
+        _stickHeld = true;
+    }
+    const float reach = std::min(w, h) * 0.2f;
+    Engine::Input::PointerMove(_stickOrigin + screenDir * reach, PointerId);
+}
+
+void Autopilot::ReleaseStick() {
+    if (!_stickHeld) return;
+    Engine::Input::PointerUp(_stickOrigin, PointerId);
+    _stickHeld = false;
+}
+
+} // namespace App

@@ -1,0 +1,129 @@
+// The autopilot playing the shipped game: in-process on the main scene, and end to end through the
+// executable's --autopilot flag.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/autopilot/Autopilot.h"
+#include "app/cli/Options.h"
+#include "app/support/Xvfb.h"
+#include "debug/DebugTypes.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/data/SettingsAsset.h"
+#include "engine/data/Templates.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
+#include "game/GameTypes.h"
+#include "game/areas/Cinema.h"
+#include "game/areas/FoodDropArea.h"
+#include "game/managers/LevelManager.h"
+
+using namespace Project::Scripts;
+
+namespace {
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The main scene as the executable loads it, with the autopilot at the controls.
+struct AutopilotGame {
+    AutopilotGame() : storage("cinema-autopilot") {
+        Engine::Storage::SetDataDirectory(storage.path.string());
+        Engine::Storage::DeleteAll();
+        Engine::Random::Seed(1);
+        Engine::Screen::SetSize(540, 960);
+        Project::RegisterGameTypes();
+        RegisterDebugTypes();
+        Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+        scene.System<Engine::Templates>().LoadScene("scenes/main.json");
+    }
+    ~AutopilotGame() { Engine::Input::Reset(); }
+    // Plays until `done` holds or `seconds` of game time have passed; true when it held.
+    template <class Done> bool PlayUntil(double seconds, Done done) {
+        const double end = Engine::Time::TimeSinceStartPrecise() + seconds;
+        while (Engine::Time::TimeSinceStartPrecise() < end) {
+            pilot.Step(scene);
+            scene.Step(1.f / 60.f);
+            if (done()) return true;
+        }
+        return false;
+    }
+    int StoredLevel() const { return Engine::Storage::GetInt(Managers::LevelManager::PrefsLevelKey, 0); }
+
+    TempFolder storage;
+    Engine::Scene scene;
+    App::Autopilot pilot;
+};
+
+TEST(Autopilot, FlagIsParsedAndListed) {
+    auto r = App::ParseOptions({"--headless", "--autopilot"});
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_TRUE(r.options->autopilot);
+    EXPECT_FALSE(App::ParseOptions({}).options->autopilot);
+    EXPECT_FALSE(App::ParseOptions({"--autopilot=yes"}).options);
+    EXPECT_NE(App::Usage().find(
+                  "--autopilot          play the game by itself (through the same input a person uses)"),
+              std::string::npos);
+}
+
+TEST(Autopilot, WinsTheFirstLevelAndGoesOnThroughTheWinPanel) {
+    AutopilotGame game;
+    ASSERT_TRUE(game.PlayUntil(300.0, [&] { return game.StoredLevel() >= 1; }))
+        << "goal: " << game.pilot.Goal();
+    EXPECT_EQ(game.pilot.ButtonsPressed(), 1);
+    auto* levels = game.scene.FindObjectOfType<Managers::LevelManager>();
+    game.PlayUntil(1.0, [] { return false; });
+    ASSERT_TRUE(levels->GetCurrentLevelObject());
+    EXPECT_EQ(levels->GetCurrentLevelObject()->Name(), "Level2");
+
+    // The next level is played as well: its first row sits down and orders.
+    ASSERT_TRUE(game.PlayUntil(60.0, [&] {
+        auto* hall = game.scene.FindObjectOfType<Areas::Cinema>();
+        auto* row0 = hall ? hall->foodDropAreas.front().Get() : nullptr;
+        return row0 && row0->PopcornNeeds() + row0->ColaNeeds() > 0;
+    }));
+}
+
+std::string Line(const std::string& output, const std::string& start) {
+    const size_t at = output.find(start);
+    if (at == std::string::npos) return "";
+    return output.substr(at, output.find('\n', at) - at);
+}
+
+// The executable with --autopilot, as a person would start it: level 1 is won within the game time.
+TEST(Autopilot, TheExecutableWinsTheFirstLevelByItself) {
+    TempFolder data("cinema-autopilot-run");
+    const auto r = AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) +
+                                       "' --headless --autopilot --seconds 300 --seed 1 --data-dir '" +
+                                       data.path.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string summary = Line(r.output, "scene: default");
+    const std::string key = "stored level count ";
+    const size_t at = summary.find(key);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_GE(std::stoi(summary.substr(at + key.size())), 1) << summary;
+
+    // Without the flag nobody plays: nothing is won.
+    TempFolder idle("cinema-autopilot-idle");
+    const auto still =
+        AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) +
+                            "' --headless --seconds 60 --seed 1 --data-dir '" + idle.path.string() + "'");
+    ASSERT_EQ(still.exitCode, 0) << still.output;
+    EXPECT_NE(Line(still.output, "scene: default").find("stored level count 0"), std::string::npos)
+        << still.output;
+}
+
+} // namespace
