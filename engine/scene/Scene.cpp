@@ -9,13 +9,17 @@
 namespace Engine {
 
 namespace {
-Scene* g_active = nullptr;
+// Live scenes in the order they were made; the last one is the active scene.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 } // namespace
 
-Scene* Scene::Active() { return g_active; }
+Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
-Scene::Scene() : _previousActive(g_active) {
-    g_active = this;
+Scene::Scene() {
+    LiveScenes().push_back(this);
     Time::Reset();
     Input::Reset();
 }
@@ -24,7 +28,7 @@ Scene::~Scene() {
     _routines.StopAll();
     while (!_roots.empty()) DestroyNow(*_roots.back());
     _systems.clear();
-    if (g_active == this) g_active = _previousActive;
+    std::erase(LiveScenes(), this);
 }
 
 std::vector<std::unique_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* parent) {

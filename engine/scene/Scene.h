@@ -37,7 +37,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene that class-level look-ups (singletons, Find...) search: the most recently made one.
+    // The scene that class-level look-ups (singletons, Find...) search: the most recently made live one.
     static Scene* Active();
 
     SceneObject& CreateObject(std::string name = "GameObject", SceneObject* parent = nullptr);
@@ -112,7 +112,6 @@ private:
     int _loadedIndex = -1;
     int _pendingLoad = -1;
     double _fixedAccumulator = 0.0;
-    Scene* _previousActive;
 };
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
