@@ -178,52 +178,25 @@ SceneObject& Templates::Parse(const std::string& name, const json& j) {
 }
 
 void Templates::ReadPlacement(SceneObject& o, const json& node, ReadContext& ctx, const std::string& at) {
-    Transform& t = o.GetTransform();
-    ctx.field = "";
-    if (node.contains("position")) {
-        Vec3 v;
-        ctx.location = at + "/position";
-        ctx.field = "position";
-        FieldType<Vec3>::Read(v, node["position"], ctx);
-        t.SetLocalPosition(v);
-    }
-    if (node.contains("rotation")) {
-        Quat q;
-        ctx.location = at + "/rotation";
-        ctx.field = "rotation";
-        FieldType<Quat>::Read(q, node["rotation"], ctx);
-        t.SetLocalRotation(q);
-    }
-    if (node.contains("scale")) {
-        Vec3 v;
-        ctx.location = at + "/scale";
-        ctx.field = "scale";
-        FieldType<Vec3>::Read(v, node["scale"], ctx);
-        t.SetLocalScale(v);
-    }
-    auto readString = [&](const char* key, auto apply) {
+    // Each key present is read as a field of type V and handed to `apply`.
+    auto read = [&]<class V>(const char* key, V value, auto apply) {
         if (!node.contains(key)) return;
         ctx.location = at + "/" + key;
         ctx.field = key;
-        if (!node[key].is_string()) ctx.Fail("a string", node[key]);
-        apply(node[key].template get<std::string>());
+        FieldType<V>::Read(value, node[key], ctx);
+        apply(std::move(value));
     };
-    readString("name", [&](std::string v) { o.SetName(std::move(v)); });
-    readString("tag", [&](std::string v) { o.SetTag(std::move(v)); });
-    if (node.contains("active")) {
-        ctx.location = at + "/active";
-        ctx.field = "active";
-        bool v = true;
-        FieldType<bool>::Read(v, node["active"], ctx);
-        o.SetActive(v);
-    }
-    if (node.contains("dontDestroyOnLoad")) {
-        ctx.location = at + "/dontDestroyOnLoad";
-        ctx.field = "dontDestroyOnLoad";
-        bool v = false;
-        FieldType<bool>::Read(v, node["dontDestroyOnLoad"], ctx);
+    Transform& t = o.GetTransform();
+    read("position", Vec3(0.f), [&](Vec3 v) { t.SetLocalPosition(v); });
+    read("rotation", Math::Identity(), [&](Quat q) { t.SetLocalRotation(q); });
+    read("scale", Vec3(1.f), [&](Vec3 v) { t.SetLocalScale(v); });
+    read("name", std::string(), [&](std::string v) { o.SetName(std::move(v)); });
+    read("tag", std::string(), [&](std::string v) { o.SetTag(std::move(v)); });
+    read("active", true, [&](bool v) { o.SetActive(v); });
+    read("dontDestroyOnLoad", false, [&](bool v) {
         o.SetFlags(v ? o.Flags() | DontDestroyOnLoad : o.Flags() & ~static_cast<unsigned>(DontDestroyOnLoad));
-    }
+    });
+    ctx.field = "";
 }
 
 SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext& ctx, const std::string& at) {
