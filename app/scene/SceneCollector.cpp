@@ -131,7 +131,6 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
                                           screen->GetMaterial().Alpha()});
     }
     for (const Engine::Renderer* r : scene.FindObjectsOfType<Engine::Renderer>()) {
-        if (r->GetSceneObject().Flags() & Engine::Prototype) continue;
         // A playing video shows on its renderer's surface instead of the surface's own colour.
         if (auto* video = r->GetSceneObject().GetComponent<Engine::VideoPlayer>(); video && video->IsPlaying()) continue;
         const Engine::Color c = r->GetMaterial().MainColor();

@@ -115,4 +115,10 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
+std::vector<TextRun> TextRuns(const std::string& text, const Color& baseColor, bool baseBold, bool richText) {
+    if (richText) return ParseRichText(text, baseColor, baseBold);
+    if (text.empty()) return {};
+    return {TextRun{text, baseBold, baseColor}};
+}
+
 } // namespace Engine

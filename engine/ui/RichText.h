@@ -22,6 +22,9 @@ struct TextRun {
 // multiplied by the base alpha, so a fading label fades its coloured words too.
 std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor, bool baseBold = false);
 
+// The runs a label draws: parsed when `richText` is set, otherwise the whole text in the base style.
+std::vector<TextRun> TextRuns(const std::string& text, const Color& baseColor, bool baseBold, bool richText);
+
 // The text without the tags that ParseRichText understands.
 std::string StripRichText(std::string_view text);
 

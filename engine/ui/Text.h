@@ -20,11 +20,7 @@ public:
     bool richText = true;
 
     // The text split into styled runs with this label's colour and weight as the base.
-    std::vector<TextRun> Runs() const {
-        if (richText) return ParseRichText(text, color, bold);
-        if (text.empty()) return {};
-        return {TextRun{text, bold, color}};
-    }
+    std::vector<TextRun> Runs() const { return TextRuns(text, color, bold, richText); }
 
     static void Reflect(Fields<Text>& f) {
         f.Field("text", &Text::text).Multiline();

@@ -32,11 +32,7 @@ public:
     bool bold = false;
     bool richText = true;
 
-    std::vector<TextRun> Runs() const {
-        if (richText) return ParseRichText(text, color, bold);
-        if (text.empty()) return {};
-        return {TextRun{text, bold, color}};
-    }
+    std::vector<TextRun> Runs() const { return TextRuns(text, color, bold, richText); }
 
     static void Reflect(Fields<TextLabel>& f) {
         f.Field("text", &TextLabel::text).Multiline();
