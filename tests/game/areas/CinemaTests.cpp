@@ -33,19 +33,6 @@ protected:
         Leave();
         ASSERT_GT(StepUntil([&] { return projector->IsFilmRollComplete(); }, 1.f), 0);
     }
-    // Waits for the counter's row to be seated, brings its order and stops in the frame the last item lands.
-    void ServeCounter(FoodDropArea& area) {
-        ASSERT_GT(
-            StepUntil([&] { return area.SitCustomerCount() == static_cast<int>(area.chairs.size()); }, 8.f),
-            0);
-        for (int i = 0; i < area.PopcornNeeds(); ++i)
-            Carry({StackType::Popcorn});
-        for (int i = 0; i < area.ColaNeeds(); ++i)
-            Carry({StackType::Cola});
-        MoveTo(area.GetSceneObject());
-        ASSERT_GT(StepUntil([&] { return area.IsNeedComplete(); }, 3.f), 0);
-        Leave();
-    }
 };
 
 } // namespace

@@ -24,18 +24,6 @@ protected:
         ASSERT_GT(StepUntil([&] { return projector->IsFilmRollComplete(); }, 3.f), 0);
         Leave();
     }
-    void ServeCounter(FoodDropArea& area) {
-        ASSERT_GT(
-            StepUntil([&] { return area.SitCustomerCount() == static_cast<int>(area.chairs.size()); }, 10.f),
-            0);
-        for (int i = 0; i < area.PopcornNeeds(); ++i)
-            Carry({StackType::Popcorn});
-        for (int i = 0; i < area.ColaNeeds(); ++i)
-            Carry({StackType::Cola});
-        MoveTo(area.GetSceneObject());
-        ASSERT_GT(StepUntil([&] { return area.IsNeedComplete(); }, 3.f), 0);
-        Leave();
-    }
     size_t Customers() const { return scene.FindObjectsOfType<CustomerMover>().size(); }
 };
 
@@ -43,7 +31,7 @@ TEST_F(CounterOpenedAfterMovieTest, TheHallDoesNotCallItAgainSoEverySeatHasOneCu
     MakeHall();
     scene.Step(Dt);
     ServeProjector();
-    ServeCounter(*counter);
+    ServeCounter(*counter, 10.f);
     ASSERT_TRUE(hall->IsVideoPlaying());
     ASSERT_GT(StepUntil([&] { return !hall->IsVideoPlaying(); }, 5.f), 0);
 
@@ -57,7 +45,7 @@ TEST_F(CounterOpenedAfterMovieTest, TheHallDoesNotCallItAgainSoEverySeatHasOneCu
     // The hall's own call after waitAfterMovieEnds reaches the new counter as well.
     Run(3.f);
     EXPECT_EQ(chair.CurrentCustomer(), first.Get()) << "the chair keeps the customer it called";
-    ServeCounter(*counter1);
+    ServeCounter(*counter1, 10.f);
     EXPECT_EQ(counter1->SitCustomerCount(), static_cast<int>(counter1->chairs.size()));
     // Row0's leavers are gone by now: one customer per chair of the two rows.
     ASSERT_GT(
@@ -65,7 +53,7 @@ TEST_F(CounterOpenedAfterMovieTest, TheHallDoesNotCallItAgainSoEverySeatHasOneCu
 
     // After the next movie every one of them leaves; nobody stays behind on a seat.
     ServeProjector();
-    ServeCounter(*counter);
+    ServeCounter(*counter, 10.f);
     ASSERT_TRUE(hall->IsVideoPlaying());
     ASSERT_GT(StepUntil([&] { return !hall->IsVideoPlaying(); }, 5.f), 0);
     EXPECT_GT(StepUntil([&] { return !first; }, 20.f), 0) << "sent out, paid and gone";

@@ -96,6 +96,21 @@ protected:
     }
     void Leave() { player->GetTransform().SetPosition(Parked); }
 
+    // Waits up to `seatSeconds` for the counter's row to be seated, brings its order and stops in the frame
+    // the last item lands.
+    void ServeCounter(Project::Scripts::Areas::FoodDropArea& area, float seatSeconds = 8.f) {
+        ASSERT_GT(StepUntil([&] { return area.SitCustomerCount() == static_cast<int>(area.chairs.size()); },
+                            seatSeconds),
+                  0);
+        for (int i = 0; i < area.PopcornNeeds(); ++i)
+            Carry({StackType::Popcorn});
+        for (int i = 0; i < area.ColaNeeds(); ++i)
+            Carry({StackType::Cola});
+        MoveTo(area.GetSceneObject());
+        ASSERT_GT(StepUntil([&] { return area.IsNeedComplete(); }, 3.f), 0);
+        Leave();
+    }
+
     static constexpr Engine::Vec3 Parked{-12, 0, 12};
 
     TempDir dataDir;
