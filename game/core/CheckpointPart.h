@@ -1,0 +1,22 @@
+#pragma once
+// A piece of a level's progress that survives closing the game (upgrades bought, a tutorial step, ...).
+// Components holding such state implement this; the level checkpoint finds the live ones in the current
+// level and scene when it writes, and hands each its stored state back when the level is rebuilt.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Project::Scripts::Core {
+
+class CheckpointPart {
+public:
+    virtual ~CheckpointPart() = default;
+    // Unique among the parts of one level and stable across runs (it names the part's entry in the file).
+    virtual std::string CheckpointKey() const = 0;
+    virtual nlohmann::json SaveCheckpoint() const = 0;
+    // Restores a state written by SaveCheckpoint. Returns false with a reason when the state does not fit;
+    // the checkpoint is then set aside and the level starts fresh.
+    virtual bool LoadCheckpoint(const nlohmann::json& state, std::string& error) = 0;
+};
+
+} // namespace Project::Scripts::Core
