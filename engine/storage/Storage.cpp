@@ -1,5 +1,7 @@
 #include "engine/storage/Storage.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -18,6 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "storage.json";
+constexpr const char* kDocumentsFolder = "documents";
+
+// A name is one plain file name, so no document can escape its folder.
+void CheckDocumentName(std::string_view name) {
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       std::all_of(name.begin(), name.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+                       });
+    if (!plain) throw std::invalid_argument("Storage: '" + std::string(name) + "' is not a valid document name");
+}
 
 std::map<std::string, int32_t, std::less<>> Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text); // throws parse_error with the offset
@@ -131,6 +143,52 @@ void Storage::DeleteAll() {
     EnsureLoaded();
     _values->clear();
     Save();
+    std::error_code ec;
+    const fs::path documents = fs::path(DataDirectory()) / kDocumentsFolder;
+    fs::remove_all(documents, ec);
+    if (ec) Log::Error("Storage: couldn't delete the documents in " + documents.string() + ": " + ec.message());
+}
+
+std::string Storage::DocumentPath(std::string_view name) {
+    CheckDocumentName(name);
+    return (fs::path(DataDirectory()) / kDocumentsFolder / std::string(name)).string();
+}
+
+std::optional<std::string> Storage::ReadDocument(std::string_view name) {
+    const std::string path = DocumentPath(name);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    return AtomicFile::Read(path);
+}
+
+bool Storage::WriteDocument(std::string_view name, std::string_view text) {
+    try {
+        AtomicFile::Write(DocumentPath(name), text);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Storage: couldn't save a document: ") + e.what());
+        return false;
+    }
+}
+
+void Storage::DeleteDocument(std::string_view name) {
+    const std::string path = DocumentPath(name);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) Log::Error("Storage: couldn't delete " + path + ": " + ec.message());
+}
+
+std::string Storage::SetDocumentAside(std::string_view name) {
+    const std::string path = DocumentPath(name);
+    const std::string aside = path + ".aside";
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("Storage: couldn't set " + path + " aside as " + aside + ": " + ec.message());
+        return {};
+    }
+    return aside;
 }
 
 } // namespace Engine

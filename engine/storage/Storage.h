@@ -8,6 +8,11 @@
 // A missing file reads as empty. A file that cannot be read or parsed also reads as empty, with a warning
 // naming the file and the fault; it is renamed to "storage.json.corrupt" so its content is not lost.
 // A failed write is logged as an error; the value stays in memory for the rest of the run.
+//
+// Beside the values the store keeps documents: whole texts under a name (a level's checkpoint), one file
+// each in the "documents" folder of the data directory, each written crash-safe like the values. A
+// document that does not fit can be set aside (renamed, kept for a look) instead of being deleted.
+// DeleteAll removes the documents too.
 // Main thread only.
 #include <cstdint>
 #include <map>
@@ -24,6 +29,20 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // The text of the document, or nothing when there is none. Throws std::runtime_error naming the file
+    // when it exists but cannot be read.
+    static std::optional<std::string> ReadDocument(std::string_view name);
+    // Replaces the document crash-safe. False, with the error logged, when the write failed; the previous
+    // text is then still in place.
+    static bool WriteDocument(std::string_view name, std::string_view text);
+    static void DeleteDocument(std::string_view name);
+    // Renames the document to DocumentPath(name) + ".aside" (replacing an earlier one), so it is kept but
+    // no longer read. Returns the new path, or an empty text when there was nothing to set aside or the
+    // rename failed (logged).
+    static std::string SetDocumentAside(std::string_view name);
+    // Full path of a document's file. Names are plain file names (letters, digits, '-', '_', '.').
+    static std::string DocumentPath(std::string_view name);
 
     // Moves the store to `dir` (the file there is read at the next access). An empty text returns to the
     // per-user default folder.

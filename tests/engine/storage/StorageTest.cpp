@@ -5,6 +5,12 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +135,86 @@ TEST_F(StorageTest, FailedWriteIsLoggedAndTheValueStaysForThisRun) {
     Storage::SetInt("Level", 4);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(Storage::GetInt("Level"), 4);
+}
+
+TEST_F(StorageTest, DocumentsLiveBesideTheValuesUntilDeletedOrSetAside) {
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), std::nullopt);
+    EXPECT_TRUE(Storage::WriteDocument("checkpoint", "first"));
+    EXPECT_TRUE(Storage::WriteDocument("checkpoint", "second"));
+    Restart();
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), "second");
+    EXPECT_EQ(Storage::DocumentPath("checkpoint"), Dir() + "/documents/checkpoint");
+
+    EXPECT_EQ(Storage::SetDocumentAside("checkpoint"), Storage::DocumentPath("checkpoint") + ".aside");
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), std::nullopt);
+    EXPECT_EQ(Contents(Storage::DocumentPath("checkpoint") + ".aside"), "second") << "kept for a look";
+    EXPECT_EQ(Storage::SetDocumentAside("checkpoint"), "") << "nothing left to set aside";
+
+    Storage::WriteDocument("checkpoint", "third");
+    Storage::DeleteDocument("checkpoint");
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), std::nullopt);
+
+    Storage::WriteDocument("checkpoint", "fourth");
+    Storage::SetInt("Level", 1);
+    Storage::DeleteAll();
+    Restart();
+    EXPECT_FALSE(Storage::HasKey("Level"));
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), std::nullopt);
+    EXPECT_FALSE(fs::exists(Storage::DocumentPath("checkpoint") + ".aside")) << "deleting all takes these too";
+}
+
+TEST_F(StorageTest, ADocumentNameCannotLeaveItsFolder) {
+    for (const char* name : {"", "..", "../storage.json", "a/b", "sub\\x"}) {
+        EXPECT_THROW(Storage::DocumentPath(name), std::invalid_argument) << name;
+        Log::Capture log;
+        EXPECT_FALSE(Storage::WriteDocument(name, "x")) << name;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << name;
+    }
+    EXPECT_FALSE(fs::exists(Dir() + "/storage.json")) << "nothing was written";
+}
+
+// A writer killed at any moment leaves the last complete document and value, never a broken one: each
+// round a child process writes on and on and is killed with SIGKILL; what is read afterwards is whole and
+// never older than what an earlier round left.
+TEST_F(StorageTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewDocument) {
+    std::mt19937 random(12345);
+    int seenDocument = -1, seenLevel = -1;
+    for (int round = 0; round < 25; ++round) {
+        const int from = std::max(seenDocument, seenLevel) + 1;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int seq = from;; ++seq) {
+                // Sizes vary so a torn write would show as a wrong length or broken JSON.
+                const nlohmann::json doc = {{"seq", seq}, {"pad", std::string(1000 + (seq * 7919) % 60000, 'x')}};
+                Storage::WriteDocument("checkpoint", doc.dump());
+                Storage::SetInt("Level", seq);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<unsigned>(2000, 30000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Restart();
+        Log::Capture log;
+        const int level = Storage::GetInt("Level", -1);
+        EXPECT_GE(level, seenLevel);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the value file is never found broken";
+        seenLevel = level;
+        const std::optional<std::string> text = Storage::ReadDocument("checkpoint");
+        if (!text) {
+            EXPECT_EQ(seenDocument, -1) << "a document once written never disappears";
+            continue;
+        }
+        const nlohmann::json doc = nlohmann::json::parse(*text); // throws on a torn file
+        const int seq = doc.at("seq").get<int>();
+        EXPECT_EQ(doc.at("pad").get<std::string>().size(), size_t(1000 + (seq * 7919) % 60000));
+        EXPECT_GE(seq, seenDocument);
+        seenDocument = seq;
+    }
+    EXPECT_GT(seenDocument, 0) << "the children got to write";
 }
 
 TEST_F(StorageTest, PersistentDataPathIsTheStoreFolderAndExists) {
