@@ -108,10 +108,13 @@ std::string AppRunner::Summary() const {
 int AppRunner::Run() {
     g_interrupted = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
+    // A system asking the program to end (a shutdown, a service manager) ends it like Ctrl+C: cleanly.
+    auto previousTerm = std::signal(SIGTERM, OnInterrupt);
     int code = _options.benchRenderFrames ? RunBench(*_options.benchRenderFrames)
                : _options.headless        ? RunHeadless()
                                           : RunWindowed();
     std::signal(SIGINT, previous);
+    std::signal(SIGTERM, previousTerm);
     return code;
 }
 

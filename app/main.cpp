@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/gui/GuiPass.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Time.h"
 
 #include <cstdio>
@@ -78,5 +79,8 @@ int main(int argc, char** argv) {
             Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
         }
     });
-    return runner.Run();
+    const int code = runner.Run();
+    // Closed, interrupted or at the end of its run: the game saves while its scene is still there.
+    Engine::Application::NotifyQuitting();
+    return code;
 }

@@ -5,6 +5,7 @@
 #include "game/EconomyTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
 #include "game/managers/GameManager.h"
+#include "game/managers/LevelCheckpoint.h"
 #include "toolkit/ToolkitTypes.h"
 
 namespace Project {
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     RegisterCinemaTypes();
     RegisterEconomyTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
+    Engine::Registry::Register<Scripts::Managers::LevelCheckpoint>("LevelCheckpoint");
 }
 
 } // namespace Project

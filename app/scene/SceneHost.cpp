@@ -16,6 +16,7 @@
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
 #include "game/GameTypes.h"
+#include "game/managers/LevelCheckpoint.h"
 
 namespace App {
 
@@ -110,6 +111,9 @@ std::string SceneHost::Summary() {
     out << "scene: " << (_scenePath.empty() ? "default" : _scenePath) << ", " << objects << " objects, "
         << _scene.Routines().RunningCount() << " routines running, stored level count "
         << Engine::Storage::GetInt("Level", 0) << "\nstate digest: " << std::hex << digest;
+    // Whether the level picked up where an earlier run left it.
+    if (auto* checkpoint = _scene.FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>())
+        if (!checkpoint->ResumeReport().empty()) out << "\n" << checkpoint->ResumeReport();
     return out.str();
 }
 

@@ -3,6 +3,8 @@
 // runs as a development build inside the editor.
 #include <string>
 
+#include "engine/core/CallbackList.h"
+
 namespace Engine {
 
 class Application {
@@ -15,6 +17,11 @@ public:
     // SetEditor(true) (the executable's --editor flag). A call to SetEditor overrides the environment.
     static bool IsEditor();
     static void SetEditor(bool editor);
+
+    // Raised once when the program is about to end (its window closed, asked to quit, SIGINT or SIGTERM,
+    // the end of a headless run) while the scene is still whole: the moment to save.
+    static inline CallbackList<> OnQuitting;
+    static void NotifyQuitting() { OnQuitting.Invoke(); }
 };
 
 } // namespace Engine

@@ -4,6 +4,8 @@
 // level and scene when it writes, and hands each its stored state back when the level is rebuilt.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CallbackList.h"
+
 #include <string>
 
 namespace Project::Scripts::Core {
@@ -17,6 +19,12 @@ public:
     // Restores a state written by SaveCheckpoint. Returns false with a reason when the state does not fit;
     // the checkpoint is then set aside and the level starts fresh.
     virtual bool LoadCheckpoint(const nlohmann::json& state, std::string& error) = 0;
+    // How the part reads in a run's summary after a resume ("1 upgrade"); empty to say nothing.
+    virtual std::string CheckpointSummary() const { return {}; }
+
+    // Raised by a part whose state has just changed in a way worth keeping at once (a purchase); other
+    // changes are picked up by the periodic write.
+    static inline Engine::CallbackList<> OnCheckpointChanged;
 };
 
 } // namespace Project::Scripts::Core

@@ -2,6 +2,7 @@
 
 #include "game/zones/LevelZone.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,17 @@ using Utils::Helpers;
 
 void Zone::Awake() {
     _moneySettings = &GameSettings::SMoneySettings::Instance();
+    _price = unlockMoney;
+}
+
+int32_t Zone::PaidMoney() const {
+    return _price - unlockMoney + _piecesInFlight * _moneySettings->MoneyValue();
+}
+
+void Zone::RestorePaid(int32_t paid) {
+    unlockMoney = std::max(0, _price - paid);
+    UpdateUnlockMoney();
+    if (unlockMoney == 0) MoneyIsFulfilled();
 }
 
 void Zone::Start() {

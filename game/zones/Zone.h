@@ -39,6 +39,13 @@ public:
     // Pieces bought from the wallet that have not landed yet.
     int32_t PiecesInFlight() const { return _piecesInFlight; }
     bool WillInteract() const { return _willInteract; }
+    // The price as authored, and what has gone towards it (landed pieces and pieces still in the air,
+    // whose money has left the wallet already).
+    int32_t Price() const { return _price; }
+    int32_t PaidMoney() const;
+    // Brings back a payment kept from an earlier run: the price drops by `paid`, and a zone paid in full
+    // opens through its normal opened path.
+    void RestorePaid(int32_t paid);
 
     void Awake() override;
     void Start() override;
@@ -71,6 +78,7 @@ private:
     // Each entry draws a ticket; only the latest entry may start a payment after its pause.
     uint32_t _entryTicket = 0;
     int32_t _piecesInFlight = 0;
+    int32_t _price = 0;
 };
 
 } // namespace Project::Scripts::Zones

@@ -1,0 +1,258 @@
+#include "game/managers/LevelCheckpoint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/Storage.h"
+#include "game/core/CheckpointPart.h"
+#include "game/core/EventBus.h"
+#include "game/managers/LevelManager.h"
+#include "game/player/PlayerMoney.h"
+#include "game/zones/LevelZone.h"
+#include "game/zones/Zone.h"
+
+namespace Project::Scripts::Managers {
+
+using Core::CheckpointPart;
+using Core::EventBus;
+using nlohmann::json;
+
+namespace {
+
+// The unlock zones of a level by their path below it ("Hall/ZoneRow1"); the level zone is never kept,
+// since a won level has no checkpoint.
+std::map<std::string, Zones::Zone*> ZonesOf(Engine::SceneObject& level) {
+    std::map<std::string, Zones::Zone*> zones;
+    for (Zones::Zone* zone : level.GetComponentsInChildren<Zones::Zone>(true)) {
+        if (dynamic_cast<Zones::LevelZone*>(zone)) continue;
+        std::string path;
+        for (auto* o = &zone->GetSceneObject(); o && o != &level; o = o->Parent())
+            path = path.empty() ? o->Name() : o->Name() + "/" + path;
+        if (!zones.emplace(path, zone).second)
+            Engine::Log::Warning("Level checkpoint: two zones of " + level.Name() + " are both at '" + path +
+                                 "'; only the first is kept");
+    }
+    return zones;
+}
+
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+void LevelCheckpoint::OnEnable() {
+    EventBus::OnLevelReset.Add(this, &LevelCheckpoint::OnLevelReset);
+    EventBus::OnLevelWin.Add(this, &LevelCheckpoint::OnLevelWin);
+    EventBus::OnZoneOpen.Add(this, &LevelCheckpoint::OnChanged);
+    CheckpointPart::OnCheckpointChanged.Add(this, &LevelCheckpoint::OnChanged);
+    Engine::Application::OnQuitting.Add(this, &LevelCheckpoint::OnQuitting);
+}
+
+void LevelCheckpoint::OnDisable() {
+    EventBus::OnLevelReset.Remove(this, &LevelCheckpoint::OnLevelReset);
+    EventBus::OnLevelWin.Remove(this, &LevelCheckpoint::OnLevelWin);
+    EventBus::OnZoneOpen.Remove(this, &LevelCheckpoint::OnChanged);
+    CheckpointPart::OnCheckpointChanged.Remove(this, &LevelCheckpoint::OnChanged);
+    Engine::Application::OnQuitting.Remove(this, &LevelCheckpoint::OnQuitting);
+    _keeping = false;
+}
+
+void LevelCheckpoint::OnLevelReset() {
+    const bool first = std::exchange(_firstLevel, false);
+    _keeping = false;
+    // A replay or the next level starts from nothing, so what was kept of the last one is gone.
+    if (!first) Engine::Storage::DeleteDocument(DocumentName);
+    StartRoutine(KeepLevelRoutine(first));
+}
+
+Engine::Routine LevelCheckpoint::KeepLevelRoutine(bool resume) {
+    // By the next frame the new level's components have started: the wallet holds its start money and
+    // the zones know their hall, so zones can open the normal way.
+    co_await Engine::NextFrame{};
+    if (!LevelManager::Instance().GetCurrentLevelObject()) co_return;
+    if (resume) ResumeOrStartFresh();
+    if (_replayNeeded) co_return;
+    _lastWritten = Capture();
+    _writeDue = false;
+    _sinceLastCheck = 0.f;
+    _keeping = true;
+}
+
+void LevelCheckpoint::Update() {
+    if (std::exchange(_replayNeeded, false)) {
+        // A part refused its state after others took theirs: only a fresh copy is certain to be clean.
+        LevelManager::Instance().ReplayLevel();
+        return;
+    }
+    if (!_keeping) return;
+    _sinceLastCheck += Engine::Time::DeltaTime();
+    if (_sinceLastCheck >= saveInterval) {
+        _sinceLastCheck = 0.f;
+        _writeDue = true;
+    }
+    if (_writeDue && Engine::Time::RealTimeSinceStart() - _lastWriteTime >= minWriteInterval) WriteIfChanged();
+}
+
+void LevelCheckpoint::OnLevelWin() {
+    _keeping = false;
+    Engine::Storage::DeleteDocument(DocumentName);
+}
+
+void LevelCheckpoint::ForgetLevel() {
+    _keeping = false;
+    Engine::Storage::DeleteDocument(DocumentName);
+}
+
+void LevelCheckpoint::OnQuitting() {
+    // The last chance: written even within minWriteInterval of the previous write.
+    if (_keeping) WriteIfChanged();
+}
+
+json LevelCheckpoint::Capture() const {
+    Engine::SceneObject* level = LevelManager::Instance().GetCurrentLevelObject();
+    if (!level) return {};
+    json zones = json::object();
+    for (const auto& [path, zone] : ZonesOf(*level))
+        if (zone->PaidMoney() > 0) zones[path] = zone->PaidMoney();
+    json parts = json::object();
+    for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
+        const std::string key = part->CheckpointKey();
+        if (parts.contains(key))
+            Engine::Log::Warning("Level checkpoint: two parts share the key '" + key + "'; only the first is kept");
+        else
+            parts[key] = part->SaveCheckpoint();
+    }
+    return {{"format", Format},
+            {"level", level->Name()},
+            {"wallet", Player::PlayerMoney::CurrentMoney()},
+            {"zones", std::move(zones)},
+            {"parts", std::move(parts)}};
+}
+
+void LevelCheckpoint::WriteIfChanged() {
+    _writeDue = false;
+    json now = Capture();
+    if (now.is_null() || now == _lastWritten) return;
+    _lastWriteTime = Engine::Time::RealTimeSinceStart();
+    // A failed write is logged by the store; the next change or period tries again.
+    if (!Engine::Storage::WriteDocument(DocumentName, now.dump())) return;
+    _lastWritten = std::move(now);
+    ++_writeCount;
+}
+
+void LevelCheckpoint::ResumeOrStartFresh() {
+    std::optional<std::string> text;
+    try {
+        text = Engine::Storage::ReadDocument(DocumentName);
+    } catch (const std::exception& e) {
+        SetAside(e.what());
+        return;
+    }
+    if (!text) {
+        _report = "not resumed: no checkpoint";
+        return;
+    }
+    json checkpoint;
+    try {
+        checkpoint = json::parse(*text);
+    } catch (const json::exception& e) {
+        SetAside(std::string("it is not valid JSON (") + e.what() + ")");
+        return;
+    }
+    std::string why;
+    if (!Restore(checkpoint, why)) SetAside(why);
+}
+
+bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
+    Engine::SceneObject& level = *LevelManager::Instance().GetCurrentLevelObject();
+    if (!checkpoint.is_object()) {
+        why = std::string("expected a JSON object, found ") + checkpoint.type_name();
+        return false;
+    }
+    const auto format = checkpoint.find("format");
+    if (format == checkpoint.end() || !format->is_number_integer() || *format != Format) {
+        why = "it is of format " + (format == checkpoint.end() ? std::string("none") : format->dump()) +
+              ", this version reads " + std::to_string(Format);
+        return false;
+    }
+    const auto member = [&](const char* key, bool isText) -> const json* {
+        const auto it = checkpoint.find(key);
+        if (it != checkpoint.end() && (isText ? it->is_string() : it->is_object())) return &*it;
+        why = std::string("\"") + key + "\" is missing or not " + (isText ? "a text" : "an object");
+        return nullptr;
+    };
+    const json* levelName = member("level", true);
+    if (!levelName) return false;
+    if (*levelName != level.Name()) {
+        why = "it is for " + levelName->get<std::string>() + ", not " + level.Name();
+        return false;
+    }
+    const auto wallet = checkpoint.find("wallet");
+    if (wallet == checkpoint.end() || !wallet->is_number_integer() || *wallet < INT32_MIN || *wallet > INT32_MAX) {
+        why = "\"wallet\" is missing or not a whole 32-bit number";
+        return false;
+    }
+    const json* savedZones = member("zones", false);
+    const json* savedParts = member("parts", false);
+    if (!savedZones || !savedParts) return false;
+
+    // Everything is checked before anything changes, so a refused checkpoint leaves a fresh level.
+    const auto zones = ZonesOf(level);
+    std::vector<std::pair<Zones::Zone*, int32_t>> paid;
+    for (const auto& [path, value] : savedZones->items()) {
+        const auto it = zones.find(path);
+        if (it == zones.end()) {
+            why = "the zone '" + path + "' is not in " + level.Name();
+            return false;
+        }
+        if (!value.is_number_integer() || value < 0 || value > INT32_MAX) {
+            why = "the zone '" + path + "' has " + value.dump() + " paid, expected a whole amount of 0 or more";
+            return false;
+        }
+        paid.emplace_back(it->second, value.get<int32_t>());
+    }
+    std::vector<std::string> summaries;
+    for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
+        const std::string key = part->CheckpointKey();
+        const auto state = savedParts->find(key);
+        if (state == savedParts->end()) continue; // a part new since the file was written starts fresh
+        std::string error;
+        if (!part->LoadCheckpoint(*state, error)) {
+            why = "the part '" + key + "' refused its state: " + error;
+            _replayNeeded = true;
+            return false;
+        }
+        if (std::string summary = part->CheckpointSummary(); !summary.empty()) summaries.push_back(summary);
+    }
+
+    size_t open = 0;
+    for (const auto& [zone, amount] : paid) {
+        zone->RestorePaid(amount);
+        if (zone->UnlockMoney() == 0) ++open;
+    }
+    const int64_t change = wallet->get<int64_t>() - Player::PlayerMoney::CurrentMoney();
+    Player::PlayerMoney::AddMoney(static_cast<int32_t>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX)));
+    _report = "resumed " + level.Name() + ": " + Count(open, "zone open", "zones open");
+    for (const std::string& summary : summaries)
+        _report += ", " + summary;
+    return true;
+}
+
+void LevelCheckpoint::SetAside(const std::string& why) {
+    Engine::SceneObject* level = LevelManager::Instance().GetCurrentLevelObject();
+    const std::string path = Engine::Storage::DocumentPath(DocumentName);
+    const std::string aside = Engine::Storage::SetDocumentAside(DocumentName);
+    Engine::Log::Warning("Level checkpoint " + path + " is not used: " + why + "; " +
+                         (level ? level->Name() : std::string("the level")) + " starts fresh" +
+                         (aside.empty() ? "" : ", the file is kept as " + aside));
+    _report = "not resumed: " + why;
+}
+
+} // namespace Project::Scripts::Managers
