@@ -1,0 +1,272 @@
+// The shipped main scene played, closed and started again on the same data folder: the level in play comes
+// back as it was left.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "debug/DebugManager.h"
+#include "debug/DebugTypes.h"
+#include "engine/core/Log.h"
+#include "engine/data/SettingsAsset.h"
+#include "engine/data/Templates.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/Storage.h"
+#include "game/GameTypes.h"
+#include "game/areas/FoodDropArea.h"
+#include "game/core/CheckpointPart.h"
+#include "game/managers/LevelCheckpoint.h"
+#include "game/managers/LevelManager.h"
+#include "game/player/PlayerMoney.h"
+#include "game/player/SupplyTestScene.h"
+#include "game/zones/Zone.h"
+
+using namespace Engine;
+using namespace Project::Scripts;
+using Managers::LevelCheckpoint;
+using nlohmann::json;
+using Player::PlayerMoney;
+
+namespace {
+
+// A piece of progress of its own, to follow a part through a checkpoint. A state without "count" is
+// refused.
+class CounterPart : public Component, public Core::CheckpointPart {
+public:
+    int count = 0;
+    std::string CheckpointKey() const override { return "counter"; }
+    json SaveCheckpoint() const override { return {{"count", count}}; }
+    bool LoadCheckpoint(const json& state, std::string& error) override {
+        if (!state.contains("count") || !state["count"].is_number_integer()) {
+            error = "no count";
+            return false;
+        }
+        count = state["count"].get<int>();
+        return true;
+    }
+    std::string CheckpointSummary() const override { return count ? std::to_string(count) + " counted" : ""; }
+};
+
+// One run of the game on the test's data folder.
+class Game {
+public:
+    Game() {
+        Project::RegisterGameTypes();
+        RegisterDebugTypes();
+        Resources::SetRoot(CINEMA_ASSETS_DIR);
+        scene = std::make_unique<Scene>();
+        scene->System<Templates>().LoadScene("scenes/main.json");
+        part = &Levels().GetSceneObject().AddComponent<CounterPart>();
+        Run(0.1);
+    }
+    void Run(double seconds) { scene->Run(static_cast<float>(seconds), 1.f / 60.f); }
+
+    Managers::LevelManager& Levels() const { return *scene->FindObjectOfType<Managers::LevelManager>(); }
+    LevelCheckpoint& Checkpoint() const { return *scene->FindObjectOfType<LevelCheckpoint>(); }
+    SceneObject& Level() const { return *Levels().GetCurrentLevelObject(); }
+    Zones::Zone& ZoneAt(const char* path) const {
+        return *Level().GetTransform().Find(path)->Object().GetComponent<Zones::Zone>();
+    }
+
+    // The character stands on the zone with `money` in the wallet until the wallet is empty or the
+    // zone has opened.
+    void Pay(Zones::Zone& zone, int money) {
+        PlayerMoney::AddMoney(money - PlayerMoney::CurrentMoney());
+        scene->FindWithTag("Player")->GetTransform().SetPosition(zone.GetTransform().Position());
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            Run(1.0 / 60.0);
+            if (zone.UnlockMoney() == 0 || (PlayerMoney::CurrentMoney() == 0 && zone.PiecesInFlight() == 0))
+                break;
+        }
+        Run(1.0); // the last write waits out the shortest pause between writes
+    }
+
+    std::unique_ptr<Scene> scene;
+    CounterPart* part = nullptr;
+};
+
+std::string Document() {
+    return Storage::ReadDocument(LevelCheckpoint::DocumentName).value_or("");
+}
+
+class LevelCheckpointTest : public ::testing::Test {
+protected:
+    SupplyTest::StorageFolder storage;
+};
+
+TEST_F(LevelCheckpointTest, OpenZonesTheWalletAndThePartsComeBackAfterARestart) {
+    int wallet = 0;
+    {
+        Game game;
+        EXPECT_EQ(game.Checkpoint().ResumeReport(), "not resumed: no checkpoint");
+        game.part->count = 3;
+        game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
+        game.Pay(game.ZoneAt("Hall/ZoneRow2"), 200);
+        ASSERT_EQ(game.ZoneAt("Hall/ZoneRow2").UnlockMoney(), 0);
+        wallet = PlayerMoney::CurrentMoney();
+        EXPECT_EQ(wallet, 200 - 45);
+        EXPECT_NE(Document(), "") << "an opened zone is written at once";
+    }
+    Game game;
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level1: 2 zones open, 3 counted");
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), wallet);
+    EXPECT_EQ(game.part->count, 3);
+    for (const char* path : {"Hall/ZoneRow1", "Hall/ZoneRow2"}) {
+        Zones::Zone& zone = game.ZoneAt(path);
+        EXPECT_EQ(zone.UnlockMoney(), 0) << path;
+        EXPECT_FALSE(zone.GetSceneObject().ActiveInHierarchy()) << "an opened zone hides itself: " << path;
+        ASSERT_TRUE(zone.enabledZone) << path;
+        EXPECT_TRUE(zone.enabledZone->ActiveInHierarchy()) << "what it opens is there: " << path;
+    }
+    EXPECT_TRUE(game.Levels().IsZoneOpen());
+    // The reopened rows are served like rows opened in play: their customers are called.
+    game.Run(20.0);
+    EXPECT_GT(game.ZoneAt("Hall/ZoneRow2").enabledZone->GetComponent<Areas::FoodDropArea>()->SitCustomerCount(), 0);
+}
+
+TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater) {
+    {
+        Game game;
+        game.Pay(game.ZoneAt("Hall/ZoneRow1"), 10); // two pieces of 5
+        EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30 - 10);
+        EXPECT_EQ(Document(), "") << "a payment alone waits for the periodic write";
+        Application::NotifyQuitting();
+    }
+    Game game;
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level1: 0 zones open");
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30 - 10);
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), 0);
+    game.Pay(game.ZoneAt("Hall/ZoneRow1"), 20);
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 0);
+}
+
+// Writes follow changes: every saveInterval of play while something changed, at once for an opened zone
+// or a part's news, but never two within minWriteInterval.
+TEST_F(LevelCheckpointTest, WritesFollowChangesAndAreSpacedOut) {
+    Game game;
+    LevelCheckpoint& checkpoint = game.Checkpoint();
+    game.Run(25.0);
+    EXPECT_EQ(checkpoint.WriteCount(), 0) << "nothing changed";
+
+    game.part->count = 1;
+    game.Run(10.0);
+    EXPECT_EQ(checkpoint.WriteCount(), 1) << "the periodic write picks a change up";
+    EXPECT_EQ(json::parse(Document())["parts"]["counter"]["count"], 1);
+
+    game.part->count = 2;
+    Core::CheckpointPart::OnCheckpointChanged.Invoke();
+    game.Run(0.05);
+    EXPECT_EQ(checkpoint.WriteCount(), 2) << "news of a part is written at once";
+    game.part->count = 3;
+    Core::CheckpointPart::OnCheckpointChanged.Invoke();
+    game.Run(0.5);
+    EXPECT_EQ(checkpoint.WriteCount(), 2) << "but not twice within a second";
+    game.Run(0.6);
+    EXPECT_EQ(checkpoint.WriteCount(), 3);
+    EXPECT_EQ(json::parse(Document())["parts"]["counter"]["count"], 3);
+
+    Application::NotifyQuitting();
+    EXPECT_EQ(checkpoint.WriteCount(), 3) << "quitting writes only what changed";
+}
+
+TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpoint) {
+    Game game;
+    game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
+    ASSERT_NE(Document(), "");
+    game.Levels().ReplayLevel();
+    game.Run(0.1);
+    EXPECT_EQ(Document(), "") << "a replay starts from nothing";
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30);
+
+    game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
+    ASSERT_NE(Document(), "");
+    game.scene->FindObjectOfType<DebugManager>()->ResetSavedData();
+    EXPECT_EQ(Document(), "");
+    game.Pay(game.ZoneAt("Hall/ZoneRow2"), 100);
+    Application::NotifyQuitting();
+    EXPECT_EQ(Document(), "") << "the level played when the data was deleted is not kept again";
+
+    game.Levels().NextLevel();
+    game.Run(0.1);
+    game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
+    ASSERT_NE(Document(), "") << "the next level is kept";
+    Zones::Zone& levelZone = *game.Level().GetTransform().Find("LevelZone")->Object().GetComponent<Zones::Zone>();
+    game.Pay(levelZone, 1000);
+    EXPECT_EQ(levelZone.UnlockMoney(), 0);
+    EXPECT_EQ(Document(), "") << "a won level has nothing to resume";
+    Application::NotifyQuitting();
+    EXPECT_EQ(Document(), "");
+    EXPECT_EQ(Storage::GetInt("Level"), 1) << "the count of completed levels is the level manager's alone";
+}
+
+struct Unfit {
+    const char* name;
+    std::string content;
+    const char* reason; // a piece of the "not resumed" report
+};
+
+class UnfitCheckpointTest : public LevelCheckpointTest, public ::testing::WithParamInterface<Unfit> {};
+
+// A checkpoint that does not fit is set aside, kept as a file, and the level starts fresh; the count of
+// completed levels (here 1, so Level2 is played) stays.
+TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
+    Storage::SetInt("Level", 1);
+    Storage::WriteDocument(LevelCheckpoint::DocumentName, GetParam().content);
+    Log::Capture log;
+    Game game;
+    EXPECT_EQ(game.Level().Name(), "Level2");
+    const std::string& report = game.Checkpoint().ResumeReport();
+    EXPECT_EQ(report.rfind("not resumed: ", 0), 0u) << report;
+    EXPECT_NE(report.find(GetParam().reason), std::string::npos) << report;
+    const std::string path = Storage::DocumentPath(LevelCheckpoint::DocumentName);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    std::string warning;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Warning) warning = line.text;
+    EXPECT_NE(warning.find(path + " is not used"), std::string::npos) << "the warning names the file: " << warning;
+    EXPECT_NE(warning.find("kept as " + path + ".aside"), std::string::npos) << warning;
+    std::ifstream aside(path + ".aside", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), GetParam().content);
+    EXPECT_EQ(Document(), "");
+
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), 10) << "the start money of a fresh level";
+    EXPECT_EQ(game.part->count, 0);
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+}
+
+const std::string Fitting = R"({"format":1,"level":"Level2","wallet":77,"zones":{},"parts":{"counter":{"count":5}}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnfitCheckpointTest,
+    ::testing::Values(Unfit{"Empty", "", "not valid JSON"},
+                      Unfit{"Truncated", Fitting.substr(0, Fitting.size() / 2), "not valid JSON"},
+                      Unfit{"NotAnObject", "[1, 2]", "expected a JSON object, found array"},
+                      Unfit{"AnotherLevel", R"({"format":1,"level":"Level1","wallet":7,"zones":{},"parts":{}})",
+                            "it is for Level1, not Level2"},
+                      Unfit{"OlderFormat", R"({"format":0,"level":"Level2","wallet":7})", "format 0"},
+                      Unfit{"NoWallet", R"({"format":1,"level":"Level2","zones":{},"parts":{}})", "\"wallet\""},
+                      Unfit{"UnknownZone",
+                            R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/Nowhere":5},"parts":{}})",
+                            "'Hall/Nowhere' is not in Level2"},
+                      Unfit{"NegativePayment",
+                            R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/ZoneRow1":-5},"parts":{}})",
+                            "expected a whole amount"},
+                      Unfit{"RefusedByAPart",
+                            R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
+                            "the part 'counter' refused its state: no count"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelCheckpointTest, AFittingCheckpointOfTheSameShapeIsRestored) {
+    Storage::SetInt("Level", 1);
+    Storage::WriteDocument(LevelCheckpoint::DocumentName, Fitting);
+    Game game;
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level2: 0 zones open, 5 counted");
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), 77);
+    EXPECT_EQ(game.part->count, 5);
+}
+
+} // namespace
