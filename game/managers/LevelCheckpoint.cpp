@@ -14,6 +14,7 @@
 #include "game/core/EventBus.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
+#include "game/player/PlayerZoneHolder.h"
 #include "game/zones/LevelZone.h"
 #include "game/zones/Zone.h"
 
@@ -237,6 +238,10 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
         zone->RestorePaid(amount);
         if (zone->UnlockMoney() == 0) ++open;
     }
+    // Before the first opening only the zone first stepped on may be paid: the one partly paid.
+    if (open == 0 && !paid.empty())
+        if (auto* holder = GetScene().FindObjectOfType<Player::PlayerZoneHolder>(true))
+            holder->SetFirstZone(paid.front().first);
     const int64_t change = wallet->get<int64_t>() - Player::PlayerMoney::CurrentMoney();
     Player::PlayerMoney::AddMoney(static_cast<int32_t>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX)));
     _report = "resumed " + level.Name() + ": " + Count(open, "zone open", "zones open");

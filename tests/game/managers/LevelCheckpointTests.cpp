@@ -140,6 +140,8 @@ TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater)
     EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level1: 0 zones open");
     EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30 - 10);
     EXPECT_EQ(PlayerMoney::CurrentMoney(), 0);
+    game.Pay(game.ZoneAt("Hall/ZoneRow2"), 20);
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow2").UnlockMoney(), 45) << "the zone first paid still comes first";
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 20);
     EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 0);
 }
