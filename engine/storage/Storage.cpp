@@ -24,11 +24,12 @@ constexpr const char* kDocumentsFolder = "documents";
 
 // A name is one plain file name, so no document can escape its folder.
 void CheckDocumentName(std::string_view name) {
-    const bool plain = !name.empty() && name != "." && name != ".." &&
-                       std::all_of(name.begin(), name.end(), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
-                       });
-    if (!plain) throw std::invalid_argument("Storage: '" + std::string(name) + "' is not a valid document name");
+    const bool plain =
+        !name.empty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        });
+    if (!plain)
+        throw std::invalid_argument("Storage: '" + std::string(name) + "' is not a valid document name");
 }
 
 std::map<std::string, int32_t, std::less<>> Parse(const std::string& text) {
@@ -146,7 +147,8 @@ void Storage::DeleteAll() {
     std::error_code ec;
     const fs::path documents = fs::path(DataDirectory()) / kDocumentsFolder;
     fs::remove_all(documents, ec);
-    if (ec) Log::Error("Storage: couldn't delete the documents in " + documents.string() + ": " + ec.message());
+    if (ec)
+        Log::Error("Storage: couldn't delete the documents in " + documents.string() + ": " + ec.message());
 }
 
 std::string Storage::DocumentPath(std::string_view name) {

@@ -98,7 +98,8 @@ void LevelCheckpoint::Update() {
         _sinceLastCheck = 0.f;
         _writeDue = true;
     }
-    if (_writeDue && Engine::Time::RealTimeSinceStart() - _lastWriteTime >= minWriteInterval) WriteIfChanged();
+    if (_writeDue && Engine::Time::RealTimeSinceStart() - _lastWriteTime >= minWriteInterval)
+        WriteIfChanged();
 }
 
 void LevelCheckpoint::OnLevelWin() {
@@ -126,7 +127,8 @@ json LevelCheckpoint::Capture() const {
     for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
         const std::string key = part->CheckpointKey();
         if (parts.contains(key))
-            Engine::Log::Warning("Level checkpoint: two parts share the key '" + key + "'; only the first is kept");
+            Engine::Log::Warning("Level checkpoint: two parts share the key '" + key +
+                                 "'; only the first is kept");
         else
             parts[key] = part->SaveCheckpoint();
     }
@@ -196,7 +198,8 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
         return false;
     }
     const auto wallet = checkpoint.find("wallet");
-    if (wallet == checkpoint.end() || !wallet->is_number_integer() || *wallet < INT32_MIN || *wallet > INT32_MAX) {
+    if (wallet == checkpoint.end() || !wallet->is_number_integer() || *wallet < INT32_MIN ||
+        *wallet > INT32_MAX) {
         why = "\"wallet\" is missing or not a whole 32-bit number";
         return false;
     }
@@ -214,7 +217,8 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
             return false;
         }
         if (!value.is_number_integer() || value < 0 || value > INT32_MAX) {
-            why = "the zone '" + path + "' has " + value.dump() + " paid, expected a whole amount of 0 or more";
+            why =
+                "the zone '" + path + "' has " + value.dump() + " paid, expected a whole amount of 0 or more";
             return false;
         }
         paid.emplace_back(it->second, value.get<int32_t>());

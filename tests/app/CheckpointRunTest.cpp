@@ -39,14 +39,17 @@ protected:
     }
     // The autopilot playing on and on in the background, its output going to `log`.
     pid_t StartPlaying(const fs::path& log) const {
-        const std::vector<std::string> args = {CINEMA_EXE, "--headless", "--autopilot", "--seconds", "100000",
-                                               "--seed", "1", "--data-dir", dataDir.string()};
+        const std::vector<std::string> args = {CINEMA_EXE,  "--headless", "--autopilot",
+                                               "--seconds", "100000",     "--seed",
+                                               "1",         "--data-dir", dataDir.string()};
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = -1;
         const int error = posix_spawn(&pid, CINEMA_EXE, &actions, nullptr, argv.data(), environ);
@@ -117,7 +120,8 @@ TEST_F(CheckpointRun, KillingThePlayerAtAnyMomentNeverLeavesAnUnreadableState) {
     for (int round = 0; round < 8; ++round) {
         const pid_t pid = StartPlaying(dataDir / "log.txt");
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1500)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1500)(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
 
@@ -126,7 +130,8 @@ TEST_F(CheckpointRun, KillingThePlayerAtAnyMomentNeverLeavesAnUnreadableState) {
         EXPECT_EQ(next.output.find("not used"), std::string::npos) << next.output;
         EXPECT_EQ(next.output.find("unreadable"), std::string::npos) << next.output;
         const std::string line = ResumeLine(next.output);
-        EXPECT_TRUE(line.rfind("resumed Level", 0) == 0 || line == "not resumed: no checkpoint") << next.output;
+        EXPECT_TRUE(line.rfind("resumed Level", 0) == 0 || line == "not resumed: no checkpoint")
+            << next.output;
         resumedOnce = resumedOnce || line.rfind("resumed Level", 0) == 0;
         const int stored = StoredCount(next.output);
         EXPECT_GE(stored, count) << "the count of completed levels never goes back";

@@ -160,7 +160,8 @@ TEST_F(StorageTest, DocumentsLiveBesideTheValuesUntilDeletedOrSetAside) {
     Restart();
     EXPECT_FALSE(Storage::HasKey("Level"));
     EXPECT_EQ(Storage::ReadDocument("checkpoint"), std::nullopt);
-    EXPECT_FALSE(fs::exists(Storage::DocumentPath("checkpoint") + ".aside")) << "deleting all takes these too";
+    EXPECT_FALSE(fs::exists(Storage::DocumentPath("checkpoint") + ".aside"))
+        << "deleting all takes these too";
 }
 
 TEST_F(StorageTest, ADocumentNameCannotLeaveItsFolder) {
@@ -186,7 +187,8 @@ TEST_F(StorageTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewDocument) {
         if (child == 0) {
             for (int seq = from;; ++seq) {
                 // Sizes vary so a torn write would show as a wrong length or broken JSON.
-                const nlohmann::json doc = {{"seq", seq}, {"pad", std::string(1000 + (seq * 7919) % 60000, 'x')}};
+                const nlohmann::json doc = {{"seq", seq},
+                                            {"pad", std::string(1000 + (seq * 7919) % 60000, 'x')}};
                 Storage::WriteDocument("checkpoint", doc.dump());
                 Storage::SetInt("Level", seq);
             }

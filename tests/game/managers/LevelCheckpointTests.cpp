@@ -125,7 +125,8 @@ TEST_F(LevelCheckpointTest, OpenZonesTheWalletAndThePartsComeBackAfterARestart) 
     EXPECT_TRUE(game.Levels().IsZoneOpen());
     // The reopened rows are served like rows opened in play: their customers are called.
     game.Run(20.0);
-    EXPECT_GT(game.ZoneAt("Hall/ZoneRow2").enabledZone->GetComponent<Areas::FoodDropArea>()->SitCustomerCount(), 0);
+    EXPECT_GT(
+        game.ZoneAt("Hall/ZoneRow2").enabledZone->GetComponent<Areas::FoodDropArea>()->SitCustomerCount(), 0);
 }
 
 TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater) {
@@ -196,7 +197,8 @@ TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpo
     game.Run(0.1);
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
     ASSERT_NE(Document(), "") << "the next level is kept";
-    Zones::Zone& levelZone = *game.Level().GetTransform().Find("LevelZone")->Object().GetComponent<Zones::Zone>();
+    Zones::Zone& levelZone =
+        *game.Level().GetTransform().Find("LevelZone")->Object().GetComponent<Zones::Zone>();
     game.Pay(levelZone, 1000);
     EXPECT_EQ(levelZone.UnlockMoney(), 0);
     EXPECT_EQ(Document(), "") << "a won level has nothing to resume";
@@ -229,7 +231,8 @@ TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
     std::string warning;
     for (const auto& line : log.Lines())
         if (line.level == LogLevel::Warning) warning = line.text;
-    EXPECT_NE(warning.find(path + " is not used"), std::string::npos) << "the warning names the file: " << warning;
+    EXPECT_NE(warning.find(path + " is not used"), std::string::npos)
+        << "the warning names the file: " << warning;
     EXPECT_NE(warning.find("kept as " + path + ".aside"), std::string::npos) << warning;
     std::ifstream aside(path + ".aside", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), GetParam().content);
@@ -240,26 +243,28 @@ TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
     EXPECT_EQ(Storage::GetInt("Level"), 1);
 }
 
-const std::string Fitting = R"({"format":1,"level":"Level2","wallet":77,"zones":{},"parts":{"counter":{"count":5}}})";
+const std::string Fitting =
+    R"({"format":1,"level":"Level2","wallet":77,"zones":{},"parts":{"counter":{"count":5}}})";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnfitCheckpointTest,
-    ::testing::Values(Unfit{"Empty", "", "not valid JSON"},
-                      Unfit{"Truncated", Fitting.substr(0, Fitting.size() / 2), "not valid JSON"},
-                      Unfit{"NotAnObject", "[1, 2]", "expected a JSON object, found array"},
-                      Unfit{"AnotherLevel", R"({"format":1,"level":"Level1","wallet":7,"zones":{},"parts":{}})",
-                            "it is for Level1, not Level2"},
-                      Unfit{"OlderFormat", R"({"format":0,"level":"Level2","wallet":7})", "format 0"},
-                      Unfit{"NoWallet", R"({"format":1,"level":"Level2","zones":{},"parts":{}})", "\"wallet\""},
-                      Unfit{"UnknownZone",
-                            R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/Nowhere":5},"parts":{}})",
-                            "'Hall/Nowhere' is not in Level2"},
-                      Unfit{"NegativePayment",
-                            R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/ZoneRow1":-5},"parts":{}})",
-                            "expected a whole amount"},
-                      Unfit{"RefusedByAPart",
-                            R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
-                            "the part 'counter' refused its state: no count"}),
+    ::testing::Values(
+        Unfit{"Empty", "", "not valid JSON"},
+        Unfit{"Truncated", Fitting.substr(0, Fitting.size() / 2), "not valid JSON"},
+        Unfit{"NotAnObject", "[1, 2]", "expected a JSON object, found array"},
+        Unfit{"AnotherLevel", R"({"format":1,"level":"Level1","wallet":7,"zones":{},"parts":{}})",
+              "it is for Level1, not Level2"},
+        Unfit{"OlderFormat", R"({"format":0,"level":"Level2","wallet":7})", "format 0"},
+        Unfit{"NoWallet", R"({"format":1,"level":"Level2","zones":{},"parts":{}})", "\"wallet\""},
+        Unfit{"UnknownZone",
+              R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/Nowhere":5},"parts":{}})",
+              "'Hall/Nowhere' is not in Level2"},
+        Unfit{"NegativePayment",
+              R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/ZoneRow1":-5},"parts":{}})",
+              "expected a whole amount"},
+        Unfit{"RefusedByAPart",
+              R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
+              "the part 'counter' refused its state: no count"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelCheckpointTest, AFittingCheckpointOfTheSameShapeIsRestored) {
