@@ -237,15 +237,33 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
         if (std::string summary = part->CheckpointSummary(); !summary.empty()) summaries.push_back(summary);
     }
 
+    // A zone that appears only when another opens is restored in a later round, once it is there.
     size_t open = 0;
-    for (const auto& [zone, amount] : paid) {
-        zone->RestorePaid(amount);
-        if (zone->UnlockMoney() == 0) ++open;
+    Zones::Zone* partlyPaid = nullptr;
+    for (bool progress = true; progress && !paid.empty();) {
+        progress = false;
+        for (auto it = paid.begin(); it != paid.end();) {
+            if (!it->first->GetSceneObject().ActiveInHierarchy()) {
+                ++it;
+                continue;
+            }
+            it->first->RestorePaid(it->second);
+            if (it->first->UnlockMoney() == 0)
+                ++open;
+            else if (it->second > 0)
+                partlyPaid = it->first;
+            it = paid.erase(it);
+            progress = true;
+        }
     }
+    for (const auto& [zone, amount] : paid)
+        Engine::Log::Warning("Level checkpoint: the zone '" + zone->GetSceneObject().Name() +
+                             "' is hidden in " + level.Name() + "; the " + std::to_string(amount) +
+                             " paid into it are not restored");
     // Before the first opening only the zone first stepped on may be paid: the one partly paid.
-    if (open == 0 && !paid.empty())
+    if (open == 0 && partlyPaid)
         if (auto* holder = GetScene().FindObjectOfType<Player::PlayerZoneHolder>(true))
-            holder->SetFirstZone(paid.front().first);
+            holder->SetFirstZone(partlyPaid);
     const int64_t change = wallet->get<int64_t>() - Player::PlayerMoney::CurrentMoney();
     Player::PlayerMoney::AddMoney(static_cast<int32_t>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX)));
     _report = "resumed " + level.Name() + ": " + Count(open, "zone open", "zones open");

@@ -36,10 +36,13 @@ void Zone::Awake() {
 }
 
 int32_t Zone::PaidMoney() const {
+    if (!_moneySettings) return 0; // never woken, so never stood on
     return _price - unlockMoney + _piecesInFlight * _moneySettings->MoneyValue();
 }
 
 void Zone::RestorePaid(int32_t paid) {
+    // A zone that has just appeared (opened by another zone in the same restore) has not started yet.
+    if (!_cinema && !IsLevelZone()) _cinema = GetComponentInParent<Areas::Cinema>();
     unlockMoney = std::max(0, _price - paid);
     UpdateUnlockMoney();
     if (unlockMoney == 0) MoneyIsFulfilled();

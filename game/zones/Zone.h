@@ -44,7 +44,7 @@ public:
     int32_t Price() const { return _price; }
     int32_t PaidMoney() const;
     // Brings back a payment kept from an earlier run: the price drops by `paid`, and a zone paid in full
-    // opens through its normal opened path.
+    // opens through its normal opened path. The zone must be awake (active in the hierarchy).
     void RestorePaid(int32_t paid);
 
     void Awake() override;

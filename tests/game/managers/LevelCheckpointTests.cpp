@@ -13,12 +13,17 @@
 #include "engine/core/Log.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
+#include "engine/nav/NavGraph.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
+#include "game/CinemaTypes.h"
 #include "game/GameTypes.h"
 #include "game/areas/FoodDropArea.h"
 #include "game/core/CheckpointPart.h"
+#include "game/customer/CustomerManager.h"
+#include "game/customer/PathfinderManager.h"
+#include "game/elements/EconomyTestSupport.h"
 #include "game/managers/LevelCheckpoint.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
@@ -274,6 +279,52 @@ TEST_F(LevelCheckpointTest, AFittingCheckpointOfTheSameShapeIsRestored) {
     EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level2: 0 zones open, 5 counted");
     EXPECT_EQ(PlayerMoney::CurrentMoney(), 77);
     EXPECT_EQ(game.part->count, 5);
+}
+
+} // namespace
+
+namespace {
+
+// A zone that lies inside the row another zone opens (tests/data/economy/levels/chained.json) comes back
+// too: it is restored once the zone before it has opened and brought it into the scene.
+struct ChainedZonesTest : EconomyTest::Fixture {
+    Managers::LevelManager* levels = nullptr;
+
+    void Start() {
+        SceneObject& nav = scene.CreateObject("Pathfinding");
+        nav.AddComponent<NavGraph>().scanOnStart = false;
+        nav.AddComponent<Customer::PathfinderManager>();
+        scene.CreateObject("Customers").AddComponent<Customer::CustomerManager>();
+        SceneObject& managers = scene.CreateObject("Managers");
+        levels = &managers.AddComponent<Managers::LevelManager>();
+        levels->levels = {Ref<SceneObject>(scene.System<Templates>().Load("levels/chained.json"))};
+        managers.AddComponent<LevelCheckpoint>();
+        Step(2);
+    }
+    Zones::Zone& ZoneAt(const char* path) const {
+        return *levels->GetCurrentLevelObject()
+                    ->GetTransform()
+                    .Find(path)
+                    ->Object()
+                    .GetComponent<Zones::Zone>();
+    }
+};
+
+TEST_F(ChainedZonesTest, AZoneInsideAnOpenedRowIsRestoredAfterTheZoneThatOpensIt) {
+    Project::RegisterCinemaTypes();
+    // Paths sort the inner zone first, so the order of the file is not the order of restoring.
+    Storage::WriteDocument(LevelCheckpoint::DocumentName,
+                           R"({"format":1,"level":"ChainedLevel","wallet":3,)"
+                           R"("zones":{"Hall/Row2/ZoneC":4,"Hall/ZoneA":10},"parts":{}})");
+    Log::Capture log;
+    Start();
+    EXPECT_EQ(scene.FindObjectOfType<LevelCheckpoint>()->ResumeReport(),
+              "resumed ChainedLevel: 2 zones open");
+    EXPECT_EQ(ZoneAt("Hall/ZoneA").UnlockMoney(), 0);
+    EXPECT_EQ(ZoneAt("Hall/Row2/ZoneC").UnlockMoney(), 0);
+    EXPECT_TRUE(scene.Find("ChainedLevel/Hall/Row3")->ActiveInHierarchy());
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 } // namespace
