@@ -7,10 +7,11 @@
 // The checkpoint is the store's document "checkpoint" (crash-safe, so a kill leaves the previous or the
 // new one). It is written when a zone opens or a part reports a change, every saveInterval seconds of
 // play while anything changed, and when the program quits; a write asked for within minWriteInterval
-// (real seconds) of the last one waits until then. It is read once, for the first level the level manager
-// creates: a checkpoint of that level is restored; one of another level, of another format or that fails
-// to load is set aside (kept as a file) with a warning and the level starts fresh. Winning the level, a
-// replay or the next level removes it. The stored count of completed levels is never touched here.
+// (real seconds) of the last one waits until then, but the one at quit does not. It is read once, for the
+// first level the level manager creates: a checkpoint of that level is restored; one of another level, of
+// another format or that fails to load is set aside (kept as a file) with a warning and the level starts
+// fresh. Winning the level, a replay or the next level removes it. The stored count of completed levels is
+// never touched here.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ public:
     // How the run began: "resumed Level1: 2 zones open, 1 upgrade", "not resumed: <why>", or empty
     // before the first level has been set up.
     const std::string& ResumeReport() const { return _report; }
-    // Writes checkpoints made so far in this run.
+    // Checkpoints written so far in this run.
     int WriteCount() const { return _writeCount; }
 
     // The saved data was deleted: the level being played is no longer kept (nothing is written for it
