@@ -121,7 +121,9 @@ TEST_F(CheckpointRun, KillingThePlayerAtAnyMomentNeverLeavesAnUnreadableState) {
         const pid_t pid = StartPlaying(dataDir / "log.txt");
         ASSERT_GT(pid, 0);
         // The first round lets play get as far as a first checkpoint, however slow the machine.
-        if (round == 0) ASSERT_TRUE(WaitForCheckpoint());
+        if (round == 0) {
+            ASSERT_TRUE(WaitForCheckpoint());
+        }
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1500)(random)));
         ::kill(pid, SIGKILL);
