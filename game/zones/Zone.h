@@ -39,9 +39,8 @@ public:
     // Pieces bought from the wallet that have not landed yet.
     int32_t PiecesInFlight() const { return _piecesInFlight; }
     bool WillInteract() const { return _willInteract; }
-    // The price as authored, and what has gone towards it (landed pieces and pieces still in the air,
-    // whose money has left the wallet already).
-    int32_t Price() const { return _price; }
+    // What has gone towards the authored price: landed pieces and pieces still in the air, whose money
+    // has left the wallet already.
     int32_t PaidMoney() const;
     // Brings back a payment kept from an earlier run: the price drops by `paid`, and a zone paid in full
     // opens through its normal opened path. The zone must be awake (active in the hierarchy).

@@ -152,6 +152,23 @@ TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater)
     EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 0);
 }
 
+TEST_F(LevelCheckpointTest, MoneyInTheAirWhenTheGameQuitsIsNotLost) {
+    {
+        Game game;
+        Zones::Zone& zone = game.ZoneAt("Hall/ZoneRow1");
+        PlayerMoney::AddMoney(10 - PlayerMoney::CurrentMoney());
+        game.scene->FindWithTag("Player")->GetTransform().SetPosition(zone.GetTransform().Position());
+        for (int frame = 0; frame < 600 && zone.PiecesInFlight() == 0; ++frame)
+            game.Run(1.0 / 60.0);
+        ASSERT_GT(zone.PiecesInFlight(), 0);
+        Application::NotifyQuitting();
+    }
+    Game game;
+    const int paid = 30 - game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(PlayerMoney::CurrentMoney() + paid, 10) << "what left the wallet went into the zone";
+}
+
 // Writes follow changes: every saveInterval of play while something changed, at once for an opened zone
 // or a part's news, but never two within minWriteInterval.
 TEST_F(LevelCheckpointTest, WritesFollowChangesAndAreSpacedOut) {
