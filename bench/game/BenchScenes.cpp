@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/data/SettingsAsset.h"
@@ -35,8 +38,20 @@ std::unique_ptr<Scene> NewScene() {
     return std::make_unique<Scene>();
 }
 
+// The crowd tuning the main scene ships with, as a template of its own.
+const SceneObject& ShippedCrowdTuning(Templates& templates) {
+    std::ifstream in(std::string(CINEMA_ASSETS_DIR) + "/scenes/main.json");
+    const nlohmann::json main = nlohmann::json::parse(in);
+    nlohmann::json tuning = {{"name", "CrowdTuning"}, {"components", nlohmann::json::array()}};
+    for (const auto& object : main["objects"])
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component["type"] == "NavCrowdTuning") tuning["components"].push_back(component);
+    return templates.LoadFromText("crowd_tuning.json", tuning.dump());
+}
+
 // A floor of `size` metres with the main scene's graph settings.
-void AddFloor(Scene& scene, const Vec3& center, const Vec3& size) {
+void AddFloor(Scene& scene, const Vec3& center, const Vec3& size, bool tuned) {
+    if (tuned) Instantiate(ShippedCrowdTuning(scene.System<Templates>()));
     SceneObject& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition(center);
     floor.AddComponent<NavSurface>().size = size;
@@ -84,14 +99,14 @@ void StuckWatch::Sample(Scene& scene, float dt) {
     }
 }
 
-HallsScene::HallsScene(int halls, bool collectMoney) : _scene(NewScene()), _collectMoney(collectMoney) {
+HallsScene::HallsScene(int halls, bool collectMoney, bool tuned) : _scene(NewScene()), _collectMoney(collectMoney) {
     Scene& scene = *_scene;
     Templates& templates = scene.System<Templates>();
     // Halls in rows of four, 11 m apart sideways and 13 m deep, their open sides facing the spawn.
     const int columns = halls < 4 ? halls : 4;
     const int rows = (halls + columns - 1) / columns;
     const float width = static_cast<float>(columns) * 11.f, depth = static_cast<float>(rows) * 13.f;
-    AddFloor(scene, {0, 0, depth / 2 - 4}, {width + 8, 0, depth + 10});
+    AddFloor(scene, {0, 0, depth / 2 - 4}, {width + 8, 0, depth + 10}, tuned);
 
     SceneObject& levels = scene.CreateObject("Levels");
     levels.AddComponent<Project::Scripts::Managers::LevelManager>().levels = {
@@ -147,12 +162,12 @@ int HallsScene::MoneyPieces() const {
     return static_cast<int>(_scene->FindObjectsOfType<Project::Scripts::Elements::Money>().size());
 }
 
-CrowdScene::CrowdScene(int customers) : _scene(NewScene()) {
+CrowdScene::CrowdScene(int customers, bool tuned) : _scene(NewScene()) {
     Scene& scene = *_scene;
     Templates& templates = scene.System<Templates>();
     const float side = std::max(20.f, std::sqrt(4.f * static_cast<float>(customers)));
     _half = side / 2 - 2;
-    AddFloor(scene, {0, 0, 0}, {side, 0, side});
+    AddFloor(scene, {0, 0, 0}, {side, 0, side}, tuned);
     scene.Step(Frame);
     scene.FindObjectOfType<NavGraph>()->Rescan();
     for (int i = 0; i < customers; ++i) {

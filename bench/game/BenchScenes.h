@@ -45,7 +45,8 @@ private:
 
 class HallsScene {
 public:
-    HallsScene(int halls, bool collectMoney);
+    // `tuned`: with the crowd tuning of the main scene, else the crowd's defaults.
+    HallsScene(int halls, bool collectMoney, bool tuned = true);
     ~HallsScene();
     void Step();
     Engine::Scene& GetScene() { return *_scene; }
@@ -62,7 +63,7 @@ private:
 
 class CrowdScene {
 public:
-    explicit CrowdScene(int customers);
+    explicit CrowdScene(int customers, bool tuned = true);
     ~CrowdScene();
     void Step();
     Engine::Scene& GetScene() { return *_scene; }

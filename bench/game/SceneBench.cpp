@@ -45,12 +45,13 @@ template <class SceneT> void Measure(benchmark::State& state, SceneT& s, int war
 }
 
 // N halls, after 30 s of arrivals, over the next 2 minutes of shows.
+// The second argument 0 steps the crowd with its defaults instead of the shipped tuning.
 void BM_Halls(benchmark::State& state) {
-    Bench::HallsScene s(static_cast<int>(state.range(0)), true);
+    Bench::HallsScene s(static_cast<int>(state.range(0)), true, state.range(1) != 0);
     Measure(state, s, 30 * 60, true);
     state.counters["money"] = s.MoneyPieces();
 }
-BENCHMARK(BM_Halls)->Arg(1)->Arg(4)->Arg(16)->Iterations(120 * 60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Halls)->ArgsProduct({{1, 4, 16}, {0, 1}})->Iterations(120 * 60)->Unit(benchmark::kMillisecond);
 
 // The 16 halls over 10 game minutes: nobody may get stuck or jammed.
 void BM_Halls16TenMinutes(benchmark::State& state) {
@@ -76,9 +77,9 @@ BENCHMARK(BM_MoneyLitteredHall)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benc
 
 // Customers only, walking from random point to random point on an open floor.
 void BM_Crowd(benchmark::State& state) {
-    Bench::CrowdScene s(static_cast<int>(state.range(0)));
+    Bench::CrowdScene s(static_cast<int>(state.range(0)), state.range(1) != 0);
     Measure(state, s, 120, true);
 }
-BENCHMARK(BM_Crowd)->Arg(10)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)->ArgsProduct({{10, 100, 200, 500, 1000}, {0, 1}})->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace
