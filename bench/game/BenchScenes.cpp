@@ -94,7 +94,12 @@ void StuckWatch::Sample(Scene& scene, float dt) {
         e.still += dt;
         if (e.still > _window && !e.counted) {
             e.counted = true;
-            ++_stuck;
+            if (++_stuck == 1) {
+                const Vec3 to = agent.Destination();
+                _firstStuck = agent.GetSceneObject().Name() + " at (" + std::to_string(at.x) + ", " +
+                              std::to_string(at.z) + ") going to (" + std::to_string(to.x) + ", " +
+                              std::to_string(to.z) + ")";
+            }
         }
     }
 }
@@ -102,10 +107,10 @@ void StuckWatch::Sample(Scene& scene, float dt) {
 HallsScene::HallsScene(int halls, bool collectMoney, bool tuned) : _scene(NewScene()), _collectMoney(collectMoney) {
     Scene& scene = *_scene;
     Templates& templates = scene.System<Templates>();
-    // Halls in rows of four, 11 m apart sideways and 13 m deep, their open sides facing the spawn.
+    // Halls in rows of four, their open sides towards the spawn, with 4 m wide streets between them.
     const int columns = halls < 4 ? halls : 4;
     const int rows = (halls + columns - 1) / columns;
-    const float width = static_cast<float>(columns) * 11.f, depth = static_cast<float>(rows) * 13.f;
+    const float width = static_cast<float>(columns) * 13.5f, depth = static_cast<float>(rows) * 15.f;
     AddFloor(scene, {0, 0, depth / 2 - 4}, {width + 8, 0, depth + 10}, tuned);
 
     SceneObject& levels = scene.CreateObject("Levels");
@@ -122,8 +127,8 @@ HallsScene::HallsScene(int halls, bool collectMoney, bool tuned) : _scene(NewSce
 
     const SceneObject& hallTemplate = templates.Load("templates/hall.json");
     for (int i = 0; i < halls; ++i) {
-        const Vec3 at{(static_cast<float>(i % columns) - (columns - 1) / 2.f) * 11.f, 0,
-                      static_cast<float>(i / columns) * 13.f};
+        const Vec3 at{(static_cast<float>(i % columns) - (columns - 1) / 2.f) * 13.5f, 0,
+                      static_cast<float>(i / columns) * 15.f};
         SceneObject& hall = Instantiate(hallTemplate, at, Math::Identity());
         hall.SetName("Hall" + std::to_string(i));
         auto* cinema = hall.GetComponent<Cinema>();

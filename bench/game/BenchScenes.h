@@ -6,6 +6,7 @@
 //                 4 square metres of floor to each
 // Both are stepped with fixed frames of the simulated clock.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/data/Templates.h"
@@ -29,6 +30,8 @@ public:
     void Sample(Engine::Scene& scene, float dt);
     int StuckCount() const { return _stuck; }
     int WalkingNow() const { return _walking; }
+    // Where the first stuck customer stood and where it was going.
+    std::string FirstStuck() const { return _firstStuck; }
 
 private:
     struct Entry {
@@ -41,6 +44,7 @@ private:
     std::vector<Entry> _entries;
     int _stuck = 0;
     int _walking = 0;
+    std::string _firstStuck;
 };
 
 class HallsScene {

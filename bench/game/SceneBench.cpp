@@ -40,7 +40,7 @@ template <class SceneT> void Measure(benchmark::State& state, SceneT& s, int war
         state.counters["walking"] = walking / steps;
         state.counters["us/walker"] = walking > 0 ? seconds * 1e6 / walking : 0;
         state.counters["stuck"] = stuck.StuckCount();
-        if (stuck.StuckCount() > 0) state.SkipWithError("a customer is stuck");
+        if (stuck.StuckCount() > 0) state.SkipWithError(("stuck: " + stuck.FirstStuck()).c_str());
     }
 }
 
@@ -55,11 +55,11 @@ BENCHMARK(BM_Halls)->ArgsProduct({{1, 4, 16}, {0, 1}})->Iterations(120 * 60)->Un
 
 // The 16 halls over 10 game minutes: nobody may get stuck or jammed.
 void BM_Halls16TenMinutes(benchmark::State& state) {
-    Bench::HallsScene s(16, true);
+    Bench::HallsScene s(16, true, state.range(0) != 0);
     Measure(state, s, 0, true);
     state.counters["money"] = s.MoneyPieces();
 }
-BENCHMARK(BM_Halls16TenMinutes)->Iterations(600 * 60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Halls16TenMinutes)->Arg(0)->Arg(1)->Iterations(600 * 60)->Unit(benchmark::kMillisecond);
 
 // One hall with money pieces lying on its floor besides the shows' own.
 void BM_MoneyLitteredHall(benchmark::State& state) {

@@ -55,7 +55,7 @@ EventSystem* EventSystem::Current() {
 void EventSystem::RaycastAll(const Vec2& screenPosition, std::vector<RaycastResult>& results) {
     results.clear();
     CanvasLayout& layout = _scene.System<CanvasLayout>();
-    layout.Layout();
+    layout.LayOutIfNeeded();
     const auto& items = layout.DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic.Get();

@@ -13,7 +13,7 @@ TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
     RectTransform& corner = Element(canvasObject, "Corner", {0, 0}, {20, 40}, {200, 100}, {0, 0});
     RectTransform& topRight = Element(canvasObject, "TopRight", {1, 1}, {-10, -10}, {100, 100}, {1, 1});
     RectTransform& stretched = Element(canvasObject, "Stretched", {0, 0}, {0, 0}, {-40, -40});
-    stretched.anchorMax = {1, 1};
+    stretched.SetAnchorMax({1, 1});
     RectTransform& inner = Element(stretched.GetSceneObject(), "Inner", {0.5f, 0.5f}, {0, 100}, {60, 20});
     Frame(); // laid out after the frame
 
@@ -33,11 +33,11 @@ TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
 
 TEST_F(LayoutTest, ScreenChangesAndEditsShowAfterTheNextFrame) {
     RectTransform& bar = Element(canvasObject, "Bar", {0, 1}, {0, 0}, {0, 200}, {0.5f, 1});
-    bar.anchorMax = {1, 1};
+    bar.SetAnchorMax({1, 1});
     Frame();
     ExpectRect(bar.GetScreenRect(), {0, 860}, {540, 100});
     Screen::SetSize(1080, 2340); // width-matched: 1 pixel per unit
-    bar.sizeDelta.y = 300;
+    bar.SetSizeDelta({bar.SizeDelta().x, 300});
     Frame();
     ExpectRect(bar.GetScreenRect(), {0, 2040}, {1080, 300});
     EXPECT_EQ(bar.GetTransform().Position(), Vec3(540, 2340, 0));

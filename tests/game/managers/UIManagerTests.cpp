@@ -168,9 +168,10 @@ TEST_F(UIManagerTest, WithACameraTheDisplayStandsInFrontOfItUnderTheLabel) {
     canvas.AddComponent<Canvas>();
     SceneObject& display = scene.CreateObject("MoneyDisplay", &canvas);
     auto& rect = display.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = Vec2(1, 1);
-    rect.pivot = Vec2(1, 1);
-    rect.anchoredPosition = Vec2(-20, -30);
+    rect.SetAnchorMin(Vec2(1, 1));
+    rect.SetAnchorMax(Vec2(1, 1));
+    rect.SetPivot(Vec2(1, 1));
+    rect.SetAnchoredPosition(Vec2(-20, -30));
     ui->moneyUI = &rect;
     Step(); // lays the canvas out
     ASSERT_TRUE(rect.IsLaidOut());
