@@ -59,7 +59,7 @@ void EventSystem::RaycastAll(const Vec2& screenPosition, std::vector<RaycastResu
     const auto& items = layout.DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic.Get();
-        if (!g || !g->raycastTarget || !it->rect.Contains(screenPosition)) continue;
+        if (!g || !g->raycastTarget || g->DestroyRequested() || !it->rect.Contains(screenPosition)) continue;
         results.push_back({it->graphic, Ref<SceneObject>(g->GetSceneObject()), it->sortOrder});
     }
 }
