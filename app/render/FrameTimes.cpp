@@ -10,7 +10,8 @@ double FrameTimes::Percentile(double percent) const {
     if (_ms.empty()) return 0.0;
     std::vector<double> sorted = _ms;
     std::sort(sorted.begin(), sorted.end());
-    const double rank = std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
+    const double rank =
+        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
     const size_t index = rank < 1.0 ? 0 : static_cast<size_t>(rank) - 1;
     return sorted[std::min(index, sorted.size() - 1)];
 }
@@ -29,7 +30,8 @@ std::string FrameTimes::Report(int rows) const {
     const double low = std::floor(*std::min_element(_ms.begin(), _ms.end()));
     const double span = std::max(Max() - low, 1e-9);
     double width = 0.5;
-    while (span / width > rows) width *= 2.0;
+    while (span / width > rows)
+        width *= 2.0;
     const int buckets = std::max(1, static_cast<int>(std::ceil(span / width + 1e-9)));
     std::vector<size_t> counts(static_cast<size_t>(buckets), 0);
     for (double ms : _ms)
@@ -38,8 +40,8 @@ std::string FrameTimes::Report(int rows) const {
     for (int b = 0; b < buckets; ++b) {
         const size_t n = counts[static_cast<size_t>(b)];
         const std::string bar(most ? n * 40 / most : 0, '#');
-        std::snprintf(line, sizeof line, "\n  %6.1f-%-6.1f ms %-40s %zu", low + b * width, low + (b + 1) * width,
-                      bar.c_str(), n);
+        std::snprintf(line, sizeof line, "\n  %6.1f-%-6.1f ms %-40s %zu", low + b * width,
+                      low + (b + 1) * width, bar.c_str(), n);
         out += line;
     }
     return out;

@@ -51,8 +51,8 @@ bool IsVisible(const Frustum& frustum, const MeshInstance& instance) {
     // With perpendicular axes (rotation and scale) the longest one is the sphere's largest stretch; a
     // sheared matrix is bounded by the square root of the sum of all three.
     const float tolerance = 1e-3f * (xx + yy + zz);
-    const bool perpendicular = std::abs(glm::dot(x, y)) <= tolerance && std::abs(glm::dot(y, z)) <= tolerance &&
-                               std::abs(glm::dot(x, z)) <= tolerance;
+    const bool perpendicular = std::abs(glm::dot(x, y)) <= tolerance &&
+                               std::abs(glm::dot(y, z)) <= tolerance && std::abs(glm::dot(x, z)) <= tolerance;
     const float scale = std::sqrt(perpendicular ? std::max({xx, yy, zz}) : xx + yy + zz);
     return frustum.IntersectsSphere(glm::vec3(m[3]), BoundingRadius(instance.kind) * scale);
 }

@@ -39,7 +39,8 @@ void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& v
     byDepth.reserve(items.size());
     for (const MeshInstance* m : items)
         byDepth.emplace_back(glm::dot(depthRow, m->model[3]), m);
-    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < items.size(); ++i)
         items[i] = byDepth[i].second;
 }

@@ -45,7 +45,8 @@ const SceneObject& ShippedCrowdTuning(Templates& templates) {
     nlohmann::json tuning = {{"name", "CrowdTuning"}, {"components", nlohmann::json::array()}};
     for (const auto& object : main["objects"])
         for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component["type"] == "NavCrowdTuning") tuning["components"].push_back(component);
+            if (component.value("type", std::string()) == "NavCrowdTuning")
+                tuning["components"].push_back(component);
     return templates.LoadFromText("crowd_tuning.json", tuning.dump());
 }
 
@@ -75,7 +76,8 @@ void StuckWatch::Sample(Scene& scene, float dt) {
     std::erase_if(_entries, [](const Entry& e) { return !e.agent; });
     for (NavAgent* agent : scene.FindObjectsOfType<NavAgent>()) {
         bool known = false;
-        for (const Entry& e : _entries) known = known || e.agent.Get() == agent;
+        for (const Entry& e : _entries)
+            known = known || e.agent.Get() == agent;
         if (!known) _entries.push_back({Ref<NavAgent>(agent), agent->GetTransform().Position()});
     }
     _walking = 0;
@@ -104,7 +106,8 @@ void StuckWatch::Sample(Scene& scene, float dt) {
     }
 }
 
-HallsScene::HallsScene(int halls, bool collectMoney, bool tuned) : _scene(NewScene()), _collectMoney(collectMoney) {
+HallsScene::HallsScene(int halls, bool collectMoney, bool tuned)
+    : _scene(NewScene()), _collectMoney(collectMoney) {
     Scene& scene = *_scene;
     Templates& templates = scene.System<Templates>();
     // Halls in rows of four, their open sides towards the spawn, with 4 m wide streets between them.
@@ -153,7 +156,8 @@ void HallsScene::Step() {
         for (const auto& area : hall->foodDropAreas)
             seated = seated && area && area->SitCustomerCount() == static_cast<int>(area->chairs.size());
         if (seated) {
-            for (const auto& area : hall->foodDropAreas) area->SetNeedComplete(true);
+            for (const auto& area : hall->foodDropAreas)
+                area->SetNeedComplete(true);
             hall->StartMovie();
         }
     }
@@ -181,7 +185,8 @@ CrowdScene::CrowdScene(int customers, bool tuned) : _scene(NewScene()) {
         SceneObject& customer = Instantiate(proto, at, Math::Identity());
         auto* agent = customer.GetComponent<NavAgent>();
         // Walked by the benchmark, not by the customer's own routines.
-        if (auto* mover = customer.GetComponent<Project::Scripts::Customer::CustomerMover>()) mover->SetEnabled(false);
+        if (auto* mover = customer.GetComponent<Project::Scripts::Customer::CustomerMover>())
+            mover->SetEnabled(false);
         _agents.emplace_back(*agent);
     }
 }

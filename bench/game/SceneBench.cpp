@@ -67,8 +67,7 @@ void BM_MoneyLitteredHall(benchmark::State& state) {
     auto& templates = s.GetScene().System<Engine::Templates>();
     const Engine::SceneObject& money = templates.Load("templates/money.json");
     for (int i = 0; i < state.range(0); ++i)
-        Engine::Instantiate(money,
-                            {Engine::Random::Range(-4.f, 4.f), 0.f, Engine::Random::Range(-5.f, 4.f)},
+        Engine::Instantiate(money, {Engine::Random::Range(-4.f, 4.f), 0.f, Engine::Random::Range(-5.f, 4.f)},
                             Engine::Math::Identity());
     Measure(state, s, 60, false);
     state.counters["money"] = s.MoneyPieces();
@@ -80,6 +79,9 @@ void BM_Crowd(benchmark::State& state) {
     Bench::CrowdScene s(static_cast<int>(state.range(0)), state.range(1) != 0);
     Measure(state, s, 120, true);
 }
-BENCHMARK(BM_Crowd)->ArgsProduct({{10, 100, 200, 500, 1000}, {0, 1}})->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)
+    ->ArgsProduct({{10, 100, 200, 500, 1000}, {0, 1}})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

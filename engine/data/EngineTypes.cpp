@@ -1,12 +1,12 @@
 #include "engine/data/EngineTypes.h"
 
 #include "engine/data/FieldRegistry.h"
-#include "engine/physics/Collider.h"
 #include "engine/nav/DestinationFollower.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowdTuning.h"
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RuntimeTypes.h"
 #include "engine/ui/UI.h"

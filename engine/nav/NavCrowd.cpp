@@ -29,8 +29,8 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* p) const {
 }
 
 NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius, int initialCapacity, const NavCrowdSettings& settings)
-    : _mesh(mesh), _maxAgentRadius(maxAgentRadius > 0.f ? maxAgentRadius : 1.f),
-      _meshVersion(mesh.Version()), _settings(settings) {
+    : _mesh(mesh), _maxAgentRadius(maxAgentRadius > 0.f ? maxAgentRadius : 1.f), _meshVersion(mesh.Version()),
+      _settings(settings) {
     if (!CreateCrowd(std::max(initialCapacity, 1)))
         Log::Error("NavCrowd: the Detour crowd could not be created");
 }
@@ -99,7 +99,8 @@ NavAgentId NavCrowd::AddAgent(const Vec3& position, const NavAgentParams& params
     a.live = true;
     a.enabled = true;
     // Spread the agents' visibility tests over the interval instead of all in one frame.
-    a.sinceOptimized = std::fmod(static_cast<float>(index) * 0.618034f, 1.f) * _settings.pathOptimizationInterval;
+    a.sinceOptimized =
+        std::fmod(static_cast<float>(index) * 0.618034f, 1.f) * _settings.pathOptimizationInterval;
     a.params = params;
     a.position = position;
     ++_liveCount;

@@ -36,7 +36,8 @@ TEST(FrameTimes, ReportCountsEveryFrameInItsBucket) {
     size_t counted = 0;
     for (size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 1)) {
         const size_t end = report.find('\n', at + 1);
-        const std::string line = report.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        const std::string line =
+            report.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
         counted += std::stoul(line.substr(line.find_last_of(' ') + 1));
     }
     EXPECT_EQ(counted, times.Count());

@@ -38,8 +38,8 @@ TEST(FrustumCull, BoundingSpheresHoldEveryVertexOfThePlacedPrimitive) {
             // Looking along +z at the instance from just so far that the farthest vertex reaches the near
             // plane and no further.
             const float near = 0.5f;
-            const glm::mat4 view = glm::lookAtLH(center - glm::vec3(0, 0, farthest * 0.999f + near), center,
-                                                 glm::vec3(0, 1, 0));
+            const glm::mat4 view =
+                glm::lookAtLH(center - glm::vec3(0, 0, farthest * 0.999f + near), center, glm::vec3(0, 1, 0));
             const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, near, 1000.f);
             MeshInstance instance{kind, model, glm::vec4(1.f)};
             EXPECT_TRUE(IsVisible(Frustum(proj * view), instance)) << "kind " << k;
@@ -70,8 +70,8 @@ TEST(FrustumCull, DropsOnlyWhatLiesWhollyOutsideOnePlane) {
         {"below, scaled to reach in", {0, -8, 0}, 5.f, true},
     };
     for (const Case& c : cases) {
-        MeshInstance m{PrimitiveKind::Cube, glm::scale(glm::translate(glm::mat4(1.f), c.at), glm::vec3(c.scale)),
-                       glm::vec4(1.f)};
+        MeshInstance m{PrimitiveKind::Cube,
+                       glm::scale(glm::translate(glm::mat4(1.f), c.at), glm::vec3(c.scale)), glm::vec4(1.f)};
         EXPECT_EQ(IsVisible(frustum, m), c.visible) << c.name;
     }
     std::vector<MeshInstance> all(2);

@@ -121,16 +121,31 @@ TEST_F(LayoutOnChangeTest, FramesWithoutAChangeDoNoLayoutAndEveryKindOfChangeDoe
         std::function<void()> make;
     };
     const Change changes[] = {
-        {"placement", [&] { rect.SetAnchoredPosition({30, 10}); }},
-        {"size", [&] { rect.SetSizeDelta({50, 100}); }},
-        {"anchors", [&] { rect.SetAnchorMax({1, 0}); }},
+        {"placement",
+         [&] {
+             rect.SetAnchoredPosition({30, 10});
+         }},
+        {"size",
+         [&] {
+             rect.SetSizeDelta({50, 100});
+         }},
+        {"anchors",
+         [&] {
+             rect.SetAnchorMax({1, 0});
+         }},
         {"screen size", [&] { Screen::SetSize(1080, 1920); }},
-        {"canvas scale", [&] { scaler.referenceResolution = {540, 960}; }},
+        {"canvas scale",
+         [&] {
+             scaler.referenceResolution = {540, 960};
+         }},
         {"canvas order", [&] { canvas.sortOrder = 2; }},
         {"hidden", [&] { rect.GetSceneObject().SetActive(false); }},
         {"shown", [&] { rect.GetSceneObject().SetActive(true); }},
         {"graphic disabled", [&] { box.SetEnabled(false); }},
-        {"new element", [&] { Box(canvasObject, "Other", {0, 0}, {5, 5}); }},
+        {"new element",
+         [&] {
+             Box(canvasObject, "Other", {0, 0}, {5, 5});
+         }},
         {"element removed", [&] { scene.Destroy(*scene.Find("Canvas/Other")); }},
         {"canvas hidden", [&] { canvasObject.SetActive(false); }},
         {"canvas shown", [&] { canvasObject.SetActive(true); }},
