@@ -2,6 +2,7 @@
 
 #include "app/platform/Screenshot.h"
 #include "app/platform/Window.h"
+#include "app/render/FrameTimes.h"
 #include "app/render/Gl.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/render/Renderer.h"
@@ -28,6 +29,12 @@ double SecondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+RendererOptions RenderOptionsFrom(const Options& options) {
+    RendererOptions r;
+    r.samples = options.msaaSamples;
+    return r;
+}
+
 // Window, renderer and GUI pass, torn down in reverse order while the context is still alive.
 struct Graphics {
     Window window;
@@ -42,11 +49,12 @@ struct Graphics {
         config.offscreenWithoutDisplay = hidden && !options.benchRenderFrames;
         if (!window.Open(config, error)) return false;
         std::vector<std::string> warnings;
-        if (!renderer.Init(RendererOptions{}, error, warnings)) return false;
+        if (!renderer.Init(RenderOptionsFrom(options), error, warnings)) return false;
         for (const auto& w : warnings)
             std::fprintf(stderr, "cinema: %s\n", w.c_str());
         if (withGui && !gui.Init(window.Handle(), window.GlContext(), FontAtlas::DefaultRegularPath(), error))
             return false;
+        renderer.WarmUp(window.DrawableSize());
         return true;
     }
 
@@ -171,7 +179,7 @@ int AppRunner::RunWindowed() {
         return 2;
     }
     std::vector<std::string> warnings;
-    if (!graphics.renderer.Init(RendererOptions{}, error, warnings) ||
+    if (!graphics.renderer.Init(RenderOptionsFrom(_options), error, warnings) ||
         !graphics.gui.Init(graphics.window.Handle(), graphics.window.GlContext(),
                            FontAtlas::DefaultRegularPath(), error)) {
         std::fprintf(stderr, "cinema: %s\n", error.c_str());
@@ -179,6 +187,7 @@ int AppRunner::RunWindowed() {
     }
     for (const auto& w : warnings)
         std::fprintf(stderr, "cinema: %s\n", w.c_str());
+    graphics.renderer.WarmUp(graphics.window.DrawableSize());
     if (!Start()) return 2;
 
     const auto start = Clock::now();
@@ -247,10 +256,13 @@ int AppRunner::RunBench(int frames) {
     }
     Graphics graphics;
     std::string error;
-    if (!graphics.Open(_options, false, false, error)) {
+    const auto openStart = Clock::now();
+    // With the GUI pass, so its cost is in every frame as in a played one.
+    if (!graphics.Open(_options, false, true, error)) {
         std::fprintf(stderr, "cinema: %s\n", error.c_str());
         return 2;
     }
+    const double openMs = SecondsSince(openStart) * 1000.0;
     graphics.window.SetVsync(false);
     if (!Start()) return 2;
     RenderList list;
@@ -264,25 +276,35 @@ int AppRunner::RunBench(int frames) {
         list.viewport = graphics.window.DrawableSize();
         if (_hooks.collect) _hooks.collect(list);
         graphics.renderer.Render(list);
+        graphics.gui.Render(_guiDraws);
         graphics.renderer.Present();
         graphics.window.Swap();
         glFinish(); // count the whole frame, not just the queued commands
     };
+    auto firstStart = Clock::now();
+    frame();
+    const double firstMs = SecondsSince(firstStart) * 1000.0;
     const int warmUp = std::min(frames, 10);
     for (int i = 0; i < warmUp; ++i)
         frame();
     size_t instances = list.opaque.size() + list.transparent.size();
+    FrameTimes times;
     const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+        const auto frameStart = Clock::now();
         frame();
+        times.Add(SecondsSince(frameStart) * 1000.0);
+    }
     const double seconds = SecondsSince(start);
     const double ms = seconds * 1000.0 / frames;
     std::printf("cinema: render benchmark, %d frames at %dx%d, %zu instances, %zu labels, %zu UI elements, "
                 "%d draw calls\n",
                 frames, list.viewport.x, list.viewport.y, instances, list.labels.size(),
                 list.ui.elements.size(), graphics.renderer.DrawCalls());
-    std::printf("cinema: %.2f ms per frame (%.1f frames per second) on %s\n", ms, 1000.0 / ms,
-                graphics.renderer.RendererName().c_str());
+    std::printf("cinema: %.2f ms per frame (%.1f frames per second) on %s, %d samples\n", ms, 1000.0 / ms,
+                graphics.renderer.RendererName().c_str(), graphics.renderer.Samples());
+    std::printf("cinema: start-up %.1f ms (window, renderer, GUI), first frame %.2f ms\n", openMs, firstMs);
+    std::printf("cinema: frame times %s\n", times.Report().c_str());
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;
     return 0;

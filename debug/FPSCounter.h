@@ -34,6 +34,11 @@ public:
 
 private:
     void UpdateVisuals();
+
+    // What the label shows now: frame time in tenths of a millisecond, whole frames per second.
+    Engine::Ref<Engine::Text> _shownOn;
+    long long _shownTenths = 0;
+    long long _shownFps = 0;
 };
 
 } // namespace Toolkit

@@ -49,7 +49,8 @@ std::string Usage() {
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode (editor paths for save files, tester tools)\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
-           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
+           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
+           "  --msaa N             multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -130,6 +131,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              int n = 0;
              if (!ParseNumber(v, n) || n < 1) return false;
              o.benchRenderFrames = n;
+             return true;
+         }},
+        {"--msaa",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "0, 2, 4 or 8 samples";
+             int n = -1;
+             if (!ParseNumber(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return false;
+             o.msaaSamples = n;
              return true;
          }},
     };

@@ -24,6 +24,9 @@ struct Options {
     std::string screenshotPath; // empty: none
     float timeScale = 1.f;
     std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+    // Multisampling of the 3D scene. Off by default: on a phone's dense screen the stair steps hardly
+    // show, while multisampling doubles the cost of a frame on the slower (and software) renderers.
+    int msaaSamples = 0;
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

@@ -37,7 +37,18 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& fo
         return false;
     }
     _ready = true;
+    WarmUp();
     return true;
+}
+
+void ImGuiLayer::WarmUp() {
+    // Builds the font texture and the backend's shader and runs them once.
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::GetForegroundDrawList()->AddText(ImVec2(0.f, 0.f), IM_COL32(255, 255, 255, 0), "0");
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& e) {

@@ -32,6 +32,9 @@ public:
     void Render(const std::vector<std::pair<int, Draw>>& draws);
 
 private:
+    // One invisible frame, so the first real one does not pay for building the font texture and shader.
+    void WarmUp();
+
     bool _ready = false;
 };
 

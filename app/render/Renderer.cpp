@@ -1,5 +1,6 @@
 #include "app/render/Renderer.h"
 
+#include "app/render/FrustumCull.h"
 #include "app/render/Primitives.h"
 #include "app/render/Shaders.h"
 
@@ -28,6 +29,20 @@ float FieldPerScreenPixel(float pixelSize) {
 
 bool Mirrored(const glm::mat4& m) {
     return glm::determinant(glm::mat3(m)) < 0.f;
+}
+
+// Nearest first, so hidden surfaces further back fail the depth test before they are shaded. The draw
+// batching sorts by primitive afterwards and keeps this order within each batch.
+void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& view) {
+    const glm::vec4 depthRow(view[0][2], view[1][2], view[2][2], view[3][2]);
+    std::vector<std::pair<float, const MeshInstance*>> byDepth;
+    byDepth.reserve(items.size());
+    for (const MeshInstance* m : items)
+        byDepth.emplace_back(glm::dot(depthRow, m->model[3]), m);
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = byDepth[i].second;
 }
 
 } // namespace
@@ -341,10 +356,11 @@ void Renderer::Render(const RenderList& list) {
     glUniform3fv(_meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
     glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
 
+    const Frustum frustum(viewProj);
     std::vector<const MeshInstance*> items;
     items.reserve(list.opaque.size());
-    for (const auto& m : list.opaque)
-        items.push_back(&m);
+    CollectVisible(frustum, list.opaque, items);
+    SortFrontToBack(items, view);
     DrawInstances(items, false);
 
     glEnable(GL_BLEND);
@@ -354,6 +370,7 @@ void Renderer::Render(const RenderList& list) {
         std::vector<std::pair<float, const MeshInstance*>> byDepth;
         byDepth.reserve(list.transparent.size());
         for (const auto& m : list.transparent) {
+            if (!IsVisible(frustum, m)) continue;
             glm::vec4 c = view * m.model[3];
             byDepth.emplace_back(c.z, &m);
         }

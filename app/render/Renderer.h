@@ -34,6 +34,9 @@ public:
     // `warnings` and text is skipped.
     bool Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings);
 
+    // Draws one frame of every kind of item at `viewport` size and throws it away, so that the first real
+    // frame does not pay for the driver's shader compiles.
+    void WarmUp(glm::ivec2 viewport);
     // Draws the list into the off-screen target sized to `list.viewport`. Leaves that target bound so
     // an ImGui pass can draw on top before Present().
     void Render(const RenderList& list);
@@ -46,6 +49,8 @@ public:
     std::string RendererName() const;
     // Instanced draw calls of the last frame, for the benchmark.
     int DrawCalls() const { return _drawCalls; }
+    // Multisampling in use (0 after a fall-back to the plain target).
+    int Samples() const { return _samples; }
 
 private:
     struct Mesh {

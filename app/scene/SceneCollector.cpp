@@ -67,7 +67,7 @@ void CollectUi(const Engine::Scene& scene, RenderList& list) {
     list.ui.referenceSize = glm::vec2(0.f); // the layout already works in window pixels
     for (const Engine::UiDrawItem& item : layout->DrawList()) {
         const Engine::Graphic* g = item.graphic.Get();
-        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (!g || !g->IsActiveAndEnabled() || g->DestroyRequested()) continue;
         // Engine UI rectangles have their origin at the bottom-left; the renderer's at the top-left.
         const glm::vec2 topLeft(item.rect.min.x, height - item.rect.min.y - item.rect.size.y);
         if (auto* image = dynamic_cast<const Engine::Image*>(g)) {

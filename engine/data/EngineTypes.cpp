@@ -1,11 +1,12 @@
 #include "engine/data/EngineTypes.h"
 
 #include "engine/data/FieldRegistry.h"
-#include "engine/physics/Collider.h"
 #include "engine/nav/DestinationFollower.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavCrowdTuning.h"
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RuntimeTypes.h"
 #include "engine/ui/UI.h"
@@ -72,9 +73,20 @@ void RegisterEngineTypes() {
         f.Field("endReachedDistance", &NavAgent::endReachedDistance);
         f.Field("rotationSpeed", &NavAgent::rotationSpeed);
         f.Field("avoidOthers", &NavAgent::avoidOthers);
+        f.Field("separationWeight", &NavAgent::separationWeight);
         f.Field("canMove", &NavAgent::canMove);
     });
     Registry::Register<DestinationFollower>("DestinationFollower");
+    Registry::Register<NavCrowdTuning>("NavCrowdTuning", [](Fields<NavCrowdTuning>& f) {
+        f.Field("neighbourRange", &NavCrowdTuning::neighbourRange);
+        f.Field("pathOptimizationRange", &NavCrowdTuning::pathOptimizationRange);
+        f.Field("pathOptimizationInterval", &NavCrowdTuning::pathOptimizationInterval);
+        f.Field("topologyOptimization", &NavCrowdTuning::topologyOptimization);
+        f.Field("avoidanceDivs", &NavCrowdTuning::avoidanceDivs);
+        f.Field("avoidanceRings", &NavCrowdTuning::avoidanceRings);
+        f.Field("avoidanceDepth", &NavCrowdTuning::avoidanceDepth);
+        f.Field("avoidanceVelocityBias", &NavCrowdTuning::avoidanceVelocityBias).Range(0, 1);
+    });
     RegisterRuntimeTypes();
     Registry::Register<Canvas>("Canvas");
     Registry::Register<CanvasScaler>("CanvasScaler");

@@ -24,6 +24,7 @@ NavAgentParams NavAgent::Params() const {
     p.height = height;
     p.endReachedDistance = endReachedDistance;
     p.avoidOthers = avoidOthers;
+    p.separationWeight = separationWeight;
     return p;
 }
 

@@ -21,6 +21,7 @@ public:
     float endReachedDistance = 0.2f;
     float rotationSpeed = 720.f; // degrees per second; 0 turns at once
     bool avoidOthers = true;
+    float separationWeight = 2.f; // how hard it keeps its distance from agents close by
     bool canMove = true;
 
     void SetDestination(const Vec3& destination);

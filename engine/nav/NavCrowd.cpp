@@ -28,9 +28,9 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* p) const {
     dtFreeCrowd(p);
 }
 
-NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius, int initialCapacity)
-    : _mesh(mesh), _maxAgentRadius(maxAgentRadius > 0.f ? maxAgentRadius : 1.f),
-      _meshVersion(mesh.Version()) {
+NavCrowd::NavCrowd(NavMesh& mesh, float maxAgentRadius, int initialCapacity, const NavCrowdSettings& settings)
+    : _mesh(mesh), _maxAgentRadius(maxAgentRadius > 0.f ? maxAgentRadius : 1.f), _meshVersion(mesh.Version()),
+      _settings(settings) {
     if (!CreateCrowd(std::max(initialCapacity, 1)))
         Log::Error("NavCrowd: the Detour crowd could not be created");
 }
@@ -41,11 +41,11 @@ bool NavCrowd::CreateCrowd(int capacity) {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!crowd || !_mesh.Detour() || !crowd->init(capacity, _maxAgentRadius, _mesh.Detour())) return false;
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    // Medium sampling quality: good enough for people walking, a fraction of the cost of the finest one.
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
+    // Detour's sample buffers hold at most 32 divisions and 4 rings.
+    avoidance.velBias = Math::Clamp01(_settings.avoidanceVelocityBias);
+    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.avoidanceDivs, 1, 32));
+    avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.avoidanceRings, 1, 4));
+    avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.avoidanceDepth, 1, 8));
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     crowd->getEditableFilter(0)->setIncludeFlags(_mesh.Filter().getIncludeFlags());
 
@@ -98,6 +98,9 @@ NavAgentId NavCrowd::AddAgent(const Vec3& position, const NavAgentParams& params
     a.generation = generation;
     a.live = true;
     a.enabled = true;
+    // Spread the agents' visibility tests over the interval instead of all in one frame.
+    a.sinceOptimized =
+        std::fmod(static_cast<float>(index) * 0.618034f, 1.f) * _settings.pathOptimizationInterval;
     a.params = params;
     a.position = position;
     ++_liveCount;
@@ -139,9 +142,10 @@ void NavCrowd::Place(Agent& a) {
     p.height = a.params.height;
     p.maxAcceleration = a.params.acceleration;
     p.maxSpeed = a.params.speed;
-    p.collisionQueryRange = std::max(p.radius, 0.1f) * 12.f;
-    p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.collisionQueryRange = std::max(p.radius, 0.1f) * std::max(_settings.neighbourRange, 1.f);
+    p.pathOptimizationRange = std::max(p.radius, 0.1f) * std::max(_settings.pathOptimizationRange, 1.f);
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
+    if (_settings.topologyOptimization) p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
     if (a.params.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -317,9 +321,30 @@ bool NavCrowd::ComputeReached(const Agent& a) const {
            std::abs(a.position.y - a.destination.y) <= a.params.height;
 }
 
+void NavCrowd::SetSettings(const NavCrowdSettings& settings) {
+    if (settings == _settings) return;
+    _settings = settings;
+    if (!CreateCrowd(std::max(_capacity, 1))) Log::Error("NavCrowd: the Detour crowd could not be rebuilt");
+}
+
+void NavCrowd::ScheduleOptimizations(float dt) {
+    const float interval = _settings.pathOptimizationInterval;
+    if (interval <= 0.f) return;
+    for (Agent& a : _agents) {
+        if (!a.live || a.crowdIndex < 0) continue;
+        dtCrowdAgent* ag = _crowd->getEditableAgent(a.crowdIndex);
+        a.sinceOptimized += dt;
+        const bool due = a.sinceOptimized >= interval;
+        if (due) a.sinceOptimized -= interval * std::floor(a.sinceOptimized / interval);
+        ag->params.updateFlags = due ? ag->params.updateFlags | DT_CROWD_OPTIMIZE_VIS
+                                     : ag->params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS;
+    }
+}
+
 void NavCrowd::Update(float dt) {
     SyncWithMesh();
     if (!_crowd) return;
+    ScheduleOptimizations(dt);
     if (_placedCount > 0) _crowd->update(dt, nullptr);
     for (Agent& a : _agents) {
         if (!a.live || a.crowdIndex < 0) continue;

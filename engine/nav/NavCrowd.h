@@ -32,6 +32,7 @@
 #include <DetourNavMesh.h>
 
 #include "engine/core/Math.h"
+#include "engine/nav/NavCrowdSettings.h"
 
 class dtCrowd;
 
@@ -59,7 +60,8 @@ struct NavAgentId {
 class NavCrowd {
 public:
     // Agents with a larger radius are clamped to maxAgentRadius (with a warning).
-    explicit NavCrowd(NavMesh& mesh, float maxAgentRadius = 1.f, int initialCapacity = 64);
+    explicit NavCrowd(NavMesh& mesh, float maxAgentRadius = 1.f, int initialCapacity = 64,
+                      const NavCrowdSettings& settings = {});
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
@@ -70,6 +72,11 @@ public:
     // False for a removed agent or a default handle.
     bool Contains(NavAgentId id) const;
     int AgentCount() const { return _liveCount; }
+
+    // New steering settings take effect at once for every agent (the crowd is rebuilt, agents keep their
+    // positions, speeds and destinations).
+    void SetSettings(const NavCrowdSettings& settings);
+    const NavCrowdSettings& Settings() const { return _settings; }
 
     void SetParams(NavAgentId id, const NavAgentParams& params);
     const NavAgentParams& Params(NavAgentId id) const;
@@ -117,6 +124,7 @@ private:
         Vec3 destination{0.f};
         dtPolyRef destinationRef = 0;
         bool reached = false;
+        float sinceOptimized = 0.f; // seconds since the last path visibility test
     };
     struct CrowdDeleter {
         void operator()(dtCrowd* p) const;
@@ -129,6 +137,7 @@ private:
     void Place(Agent& agent);
     void Unplace(Agent& agent);
     void RequestDestination(Agent& agent);
+    void ScheduleOptimizations(float dt);
     bool ComputeReached(const Agent& agent) const;
 
     NavMesh& _mesh;
@@ -137,6 +146,7 @@ private:
     int _placedCount = 0;
     int _liveCount = 0;
     uint64_t _meshVersion = 0;
+    NavCrowdSettings _settings;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     std::vector<Agent> _agents;
     std::vector<uint32_t> _freeSlots;

@@ -24,13 +24,18 @@ NavRescanResult NavSystem::Rescan(const NavGeometry& geometry, const NavMeshSett
             a->_attached = false;
         _crowd.reset();
         _mesh = std::make_unique<NavMesh>(settings);
-        _crowd = std::make_unique<NavCrowd>(*_mesh);
+        _crowd = std::make_unique<NavCrowd>(*_mesh, 1.f, 64, _crowdSettings);
         NavRescanResult result = _mesh->Rescan(geometry);
         for (NavAgent* a : _agents)
             a->Attach(*_crowd);
         return result;
     }
     return _mesh->Rescan(geometry);
+}
+
+void NavSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
+    _crowdSettings = settings;
+    _crowd->SetSettings(settings);
 }
 
 void NavSystem::Register(NavAgent& agent) {

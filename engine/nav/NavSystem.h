@@ -23,6 +23,9 @@ public:
     // (every agent is put on it again where it stands).
     NavRescanResult Rescan(const NavGeometry& geometry, const NavMeshSettings& settings);
 
+    // Steering settings of the crowd, kept across new meshes.
+    void SetCrowdSettings(const NavCrowdSettings& settings);
+
     NavMesh& Mesh() { return *_mesh; }
     NavCrowd& Crowd() { return *_crowd; }
     int AgentCount() const { return static_cast<int>(_agents.size()); }
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<NavMesh> _mesh;
     std::unique_ptr<NavCrowd> _crowd; // declared after the mesh it points into
     std::vector<NavAgent*> _agents;   // registered while enabled; each unregisters before it goes
+    NavCrowdSettings _crowdSettings;
 };
 
 } // namespace Engine

@@ -12,10 +12,26 @@ namespace Engine {
 void CanvasLayout::Add(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), Ref<Canvas>(canvas)) == _canvases.end())
         _canvases.emplace_back(canvas);
+    _dirty = true;
 }
 
 void CanvasLayout::Remove(Canvas& canvas) {
     std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+    _dirty = true;
+}
+
+bool CanvasLayout::CanvasesChanged() const {
+    if (_screenSize != Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())))
+        return true;
+    for (const RootState& root : _roots) {
+        const Canvas* c = root.canvas.Get();
+        if (!c || c->ScaleFactor() != root.scale || c->sortOrder != root.sortOrder) return true;
+    }
+    return false;
+}
+
+void CanvasLayout::LayOutIfNeeded() {
+    if (_dirty || CanvasesChanged()) Layout();
 }
 
 std::vector<Canvas*> CanvasLayout::RootCanvases() const {
@@ -28,19 +44,24 @@ std::vector<Canvas*> CanvasLayout::RootCanvases() const {
 }
 
 void CanvasLayout::Layout() {
+    // Cleared first: a read-back from inside the pass must not start another one.
+    _dirty = false;
+    ++_layoutCount;
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
     _drawList.clear();
-    const Rect screen{Vec2(0.f),
-                      Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()))};
+    _roots.clear();
+    _screenSize = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Rect screen{Vec2(0.f), _screenSize};
     for (Canvas* canvas : RootCanvases()) {
         const float scale = canvas->ScaleFactor();
+        _roots.push_back({Ref<Canvas>(canvas), scale, canvas->sortOrder});
         SceneObject& root = canvas->GetSceneObject();
         Vec2 pivot(0.5f);
         if (auto* rt = root.GetComponent<RectTransform>()) {
             rt->_parentRect = rt->_screenRect = screen;
             rt->_parentUnitScale = rt->_unitScale = Vec2(scale);
             rt->_laidOut = true;
-            pivot = rt->pivot;
+            pivot = rt->_pivot;
         }
         root.GetTransform().SetPosition(Vec3(screen.min + screen.size * pivot, 0.f));
         Collect(root, screen, Vec2(scale), canvas->sortOrder);
@@ -53,14 +74,14 @@ void CanvasLayout::LayoutObject(SceneObject& object, const Rect& parentRect, Vec
     Rect rect = parentRect;
     Vec2 unit = parentUnit;
     if (auto* rt = object.GetComponent<RectTransform>()) {
-        const Vec2 low = parentRect.min + parentRect.size * rt->anchorMin;
-        const Vec2 high = parentRect.min + parentRect.size * rt->anchorMax;
-        const Vec2 pivotPosition = low + (high - low) * rt->pivot + rt->anchoredPosition * parentUnit;
+        const Vec2 low = parentRect.min + parentRect.size * rt->_anchorMin;
+        const Vec2 high = parentRect.min + parentRect.size * rt->_anchorMax;
+        const Vec2 pivotPosition = low + (high - low) * rt->_pivot + rt->_anchoredPosition * parentUnit;
         const Vec3 localScale = object.GetTransform().LocalScale();
         const Vec2 scale(localScale.x, localScale.y);
-        const Vec2 size = (high - low + rt->sizeDelta * parentUnit) * scale;
+        const Vec2 size = (high - low + rt->_sizeDelta * parentUnit) * scale;
         unit = parentUnit * scale;
-        rect = Rect{pivotPosition - size * rt->pivot, size};
+        rect = Rect{pivotPosition - size * rt->_pivot, size};
         rt->_parentRect = parentRect;
         rt->_parentUnitScale = parentUnit;
         rt->_screenRect = rect;

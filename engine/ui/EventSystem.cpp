@@ -55,11 +55,11 @@ EventSystem* EventSystem::Current() {
 void EventSystem::RaycastAll(const Vec2& screenPosition, std::vector<RaycastResult>& results) {
     results.clear();
     CanvasLayout& layout = _scene.System<CanvasLayout>();
-    layout.Layout();
+    layout.LayOutIfNeeded();
     const auto& items = layout.DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic.Get();
-        if (!g || !g->raycastTarget || !it->rect.Contains(screenPosition)) continue;
+        if (!g || !g->raycastTarget || g->DestroyRequested() || !it->rect.Contains(screenPosition)) continue;
         results.push_back({it->graphic, Ref<SceneObject>(g->GetSceneObject()), it->sortOrder});
     }
 }

@@ -18,7 +18,7 @@ void FloatingJoystick::OnPointerDown(PointerEventData* e) {
         bg->SetScreenPivot(e->position);
         bg->GetSceneObject().SetActive(true);
     }
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vec2(0.f);
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vec2(0.f));
 }
 
 void FloatingJoystick::OnDrag(PointerEventData* e) {
@@ -29,7 +29,7 @@ void FloatingJoystick::OnDrag(PointerEventData* e) {
     if (length > 1.f) input /= length;
     if (length < deadZone) input = Vec2(0.f);
     _input = input;
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = _input * handleRange;
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(_input * handleRange);
 }
 
 void FloatingJoystick::OnPointerUp(PointerEventData* e) {
@@ -40,7 +40,7 @@ void FloatingJoystick::OnPointerUp(PointerEventData* e) {
 void FloatingJoystick::Release() {
     _pointerId = -1;
     _input = Vec2(0.f);
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vec2(0.f);
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vec2(0.f));
     if (RectTransform* bg = background.Get(); bg && !bg->GetSceneObject().DestroyRequested())
         bg->GetSceneObject().SetActive(false);
 }

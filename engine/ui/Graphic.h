@@ -17,7 +17,12 @@ public:
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }
 
+    // The canvas draw list holds the graphics that are enabled.
+    void OnEnable() override { QueueLayout(); }
+    void OnDisable() override { QueueLayout(); }
+
 protected:
+    void QueueLayout() const;
     template <class G> static void GraphicFields(Fields<G>& f) {
         f.Field("color", &Graphic::color);
         f.Field("raycastTarget", &Graphic::raycastTarget);

@@ -71,12 +71,17 @@ void Slider::UpdateVisuals() {
         direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin[axis] = reversed ? 1.f - t : 0.f;
-        fill->anchorMax[axis] = reversed ? 1.f : t;
+        Vec2 low = fill->AnchorMin(), high = fill->AnchorMax();
+        low[axis] = reversed ? 1.f - t : 0.f;
+        high[axis] = reversed ? 1.f : t;
+        fill->SetAnchorMin(low);
+        fill->SetAnchorMax(high);
     }
     if (RectTransform* handle = handleRect.Get()) {
-        const float at = reversed ? 1.f - t : t;
-        handle->anchorMin[axis] = handle->anchorMax[axis] = at;
+        Vec2 low = handle->AnchorMin(), high = handle->AnchorMax();
+        low[axis] = high[axis] = reversed ? 1.f - t : t;
+        handle->SetAnchorMin(low);
+        handle->SetAnchorMax(high);
     }
 }
 

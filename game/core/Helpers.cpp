@@ -44,6 +44,7 @@ bool Helpers::IsOverUI() {
 }
 
 Engine::Vec3 Helpers::GetWorldPositionOfCanvasElement(const Engine::RectTransform& element) {
+    element.UpdateLayout(); // the position of a change made this frame
     const Engine::Transform& t = element.GetTransform();
     const Engine::Vec3 p = t.Position();
     Engine::Vec3 world(0.f); // the conversion's success is not checked: a miss gives the zero vector

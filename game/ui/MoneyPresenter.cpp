@@ -24,7 +24,12 @@ void MoneyPresenter::OnDestroy() {
 }
 
 void MoneyPresenter::OnMoneyUpdate(int32_t amount) {
-    if (_moneyText) _moneyText->text = std::to_string(amount);
+    Engine::Text* text = _moneyText.Get();
+    // Formatted only when the balance shown changes.
+    if (!text || (text == _shownOn.Get() && amount == _shownAmount)) return;
+    text->text = std::to_string(amount);
+    _shownOn = text;
+    _shownAmount = amount;
 }
 
 } // namespace Project::Scripts::UI

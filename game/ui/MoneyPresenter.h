@@ -24,6 +24,8 @@ public:
 
 private:
     Engine::Ref<Engine::Text> _moneyText;
+    Engine::Ref<Engine::Text> _shownOn; // the label that shows _shownAmount
+    int32_t _shownAmount = 0;
     static inline Engine::Ref<Engine::RectTransform> _moneyUIElement;
 };
 

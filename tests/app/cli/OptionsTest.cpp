@@ -25,25 +25,25 @@ TEST_P(OptionsRejects, WithExitCodeTwoAndAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsRejects,
-    testing::Values(BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
-                    BadCase{{"-x"}, "unknown option '-x'", true},
-                    BadCase{{"--frames"}, "--frames needs a value", true},
-                    BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
-                    BadCase{{"--frames", "0"}, "at least 1", false},
-                    BadCase{{"--frames", "12x"}, "--frames '12x'", false},
-                    BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
-                    BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
-                    BadCase{{"--seconds=nan"}, "--seconds 'nan'", false},
-                    BadCase{{"--seed", "-3"}, "--seed '-3'", false},
-                    BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
-                    BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
-                    BadCase{{"--window", "0x960"}, "--window '0x960'", false},
-                    BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
-                    BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
-                    BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
-                    BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
-                    BadCase{{"--scene", ""}, "--scene ''", false},
-                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false}));
+    testing::Values(
+        BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
+        BadCase{{"-x"}, "unknown option '-x'", true}, BadCase{{"--frames"}, "--frames needs a value", true},
+        BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
+        BadCase{{"--frames", "0"}, "at least 1", false},
+        BadCase{{"--frames", "12x"}, "--frames '12x'", false},
+        BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
+        BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
+        BadCase{{"--seconds=nan"}, "--seconds 'nan'", false}, BadCase{{"--seed", "-3"}, "--seed '-3'", false},
+        BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
+        BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
+        BadCase{{"--window", "0x960"}, "--window '0x960'", false},
+        BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
+        BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
+        BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
+        BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
+        BadCase{{"--scene", ""}, "--scene ''", false},
+        BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
+        BadCase{{"--msaa", "3"}, "--msaa '3'", false}, BadCase{{"--msaa", "-2"}, "0, 2, 4 or 8", false}));
 
 TEST(Options, DefaultsWithoutArguments) {
     auto r = ParseOptions({});
@@ -54,12 +54,13 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->screenshotPath.empty());
+    EXPECT_EQ(r.options->msaaSamples, 0);
 }
 
 TEST(Options, ReadsEveryFlagInBothSpellings) {
     auto r = ParseOptions({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "18446744073709551615",
                            "--scene", "a.json", "--data-dir=/tmp/d", "--window", "720X1280", "--screenshot",
-                           "out.png", "--time-scale=0.5", "--bench-render", "20"});
+                           "out.png", "--time-scale=0.5", "--bench-render", "20", "--msaa=4"});
     ASSERT_TRUE(r.options) << r.message;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -73,14 +74,16 @@ TEST(Options, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.screenshotPath, "out.png");
     EXPECT_FLOAT_EQ(o.timeScale, 0.5f);
     EXPECT_EQ(*o.benchRenderFrames, 20);
+    EXPECT_EQ(o.msaaSamples, 4);
 }
 
 TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     auto r = ParseOptions({"--frames", "3", "--help"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->help);
-    for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
-                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render"})
+    for (const char* flag :
+         {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene", "--data-dir", "--window",
+          "--screenshot", "--time-scale", "--bench-render", "--msaa"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
 }
 

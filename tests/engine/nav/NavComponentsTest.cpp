@@ -2,6 +2,7 @@
 
 #include "engine/nav/DestinationFollower.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavCrowdTuning.h"
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
@@ -192,4 +193,18 @@ TEST_F(NavComponentsTest, SolidCollidersAreObstaclesButTriggersAndWalkersAreNot)
     const auto inZone = graph->Mesh().NearestPoint({-4, 0, -4});
     ASSERT_TRUE(inZone);
     EXPECT_LT(Horizontal(*inZone, {-4, 0, -4}), 0.01f);
+}
+
+TEST_F(NavComponentsTest, CrowdTuningFromDataReachesTheCrowdAndOutlivesANewMesh) {
+    auto& tuning = scene.CreateObject("Tuning").AddComponent<NavCrowdTuning>();
+    NavSystem& nav = scene.System<NavSystem>();
+    EXPECT_EQ(nav.Crowd().Settings(), NavCrowdSettings{}) << "enabled with the defaults";
+    tuning.neighbourRange = 5.f;
+    tuning.avoidanceRings = 1;
+    tuning.Apply();
+    EXPECT_EQ(nav.Crowd().Settings(), tuning.Settings());
+    graph->cellSize = 0.2f; // new mesh settings start a new mesh and crowd
+    graph->Rescan();
+    EXPECT_EQ(nav.Crowd().Settings().neighbourRange, 5.f);
+    EXPECT_EQ(nav.Crowd().Settings().avoidanceRings, 1);
 }

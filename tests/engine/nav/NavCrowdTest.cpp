@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTestLevels.h"
 
@@ -202,4 +204,42 @@ TEST_F(NavCrowdTest, CrowdGrowsBeyondItsInitialCapacityAndStaleHandlesAreRejecte
     EXPECT_TRUE(small.Contains(reused));
     small.SetDestination(ids[3], {5, 0, 5}); // a stale handle changes nothing
     EXPECT_FALSE(small.HasDestination(reused));
+}
+
+TEST_F(NavCrowdTest, CheaperSteeringSettingsReachDetourAndCrossingGroupsStillArrive) {
+    Build(Hall(false));
+    NavCrowdSettings cheap;
+    cheap.neighbourRange = 6.f;
+    cheap.pathOptimizationInterval = 0.25f;
+    cheap.topologyOptimization = false;
+    cheap.avoidanceDepth = 1;
+    std::vector<NavAgentId> ids;
+    std::vector<Vec3> goals;
+    // Two files walking through each other, placed before the settings change to show that it carries them.
+    for (int i = 0; i < 8; ++i) {
+        const float z = -3.5f + static_cast<float>(i);
+        const bool west = i % 2 == 0;
+        ids.push_back(crowd.AddAgent({west ? -7.f : 7.f, 0, z}));
+        goals.push_back({west ? 7.f : -7.f, 0, -z});
+        crowd.SetDestination(ids.back(), goals.back());
+    }
+    crowd.SetSettings(cheap);
+    EXPECT_EQ(crowd.Settings(), cheap);
+    EXPECT_EQ(crowd.Detour()->getObstacleAvoidanceParams(0)->adaptiveDepth, 1);
+    const dtCrowdAgent* first = crowd.Detour()->getAgent(crowd.CrowdIndex(ids[0]));
+    EXPECT_FLOAT_EQ(first->params.collisionQueryRange, crowd.Params(ids[0]).radius * 6.f);
+    EXPECT_FALSE(first->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO);
+
+    // At 60 frames a second a 0.25 s interval gives every agent its visibility test on 4 frames a second.
+    int optimizedFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        crowd.Update(Dt);
+        optimizedFrames += (first->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) != 0;
+    }
+    EXPECT_EQ(optimizedFrames, 4);
+
+    for (int frame = 0; frame < 20 * 60; ++frame)
+        crowd.Update(Dt);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(crowd.ReachedDestination(ids[i])) << "agent " << i << " at " << crowd.Position(ids[i]).x;
 }

@@ -18,7 +18,7 @@ struct JoystickTest : UiScene {
 
     JoystickTest() {
         scaler.referenceResolution = {1080, 1920};
-        area.anchorMax = {1, 0.5f};
+        area.SetAnchorMax({1, 0.5f});
         Image& hitArea = area.GetSceneObject().AddComponent<Image>();
         hitArea.color.a = 0.f;
         background.GetSceneObject().AddComponent<Image>().shape = ImageShape::Circle;
@@ -60,8 +60,8 @@ TEST_F(JoystickTest, PressPlacesAndShowsTheStickAndDragSetsTheAxes) {
     for (const Case& c : cases) {
         Move(c.to);
         ExpectAxes(c.h, c.v);
-        EXPECT_NEAR(handle.anchoredPosition.x, c.h * 100.f, 1e-3f);
-        EXPECT_NEAR(handle.anchoredPosition.y, c.v * 100.f, 1e-3f);
+        EXPECT_NEAR(handle.AnchoredPosition().x, c.h * 100.f, 1e-3f);
+        EXPECT_NEAR(handle.AnchoredPosition().y, c.v * 100.f, 1e-3f);
     }
     EXPECT_EQ(background.GetTransform().Position(), Vec3(200, 200, 0))
         << "the stick stays where it was placed";
@@ -72,7 +72,7 @@ TEST_F(JoystickTest, ReleaseCentresAndHides) {
     Move({250, 250});
     Up({250, 250});
     ExpectAxes(0, 0);
-    EXPECT_EQ(handle.anchoredPosition, Vec2(0.f));
+    EXPECT_EQ(handle.AnchoredPosition(), Vec2(0.f));
     EXPECT_FALSE(background.GetSceneObject().ActiveSelf());
     EXPECT_FALSE(joystick->IsHeld());
     Down({100, 300}); // a new press places it anew

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiTestScene.h"
 
 using namespace UiTest;
@@ -13,7 +15,7 @@ TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
     RectTransform& corner = Element(canvasObject, "Corner", {0, 0}, {20, 40}, {200, 100}, {0, 0});
     RectTransform& topRight = Element(canvasObject, "TopRight", {1, 1}, {-10, -10}, {100, 100}, {1, 1});
     RectTransform& stretched = Element(canvasObject, "Stretched", {0, 0}, {0, 0}, {-40, -40});
-    stretched.anchorMax = {1, 1};
+    stretched.SetAnchorMax({1, 1});
     RectTransform& inner = Element(stretched.GetSceneObject(), "Inner", {0.5f, 0.5f}, {0, 100}, {60, 20});
     Frame(); // laid out after the frame
 
@@ -33,11 +35,11 @@ TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
 
 TEST_F(LayoutTest, ScreenChangesAndEditsShowAfterTheNextFrame) {
     RectTransform& bar = Element(canvasObject, "Bar", {0, 1}, {0, 0}, {0, 200}, {0.5f, 1});
-    bar.anchorMax = {1, 1};
+    bar.SetAnchorMax({1, 1});
     Frame();
     ExpectRect(bar.GetScreenRect(), {0, 860}, {540, 100});
     Screen::SetSize(1080, 2340); // width-matched: 1 pixel per unit
-    bar.sizeDelta.y = 300;
+    bar.SetSizeDelta({bar.SizeDelta().x, 300});
     Frame();
     ExpectRect(bar.GetScreenRect(), {0, 2040}, {1080, 300});
     EXPECT_EQ(bar.GetTransform().Position(), Vec3(540, 2340, 0));
@@ -85,6 +87,89 @@ TEST_F(LayoutTest, DrawListRunsByCanvasOrderThenHierarchy) {
     for (const auto& item : scene.System<CanvasLayout>().DrawList())
         order.push_back(item.graphic.Get());
     EXPECT_EQ(order, (std::vector<Graphic*>{&parent, &child, &sibling, &inNested, &onFront}));
+}
+
+} // namespace
+
+namespace {
+
+struct LayoutOnChangeTest : LayoutTest {
+    CanvasLayout& layout = scene.System<CanvasLayout>();
+    Image& box = Box(canvasObject, "Box", {10, 10}, {100, 100});
+    RectTransform& rect = *box.GetComponent<RectTransform>();
+    Text& label = rect.GetSceneObject().AddComponent<Text>();
+
+    // Passes made by one frame.
+    int PassesInAFrame() {
+        const int before = layout.LayoutCount();
+        Frame();
+        return layout.LayoutCount() - before;
+    }
+};
+
+TEST_F(LayoutOnChangeTest, FramesWithoutAChangeDoNoLayoutAndEveryKindOfChangeDoesOne) {
+    EXPECT_EQ(PassesInAFrame(), 1) << "the first frame lays the canvas out";
+    EXPECT_EQ(PassesInAFrame(), 0);
+    label.text = "1234"; // texts are drawn from the label itself
+    rect.SetAnchoredPosition(rect.AnchoredPosition());
+    Input::PointerMove({50, 50}); // pointer hits read the current layout
+    EXPECT_EQ(PassesInAFrame(), 0);
+    Input::PointerMove({500, 500});
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"placement",
+         [&] {
+             rect.SetAnchoredPosition({30, 10});
+         }},
+        {"size",
+         [&] {
+             rect.SetSizeDelta({50, 100});
+         }},
+        {"anchors",
+         [&] {
+             rect.SetAnchorMax({1, 0});
+         }},
+        {"screen size", [&] { Screen::SetSize(1080, 1920); }},
+        {"canvas scale",
+         [&] {
+             scaler.referenceResolution = {540, 960};
+         }},
+        {"canvas order", [&] { canvas.sortOrder = 2; }},
+        {"hidden", [&] { rect.GetSceneObject().SetActive(false); }},
+        {"shown", [&] { rect.GetSceneObject().SetActive(true); }},
+        {"graphic disabled", [&] { box.SetEnabled(false); }},
+        {"new element",
+         [&] {
+             Box(canvasObject, "Other", {0, 0}, {5, 5});
+         }},
+        {"element removed", [&] { scene.Destroy(*scene.Find("Canvas/Other")); }},
+        {"canvas hidden", [&] { canvasObject.SetActive(false); }},
+        {"canvas shown", [&] { canvasObject.SetActive(true); }},
+    };
+    // One pass each; a removal is seen when the object goes at the end of its frame.
+    for (const Change& c : changes) {
+        c.make();
+        const int passes = PassesInAFrame();
+        EXPECT_EQ(passes + PassesInAFrame(), 1) << c.name;
+        EXPECT_EQ(PassesInAFrame(), 0) << "after " << c.name;
+    }
+    EXPECT_EQ(layout.DrawList().size(), 1u) << "the label; the box is disabled and the other one gone";
+}
+
+TEST_F(LayoutOnChangeTest, AReadAfterAChangeSeesTheNewLayoutBeforeTheFrameEnds) {
+    Frame();
+    ExpectRect(rect.GetScreenRect(), {5, 5}, {50, 50});
+    rect.SetAnchoredPosition({100, 200});
+    ExpectRect(rect.GetScreenRect(), {50, 100}, {50, 50});
+    EXPECT_EQ(rect.GetTransform().Position(), Vec3(50, 100, 0)) << "the object was moved by that read";
+    Screen::SetSize(1080, 1920);
+    EXPECT_EQ(rect.ScreenPivot(), Vec2(100, 200));
+    EXPECT_EQ(rect.UnitScale(), Vec2(1.f));
+    EXPECT_EQ(PassesInAFrame(), 0) << "already up to date";
 }
 
 } // namespace

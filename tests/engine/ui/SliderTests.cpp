@@ -18,7 +18,7 @@ struct SliderTest : UiScene {
 
     SliderTest() {
         rect.GetSceneObject().AddComponent<Image>();
-        fill.anchorMax = {0, 1};
+        fill.SetAnchorMax({0, 1});
         slider = &rect.GetSceneObject().AddComponent<Slider>();
         slider->fillRect = &fill;
         slider->handleRect = &handle;
@@ -67,8 +67,8 @@ TEST_F(SliderTest, DraggingSetsTheValueAndMovesFillAndHandle) {
     EXPECT_FLOAT_EQ(slider->Value(), 2.f);
     Up({900, 120});
     EXPECT_EQ(calls.size(), 6u);
-    EXPECT_FLOAT_EQ(fill.anchorMax.x, 1.f);
-    EXPECT_FLOAT_EQ(handle.anchorMin.x, 1.f);
+    EXPECT_FLOAT_EQ(fill.AnchorMax().x, 1.f);
+    EXPECT_FLOAT_EQ(handle.AnchorMin().x, 1.f);
     slider->SetValue(0.5f);
     Frame();
     ExpectRect(fill.GetScreenRect(), {100, 100}, {50, 40});

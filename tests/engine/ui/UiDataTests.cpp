@@ -75,7 +75,7 @@ TEST_F(UiDataTest, ASceneFileBuildsAWorkingUI) {
     EXPECT_EQ(slider->Value(), 3.f) << "an authored value outside the range is clamped when it wakes";
     EXPECT_EQ(slider->direction, SliderDirection::BottomToTop);
     EXPECT_EQ(slider->fillRect.Get(), find("Speed/Fill")->GetComponent<RectTransform>());
-    EXPECT_EQ(slider->fillRect->anchorMax.y, 1.f);
+    EXPECT_EQ(slider->fillRect->AnchorMax().y, 1.f);
     EXPECT_TRUE(find("Speed")->GetComponent<Toggle>()->IsOn());
     const TextLabel* price = find("Price")->GetComponent<TextLabel>();
     EXPECT_EQ(price->sizeMode, TextLabelSizeMode::Pixels);

@@ -26,10 +26,11 @@ struct UiScene : ::testing::Test {
                            Vec2 size, Vec2 pivot = Vec2(0.5f)) {
         SceneObject& o = scene.CreateObject(name, &parent);
         auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = anchor;
-        rt.pivot = pivot;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
+        rt.SetAnchorMin(anchor);
+        rt.SetAnchorMax(anchor);
+        rt.SetPivot(pivot);
+        rt.SetAnchoredPosition(position);
+        rt.SetSizeDelta(size);
         return rt;
     }
     // An element whose lower-left corner is at `min` (pixels, with a canvas scale of 1) with an image.

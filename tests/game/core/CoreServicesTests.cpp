@@ -161,8 +161,9 @@ TEST(HelpersTest, IsOverUIRaycastsAtThePointer) {
     canvas.AddComponent<Canvas>();
     auto& button = scene.CreateObject("Button", &canvas);
     auto& rect = button.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-    rect.sizeDelta = {200, 100};
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta({200, 100});
     button.AddComponent<Image>();
     Input::PointerMove({270, 480});
     scene.Step(0.016f);

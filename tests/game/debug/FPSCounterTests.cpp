@@ -70,6 +70,21 @@ TEST_F(FPSCounterTest, BandEdgesAndTheMovingAverage) {
     EXPECT_GT(counter->deltaTime, 0.87f / 60.f);
 }
 
+TEST_F(FPSCounterTest, TheTextIsWrittenOnlyWhenAShownDigitChanges) {
+    Frames(200, 1.f / 60.f);
+    ASSERT_EQ(text->text, "MS: 16.7\nFPS:  60");
+    text->text = "untouched"; // a steady rate shows the same digits, so the label is left alone
+    Frames(5, 1.f / 60.f);
+    EXPECT_EQ(text->text, "untouched");
+    Frames(60, 1.f / 30.f);
+    EXPECT_EQ(text->text, "MS: 33.3\nFPS:  30");
+    counter->fpsText = nullptr;
+    Text& other = text->GetSceneObject().AddComponent<Text>();
+    counter->fpsText = &other; // a new label is written at once, though the digits are the same
+    Frames(1, 1.f / 30.f);
+    EXPECT_EQ(other.text, "MS: 33.3\nFPS:  30");
+}
+
 TEST_F(FPSCounterTest, TheTimeScaleDoesNotChangeTheReading) {
     Time::SetTimeScale(0.f);
     Frames(200, 1.f / 60.f);

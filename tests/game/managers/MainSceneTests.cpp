@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 #include "game/EconomyTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
 #include "game/areas/ColaCollectArea.h"
@@ -89,6 +90,25 @@ TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (const auto& line : log.Lines())
         if (line.level != LogLevel::Info) ADD_FAILURE() << line.text;
+}
+
+// An idle stretch of play (customers walking, machines filling, the frame-rate label ticking) changes
+// nothing on the canvases, so it lays nothing out; a drag on the joystick does.
+TEST(MainSceneTest, FramesWithoutAUiChangeDoNoLayoutWork) {
+    MainScene s;
+    s.Run(2.0);
+    const CanvasLayout& layout = s.scene.System<CanvasLayout>();
+    const int before = layout.LayoutCount();
+    s.Run(5.0);
+    EXPECT_EQ(layout.LayoutCount(), before);
+    const Vec2 press(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
+    Input::PointerDown(press);
+    s.Run(0.05);
+    Input::PointerMove(press + Vec2(0.f, Screen::Height() * 0.1f));
+    s.Run(0.5);
+    Input::PointerUp(press + Vec2(0.f, Screen::Height() * 0.1f));
+    s.Run(0.1);
+    EXPECT_GT(layout.LayoutCount(), before) << "the joystick showed, moved and hid";
 }
 
 } // namespace

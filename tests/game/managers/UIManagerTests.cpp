@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -168,9 +169,10 @@ TEST_F(UIManagerTest, WithACameraTheDisplayStandsInFrontOfItUnderTheLabel) {
     canvas.AddComponent<Canvas>();
     SceneObject& display = scene.CreateObject("MoneyDisplay", &canvas);
     auto& rect = display.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = Vec2(1, 1);
-    rect.pivot = Vec2(1, 1);
-    rect.anchoredPosition = Vec2(-20, -30);
+    rect.SetAnchorMin(Vec2(1, 1));
+    rect.SetAnchorMax(Vec2(1, 1));
+    rect.SetPivot(Vec2(1, 1));
+    rect.SetAnchoredPosition(Vec2(-20, -30));
     ui->moneyUI = &rect;
     Step(); // lays the canvas out
     ASSERT_TRUE(rect.IsLaidOut());
@@ -179,6 +181,34 @@ TEST_F(UIManagerTest, WithACameraTheDisplayStandsInFrontOfItUnderTheLabel) {
     EXPECT_NEAR(screen.x, rect.ScreenPivot().x, 0.01f);
     EXPECT_NEAR(screen.y, rect.ScreenPivot().y, 0.01f);
     EXPECT_NEAR(screen.z, ui->moneyUIDepth, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UIManagerTest, MoneyFliesToWhereTheDisplayIsAfterAChangeInTheSameFrame) {
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Camera>();
+    SceneObject& canvas = scene.CreateObject("Overlay");
+    canvas.AddComponent<Canvas>();
+    auto& rect = scene.CreateObject("MoneyDisplay", &canvas).AddComponent<RectTransform>();
+    rect.SetAnchorMin(Vec2(1, 1));
+    rect.SetAnchorMax(Vec2(1, 1));
+    rect.SetPivot(Vec2(1, 1));
+    ui->moneyUI = &rect;
+    Screen::SetSize(540, 960);
+    Step();
+
+    // A turned screen and a moved display, read before any frame has passed.
+    Screen::SetSize(960, 540);
+    rect.SetAnchoredPosition(Vec2(-20, -30));
+    const Vec3 screen = camera.WorldToScreenPoint(ui->MoneyUIWorldPosition(Vec3(0)));
+    EXPECT_NEAR(screen.x, 940.f, 0.01f);
+    EXPECT_NEAR(screen.y, 510.f, 0.01f);
+    EXPECT_EQ(rect.GetTransform().Position(), Vec3(940, 510, 0)) << "the element's object moved with it";
+    Screen::SetSize(540, 960);
 }
 
 } // namespace

@@ -38,6 +38,23 @@ TEST_F(MoneyPresenterTest, ALatePresenterShowsTheBalanceAtOnceThenFollowsIt) {
     EXPECT_EQ(PlayerMoney::OnMoneyUpdate.Count(), listeners - 1);
 }
 
+TEST_F(MoneyPresenterTest, TheLabelIsWrittenOnlyWhenTheBalanceShownChanges) {
+    PlayerMoney::AddMoney(7);
+    SceneObject& label = scene.CreateObject("Label");
+    auto& text = label.AddComponent<Text>();
+    auto& presenter = label.AddComponent<MoneyPresenter>();
+    Step();
+    ASSERT_EQ(text.text, "7");
+    text.text = "untouched";
+    presenter.OnMoneyUpdate(7);
+    PlayerMoney::AddMoney(0);
+    EXPECT_EQ(text.text, "untouched");
+    presenter.OnMoneyUpdate(8);
+    EXPECT_EQ(text.text, "8");
+    presenter.OnMoneyUpdate(7);
+    EXPECT_EQ(text.text, "7");
+}
+
 TEST_F(MoneyPresenterTest, UnlockMoneyLabelShowsADollarSign) {
     SceneObject& label = scene.CreateObject("Price");
     auto& text = label.AddComponent<Text>();

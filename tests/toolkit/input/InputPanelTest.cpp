@@ -83,8 +83,10 @@ struct InputPanelTest : ::testing::Test {
     SceneObject& Square(const char* name) {
         SceneObject& o = scene.CreateObject(name, &canvasObject);
         auto& rt = o.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.f);
-        rt.sizeDelta = Vec2(400.f);
+        rt.SetAnchorMin(Vec2(0.f));
+        rt.SetAnchorMax(Vec2(0.f));
+        rt.SetPivot(Vec2(0.f));
+        rt.SetSizeDelta(Vec2(400.f));
         o.AddComponent<Image>();
         return o;
     }

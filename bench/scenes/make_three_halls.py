@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes the three-hall render benchmark scene from the shipped first level and main scene:
+three halls side by side in a room widened to hold them, everything else as in the first level.
+
+    bench/scenes/make_three_halls.py      (rewrites three_halls_level.json and three_halls.json here)
+    build/release/cinema --bench-render 300 --scene bench/scenes/three_halls.json
+"""
+import copy
+import json
+import pathlib
+
+here = pathlib.Path(__file__).resolve().parent
+assets = here.parent.parent / "assets"
+level = json.loads((assets / "levels/level1.json").read_text())
+
+half_width = 16.0
+children = []
+for child in level["children"]:
+    name = child.get("name")
+    if name == "Hall":
+        for i, x in enumerate((-10.5, 0.0, 10.5)):
+            hall = copy.deepcopy(child)
+            hall["name"] = f"Hall{i}"
+            hall["position"] = [x, hall["position"][1], hall["position"][2]]
+            children.append(hall)
+        continue
+    child = copy.deepcopy(child)
+    if name == "Floor":
+        child["components"][0]["size"][0] = 2 * half_width
+        child["components"][1]["size"][0] = 2 * half_width
+    elif name in ("WallNorth", "WallSouth"):
+        for c in child["components"]:
+            c["size"][0] = 2 * half_width + 0.6
+    elif name in ("WallWest", "WallEast"):
+        child["position"][0] = (-1 if name == "WallWest" else 1) * (half_width + 0.15)
+    elif name == "Customers":
+        for point in child["children"]:
+            point["position"][0] = (-1 if point["name"] == "Spawn" else 1) * (half_width - 1)
+    children.append(child)
+level["name"] = "ThreeHalls"
+level["children"] = children
+(here / "three_halls_level.json").write_text(json.dumps(level, indent=2) + "\n")
+
+scene = json.loads((assets / "scenes/main.json").read_text())
+for obj in scene["objects"]:
+    for c in obj.get("components", []):
+        if c["type"] == "LevelManager":
+            # Template paths are read from the assets folder.
+            c["levels"] = [{"template": "../bench/scenes/three_halls_level.json"}]
+(here / "three_halls.json").write_text(json.dumps(scene, indent=2) + "\n")

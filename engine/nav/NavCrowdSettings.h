@@ -1,0 +1,27 @@
+#pragma once
+// Steering quality of a NavCrowd against its cost. The defaults are the crowd's long-standing behaviour;
+// a scene tunes them through its NavGraph.
+//   neighbourRange           other agents within this many agent radii are steered around
+//   pathOptimizationRange    how far ahead (agent radii) a path is shortened by a visibility test
+//   pathOptimizationInterval seconds between those tests per agent (0: every frame); each is a raycast
+//   topologyOptimization     re-plan the path's first polygons now and then (Detour: every 0.5 s, one
+//                            agent a frame) so agents pushed aside find a shorter way back
+//   avoidanceDivs/Rings/Depth the adaptive velocity sampling of obstacle avoidance: per agent and frame
+//                            depth * (divs * rings + 1) candidate velocities, each tested against every
+//                            neighbour
+//   avoidanceVelocityBias    0..1, how much sampling centres on the desired velocity
+namespace Engine {
+
+struct NavCrowdSettings {
+    float neighbourRange = 12.f;
+    float pathOptimizationRange = 30.f;
+    float pathOptimizationInterval = 0.f;
+    bool topologyOptimization = true;
+    int avoidanceDivs = 5;
+    int avoidanceRings = 2;
+    int avoidanceDepth = 2;
+    float avoidanceVelocityBias = 0.5f;
+    bool operator==(const NavCrowdSettings&) const = default;
+};
+
+} // namespace Engine

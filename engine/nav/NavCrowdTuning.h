@@ -1,0 +1,25 @@
+#pragma once
+// The steering settings of the scene's crowd (see NavCrowdSettings.h), set in data. Applied when it is
+// enabled and whenever Apply() is called after a change; a scene without one keeps the defaults.
+#include "engine/nav/NavCrowdSettings.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class NavCrowdTuning : public Component {
+public:
+    float neighbourRange = NavCrowdSettings{}.neighbourRange;
+    float pathOptimizationRange = NavCrowdSettings{}.pathOptimizationRange;
+    float pathOptimizationInterval = NavCrowdSettings{}.pathOptimizationInterval;
+    bool topologyOptimization = NavCrowdSettings{}.topologyOptimization;
+    int avoidanceDivs = NavCrowdSettings{}.avoidanceDivs;
+    int avoidanceRings = NavCrowdSettings{}.avoidanceRings;
+    int avoidanceDepth = NavCrowdSettings{}.avoidanceDepth;
+    float avoidanceVelocityBias = NavCrowdSettings{}.avoidanceVelocityBias;
+
+    NavCrowdSettings Settings() const;
+    void Apply();
+    void OnEnable() override { Apply(); }
+};
+
+} // namespace Engine
