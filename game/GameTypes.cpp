@@ -3,6 +3,7 @@
 #include "engine/data/FieldRegistry.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
+#include "game/FeelTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
 #include "game/managers/GameManager.h"
 #include "toolkit/ToolkitTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterPlayerAndSupplyTypes();
     RegisterCinemaTypes();
     RegisterEconomyTypes();
+    RegisterFeelTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
 }
 

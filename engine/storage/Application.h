@@ -1,6 +1,8 @@
 #pragma once
 // Facts about the running program that data code needs: where its per-user data lives and whether it
 // runs as a development build inside the editor.
+#include "engine/core/CallbackList.h"
+
 #include <string>
 
 namespace Engine {
@@ -15,6 +17,15 @@ public:
     // SetEditor(true) (the executable's --editor flag). A call to SetEditor overrides the environment.
     static bool IsEditor();
     static void SetEditor(bool editor);
+
+    // Whether the window has the input focus (and is not minimised); headless runs count as focused.
+    // The window reports changes through SetFocused, which raises OnFocusChanged(focused) on a change.
+    static bool IsFocused() { return _focused; }
+    static void SetFocused(bool focused);
+    static inline CallbackList<bool> OnFocusChanged;
+
+private:
+    static inline bool _focused = true;
 };
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/audio/Sound.h"
 
 namespace Engine {
 
@@ -11,7 +12,9 @@ void Button::OnPointerUp(PointerEventData*) {
 }
 
 void Button::OnPointerClick(PointerEventData*) {
-    if (interactable) onClick.Invoke();
+    if (!interactable) return;
+    Sound::Raise("ButtonPressed");
+    onClick.Invoke();
 }
 
 } // namespace Engine

@@ -1,4 +1,6 @@
 #include "game/areas/Cinema.h"
+#include "engine/audio/Sound.h"
+#include "game/feel/GameSounds.h"
 
 #include "engine/tween/Fades.h"
 #include "game/areas/FilmRollDropArea.h"
@@ -98,6 +100,7 @@ void Cinema::StartMovie() {
     FadeRoom(roomTransparency);
     PlayReel(ReelPlayState);
     if (cinemaLight) cinemaLight->SetActive(true);
+    Engine::Sound::Raise(Feel::SoundNames::MovieStarted);
 }
 
 void Cinema::OnMovieEnd(Engine::VideoPlayer&) {

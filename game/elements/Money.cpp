@@ -1,4 +1,5 @@
 #include "game/elements/Money.h"
+#include "game/feel/GameSounds.h"
 
 #include <glm/geometric.hpp>
 
@@ -67,6 +68,7 @@ Engine::Routine Money::GoToUIRoutine() {
 
 void Money::Credit() {
     Player::PlayerMoney::AddMoney(_moneySettings->MoneyValue());
+    Feel::GameSounds::RaiseMoneyCollected();
     _isMoneyTransferred = true;
     GetScene().Destroy(GetSceneObject());
 }

@@ -1,4 +1,6 @@
 #include "game/player/PlayerStackOrderer.h"
+#include "engine/audio/Sound.h"
+#include "game/feel/GameSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -61,6 +63,7 @@ void PlayerStackOrderer::ProcessNewStack(Engine::SceneObject& stackItem) {
     }
     stackItem.GetTransform().SetParent(&GetTransform(), true);
     _stackables.emplace_back(stackable);
+    Engine::Sound::Raise(Feel::SoundNames::ItemPickedUp);
     const int32_t n = GetStackCount();
     if (playerAnimator) playerAnimator->HandleAnimation(n > 0);
     // Only the very first item of a stack stays attached to the character.
@@ -183,6 +186,7 @@ Engine::Routine PlayerStackOrderer::DropLastStackRoutine(int32_t stackIndex, Eng
                              .SetEase(stackDropEase)
                              .OnComplete([itemRef, destroyOnArrival] {
                                  if (!itemRef) return;
+                                 Engine::Sound::Raise(Feel::SoundNames::ItemDropped);
                                  Engine::Tweens::Kill(*itemRef);
                                  if (destroyOnArrival) itemRef->GetScene().Destroy(*itemRef);
                              });

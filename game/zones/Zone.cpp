@@ -1,4 +1,6 @@
 #include "game/zones/Zone.h"
+#include "engine/audio/Sound.h"
+#include "game/feel/GameSounds.h"
 
 #include "game/zones/LevelZone.h"
 
@@ -123,6 +125,7 @@ Engine::Routine Zone::SendMoneyToZone(Engine::Vec3 initPos) {
 
 void Zone::OnMoneyTransferComplete() {
     unlockMoney -= _moneySettings->MoneyValue();
+    Engine::Sound::Raise(Feel::SoundNames::MoneyPaid);
     UpdateUnlockMoney();
     if (unlockMoney != 0) return;
     if (confetti) {

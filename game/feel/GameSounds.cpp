@@ -1,0 +1,39 @@
+#include "game/feel/GameSounds.h"
+
+#include "engine/audio/Sound.h"
+#include "engine/core/Time.h"
+#include "game/core/EventBus.h"
+
+namespace Project::Scripts::Feel {
+
+using Core::EventBus;
+
+void GameSounds::RaiseMoneyCollected() {
+    const double now = Engine::Time::RealTimeSinceStart();
+    _streak = now - _lastCoin <= _streakWindow ? _streak + 1 : 0;
+    _lastCoin = now;
+    Engine::Sound::Raise(SoundNames::MoneyCollected, _streak);
+}
+
+void GameSounds::OnEnable() {
+    _streakWindow = moneyStreakWindow;
+    Engine::Sound::SetMusic(music);
+    EventBus::OnZoneOpen.Add(this, &GameSounds::OnZoneOpen);
+    EventBus::OnLevelWin.Add(this, &GameSounds::OnLevelWin);
+}
+
+void GameSounds::OnDisable() {
+    EventBus::OnZoneOpen.Remove(this, &GameSounds::OnZoneOpen);
+    EventBus::OnLevelWin.Remove(this, &GameSounds::OnLevelWin);
+    Engine::Sound::SetMusic("");
+}
+
+void GameSounds::OnZoneOpen() {
+    Engine::Sound::Raise(SoundNames::ZoneOpened);
+}
+
+void GameSounds::OnLevelWin() {
+    Engine::Sound::Raise(SoundNames::LevelWon);
+}
+
+} // namespace Project::Scripts::Feel
