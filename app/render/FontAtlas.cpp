@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -177,14 +178,16 @@ float FontAtlas::LineHeight(float pixelSize) const {
     return (f.ascent - f.descent + f.lineGap) * (pixelSize / BakeSize);
 }
 
-std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize,
-                                      std::vector<Placed>& out) const {
+std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize, std::vector<Placed>& out,
+                                      float maxWidth) const {
     std::vector<float> widths{0.f};
     if (!Loaded()) return widths;
     const float k = pixelSize / BakeSize;
     float pen = 0.f;
     const Glyph* previous = nullptr;
     const Face* previousFace = nullptr;
+    // The last space of the current line: where it may break.
+    size_t lastSpace = SIZE_MAX;
     for (const auto& run : runs) {
         const Face& face = _faces[run.bold && !_boldIsRegular ? 1 : 0];
         for (size_t i = 0; i < run.text.size();) {
@@ -193,12 +196,26 @@ std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pi
                 widths.push_back(0.f);
                 pen = 0.f;
                 previous = nullptr;
+                lastSpace = SIZE_MAX;
                 continue;
             }
             if (cp == '\r') continue;
             const Glyph* g = Find(face, cp);
             if (!g) continue;
             if (previous && previousFace == &face) pen += Kerning(face, previous, g) * k;
+            if (maxWidth > 0.f && cp != ' ' && pen + g->advance * k > maxWidth && lastSpace != SIZE_MAX) {
+                // Move the word after the last space to a new line; the space itself ends the old one.
+                widths.back() = out[lastSpace].x;
+                const float shift = lastSpace + 1 < out.size() ? out[lastSpace + 1].x : pen;
+                for (size_t j = lastSpace + 1; j < out.size(); ++j) {
+                    out[j].x -= shift;
+                    ++out[j].line;
+                }
+                pen -= shift;
+                widths.push_back(pen);
+                lastSpace = SIZE_MAX;
+            }
+            if (cp == ' ') lastSpace = out.size();
             out.push_back({g, pen, static_cast<int>(widths.size()) - 1, run.colour});
             pen += g->advance * k;
             widths.back() = pen;
@@ -219,7 +236,7 @@ glm::vec2 FontAtlas::Measure(const std::vector<TextRun>& runs, float pixelSize) 
 void FontAtlas::Layout(const std::vector<TextRun>& runs, float pixelSize, glm::vec2 boxPos, glm::vec2 boxSize,
                        HAlign h, VAlign v, std::vector<GlyphQuad>& out) const {
     std::vector<Placed> placed;
-    auto widths = Arrange(runs, pixelSize, placed);
+    auto widths = Arrange(runs, pixelSize, placed, boxSize.x);
     if (placed.empty()) return;
     const float k = pixelSize / BakeSize;
     const float lineHeight = LineHeight(pixelSize);
