@@ -199,12 +199,15 @@ void TutorialGuide::PlaceArrows() {
     const bool inside = !behind && screen.x >= 0.f && screen.y >= 0.f && screen.x <= size.x && screen.y <= size.y;
     edgeArrow->GetSceneObject().SetActive(!inside);
     if (inside) return;
-    // From the centre towards the target (mirrored when it is behind the camera), cut at the inset edge.
-    const Engine::Vec2 centre = size * 0.5f;
+    // From the middle of the free area towards the target (mirrored when it is behind the camera), cut
+    // at the area's edge; the top keeps clear of the level text, the wallet and the hint.
+    const float unit = edgeArrow->UnitScale().y;
+    const Engine::Vec2 lo(edgeMargin * unit), hi = size - Engine::Vec2(edgeMargin, edgeTopMargin) * unit;
+    const Engine::Vec2 centre = (lo + hi) * 0.5f;
     Engine::Vec2 dir = Engine::Vec2(screen.x, screen.y) - centre;
     if (behind) dir = -dir;
     if (glm::length(dir) < 1e-3f) dir = Engine::Vec2(0.f, -1.f);
-    const Engine::Vec2 half = glm::max(centre - Engine::Vec2(edgeMargin), Engine::Vec2(1.f));
+    const Engine::Vec2 half = glm::max((hi - lo) * 0.5f, Engine::Vec2(1.f));
     const float k = std::min(half.x / std::max(std::abs(dir.x), 1e-3f), half.y / std::max(std::abs(dir.y), 1e-3f));
     edgeArrow->SetScreenPivot(centre + dir * k);
     if (edgeArrowText) {
@@ -242,6 +245,7 @@ void TutorialGuide::Reflect(Engine::Fields<TutorialGuide>& f) {
     f.Field("edgeArrow", &TutorialGuide::edgeArrow);
     f.Field("edgeArrowText", &TutorialGuide::edgeArrowText);
     f.Field("edgeMargin", &TutorialGuide::edgeMargin);
+    f.Field("edgeTopMargin", &TutorialGuide::edgeTopMargin);
     f.Field("storageKey", &TutorialGuide::storageKey);
     f.Operation("Skip", &TutorialGuide::Skip);
     f.Operation("Restart", &TutorialGuide::Restart);

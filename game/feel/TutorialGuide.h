@@ -46,7 +46,9 @@ public:
     // Shown at the screen edge while the target is off screen; its text turns to the arrow glyph towards it.
     Engine::Ref<Engine::RectTransform> edgeArrow;
     Engine::Ref<Engine::Text> edgeArrowText;
-    float edgeMargin = 80.f; // pixels from the screen edge to the edge arrow's centre
+    // From the screen edges to the edge arrow's centre, in canvas reference units.
+    float edgeMargin = 110.f;
+    float edgeTopMargin = 480.f;
     std::string storageKey = "TutorialDone";
 
     TutorialStep Step() const { return _step; }
