@@ -9,7 +9,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel.h"
@@ -98,6 +100,25 @@ void CollectUi(const Engine::Scene& scene, RenderList& list) {
     }
 }
 
+// Particles of UI effects as small squares over the screen, after the rest of the UI.
+void CollectUiParticles(const Engine::Scene& scene, RenderList& list) {
+    const float height = static_cast<float>(list.viewport.y);
+    for (const Engine::UIParticles* ui : scene.FindObjectsOfType<Engine::UIParticles>()) {
+        const auto* ps = ui->GetSceneObject().GetComponent<Engine::ParticleSystem>();
+        if (!ps || !ps->IsActiveAndEnabled()) continue;
+        const auto* canvas = ui->GetSceneObject().GetComponentInParent<Engine::Canvas>();
+        const float scale = ui->pixelsPerUnit * (canvas ? canvas->ScaleFactor() : 1.f);
+        const Engine::Vec3 origin = ui->GetTransform().Position();
+        for (const Engine::Particle& p : ps->Particles()) {
+            const Engine::Vec3 offset = (p.position - origin) * scale;
+            const float side = p.size * scale;
+            const glm::vec2 centre(origin.x + offset.x, height - (origin.y + offset.y));
+            list.ui.elements.push_back(
+                UiRect{centre - glm::vec2(side * 0.5f), glm::vec2(side), ToVec(p.Current(ps->fadeOut)), 0.f});
+        }
+    }
+}
+
 } // namespace
 
 void CollectScene(const Engine::Scene& scene, RenderList& list) {
@@ -138,9 +159,11 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         MeshInstance m{KindOf(r->shape), ModelOf(*r), ToVec(c)};
         (c.a < 1.f ? list.transparent : list.opaque).push_back(m);
     }
-    for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>())
+    for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
+        if (ps->GetSceneObject().GetComponent<Engine::UIParticles>()) continue; // drawn with the UI
         for (const Engine::Particle& p : ps->Particles())
             list.particles.push_back(Particle{p.position, p.size, ToVec(p.Current(ps->fadeOut))});
+    }
 
     const glm::vec3 eye = list.camera.position;
     const float focal = static_cast<float>(list.viewport.y) /
@@ -156,6 +179,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         list.labels.push_back(std::move(w));
     }
     CollectUi(scene, list);
+    CollectUiParticles(scene, list);
 }
 
 } // namespace App

@@ -61,8 +61,11 @@ void TutorialGuide::OnDisable() {
     HideArrows();
 }
 
+void TutorialGuide::OnLevelWin() {
+    if (IsShowing()) Skip();
+}
+
 void TutorialGuide::OnLevelReset() {
-    _won = false;
     // Only the first level of an install that has not finished it yet.
     const bool fresh = !Engine::Storage::HasKey(storageKey) && Engine::Storage::GetInt("Level", 0) == 0;
     if (fresh)
@@ -118,7 +121,7 @@ bool TutorialGuide::StepDone() const {
         return false;
     case TutorialStep::CollectMoney: return Player::PlayerMoney::CurrentMoney() > _moneyAtStepStart;
     case TutorialStep::OpenRow: return _zonesOpened > _zonesAtStepStart;
-    case TutorialStep::PayLevelZone: return _won;
+    case TutorialStep::PayLevelZone: return false; // the win itself ends it
     case TutorialStep::Done: return false;
     }
     return false;

@@ -8,7 +8,7 @@
 //   ServeRow        a counter's needs are all met
 //   CollectMoney    the wallet has grown since the step began
 //   OpenRow         an unlock zone has opened since the step began
-//   PayLevelZone    the level is won
+//   PayLevelZone    the level is won (a win ends the tutorial at whatever step it stands)
 // Once finished or skipped it is stored in the key-value store (storageKey) and never shown again;
 // deleting saved data brings it back at the next level start.
 #include <string>
@@ -73,7 +73,7 @@ public:
 private:
     void OnLevelReset();
     void OnZoneOpen() { ++_zonesOpened; }
-    void OnLevelWin() { _won = true; }
+    void OnLevelWin();
     void Begin(TutorialStep step);
     bool StepDone() const;
     void Hide();
@@ -85,7 +85,6 @@ private:
     int32_t _moneyAtStepStart = 0;
     int _zonesOpened = 0;
     int _zonesAtStepStart = 0;
-    bool _won = false;
     float _bobTime = 0.f;
 };
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerStackOrderer.h"
 #include "engine/audio/Sound.h"
+#include "game/feel/GameJuice.h"
 #include "game/feel/GameSounds.h"
 
 #include <algorithm>
@@ -79,12 +80,13 @@ void PlayerStackOrderer::OrderLastStack(Stackable& newStack, bool willReleasePar
                               stackCollectDuration)
         .SetEase(stackCollectEase)
         .OnComplete([itemRef, self, willReleaseParent] {
-            if (!willReleaseParent || !itemRef || !self) return;
+            if (!itemRef) return;
             // A drop below may have made this item the bottom one meanwhile: it then keeps riding.
-            const auto& stack = self->_stackables;
-            if (!stack.empty() && stack.front().Get() && &stack.front()->GetSceneObject() == itemRef.Get())
-                return;
-            self->ReleaseToLevel(*itemRef);
+            const auto& stack = self ? self->_stackables : decltype(self->_stackables){};
+            const bool bottom =
+                !stack.empty() && stack.front().Get() && &stack.front()->GetSceneObject() == itemRef.Get();
+            if (willReleaseParent && self && !bottom) self->ReleaseToLevel(*itemRef);
+            Feel::GameJuice::Pop(*itemRef);
         });
     Engine::Tweens::LocalRotate(item.GetTransform(), Vec3(0.f), stackCollectDuration)
         .SetEase(stackCollectEase);
@@ -188,7 +190,10 @@ Engine::Routine PlayerStackOrderer::DropLastStackRoutine(int32_t stackIndex, Eng
                                  if (!itemRef) return;
                                  Engine::Sound::Raise(Feel::SoundNames::ItemDropped);
                                  Engine::Tweens::Kill(*itemRef);
-                                 if (destroyOnArrival) itemRef->GetScene().Destroy(*itemRef);
+                                 if (destroyOnArrival)
+                                     itemRef->GetScene().Destroy(*itemRef);
+                                 else
+                                     Feel::GameJuice::Pop(*itemRef);
                              });
     co_await jump;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/feel/SettingsPanel.h"
 #include "game/feel/TutorialGuide.h"
+#include "game/player/PlayerMoney.h"
 
 using namespace Project::Scripts;
 
@@ -162,6 +163,25 @@ TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
     EXPECT_EQ(off.Count(sound, 8, green), 0);
     Click("UI/SettingsPanel/Card/CloseButton");
     EXPECT_FALSE(settings->IsOpen());
+}
+
+TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
+    Run(30);
+    Project::Scripts::Player::PlayerMoney::AddMoney(500);
+    Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
+    player->GetTransform().SetPosition(host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
+    for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i) Run(1);
+    ASSERT_NE(host->GetScene().Find("UI/WinPanel"), nullptr);
+    Run(30); // the confetti bursts
+    Picture won = Shoot("win");
+    // The confetti's pink and blue pieces, nowhere else on the panel.
+    const Engine::Vec2 middle(GetParam().x * 0.5f, GetParam().y * 0.5f);
+    const int half = GetParam().x / 2;
+    EXPECT_GT(won.Count(middle, half, [](int r, int g, int b) { return r > 220 && g < 120 && b > 90 && b < 140; }),
+              20);
+    EXPECT_GT(won.Count(middle, half, [](int r, int g, int b) { return r < 110 && g > 130 && g < 180 && b > 200; }),
+              20);
+    ExpectTallEnoughButtons();
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, FeelScreenshot, testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
