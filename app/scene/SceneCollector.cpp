@@ -1,5 +1,7 @@
 #include "app/scene/SceneCollector.h"
 
+#include "app/scene/LabelOcclusion.h"
+
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -151,6 +153,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
                                           static_cast<int>(std::hash<std::string>{}(video->GetSceneObject().Name()) % 97),
                                           screen->GetMaterial().Alpha()});
     }
+    LabelOcclusion occlusion;
     for (const Engine::Renderer* r : scene.FindObjectsOfType<Engine::Renderer>()) {
         // A playing video shows on its renderer's surface instead of the surface's own colour.
         if (auto* video = r->GetSceneObject().GetComponent<Engine::VideoPlayer>(); video && video->IsPlaying()) continue;
@@ -158,6 +161,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         if (c.a <= 0.f) continue;
         MeshInstance m{KindOf(r->shape), ModelOf(*r), ToVec(c)};
         (c.a < 1.f ? list.transparent : list.opaque).push_back(m);
+        if (c.a >= 1.f) occlusion.Add(r->GetSceneObject(), m.kind, m.model);
     }
     for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
         if (ps->GetSceneObject().GetComponent<Engine::UIParticles>()) continue; // drawn with the UI
@@ -169,7 +173,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
     const float focal = static_cast<float>(list.viewport.y) /
                         (2.f * std::tan(glm::radians(list.camera.fieldOfView) * 0.5f));
     for (const Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
-        if (label->text.empty()) continue;
+        if (label->text.empty() || occlusion.Hides(eye, label->GetSceneObject())) continue;
         WorldLabel w;
         w.position = label->GetTransform().Position();
         w.text = label->text;

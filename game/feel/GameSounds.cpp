@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Time.h"
+#include "engine/input/Haptics.h"
 #include "game/core/EventBus.h"
 
 namespace Project::Scripts::Feel {
@@ -30,10 +31,12 @@ void GameSounds::OnDisable() {
 
 void GameSounds::OnZoneOpen() {
     Engine::Sound::Raise(SoundNames::ZoneOpened);
+    Engine::Haptics::Vibrate(zoneOpenVibration.x, zoneOpenVibration.y);
 }
 
 void GameSounds::OnLevelWin() {
     Engine::Sound::Raise(SoundNames::LevelWon);
+    Engine::Haptics::Vibrate(levelWinVibration.x, levelWinVibration.y);
 }
 
 } // namespace Project::Scripts::Feel

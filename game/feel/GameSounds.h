@@ -1,5 +1,6 @@
 #pragma once
-// The game's sound events and the scene piece that drives the music and the level-wide sounds. The
+// The game's sound events and the scene piece that drives the music and the level-wide sounds (and the
+// buzz of a rumble device on the same level events). The
 // events are raised through the engine's Sound service wherever they happen; this component, placed in
 // the main scene, picks the music loop and answers the level events. Without it the same events are
 // raised (and heard), only the music stays off.
@@ -29,6 +30,9 @@ public:
     std::string music = "MusicLoop";
     // Pieces of money collected closer together than this (real seconds) climb one pitch step each.
     float moneyStreakWindow = 0.6f;
+    // Buzzes (strength 0..1, seconds) on a rumble device, when vibration is allowed.
+    Engine::Vec2 zoneOpenVibration{0.5f, 0.15f};
+    Engine::Vec2 levelWinVibration{0.9f, 0.4f};
 
     // Raises MoneyCollected one step above the previous piece when it follows within the window.
     static void RaiseMoneyCollected();
@@ -39,6 +43,8 @@ public:
     static void Reflect(Engine::Fields<GameSounds>& f) {
         f.Field("music", &GameSounds::music);
         f.Field("moneyStreakWindow", &GameSounds::moneyStreakWindow);
+        f.Field("zoneOpenVibration", &GameSounds::zoneOpenVibration);
+        f.Field("levelWinVibration", &GameSounds::levelWinVibration);
     }
 
 private:

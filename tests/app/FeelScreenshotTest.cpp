@@ -184,6 +184,15 @@ TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     ExpectTallEnoughButtons();
 }
 
+TEST_P(FeelScreenshot, TheTesterMenuOpensWithButtonsTallEnough) {
+    Run(30);
+    Click("DebugUI/OpenButton");
+    ASSERT_NE(host->GetScene().Find("DebugUI/Panel"), nullptr);
+    Run(2);
+    Shoot("tester-menu");
+    ExpectTallEnoughButtons();
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, FeelScreenshot, testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
                          [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 

@@ -7,7 +7,9 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundMixer.h"
 #include "game/areas/PopcornCollectArea.h"
+#include "engine/input/Haptics.h"
 #include "game/feel/GameSounds.h"
+#include "game/feel/Preferences.h"
 #include "game/managers/MainSceneFixture.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
@@ -54,7 +56,9 @@ struct PaidPieces {
     int count = 0;
 };
 
-TEST_F(GameSoundsTest, AnUnlockZoneTicksOncePerPieceAndSoundsItsOpening) {
+TEST_F(GameSoundsTest, AnUnlockZoneTicksOncePerPieceAndSoundsAndBuzzesItsOpening) {
+    int buzzes = 0;
+    Haptics::OnVibrate.Add(CallbackId::Key(this), [&](float strength, float) { buzzes += strength > 0.f; });
     Player::PlayerMoney::AddMoney(500);
     PaidPieces pieces;
     SceneObject& zone = Find("Level1/Hall/ZoneRow1");
@@ -65,6 +69,15 @@ TEST_F(GameSoundsTest, AnUnlockZoneTicksOncePerPieceAndSoundsItsOpening) {
     EXPECT_EQ(Sound::RaisedCount(Names::MoneyPaid), static_cast<size_t>(pieces.count));
     EXPECT_EQ(Sound::RaisedCount(Names::ZoneOpened), 1u);
     EXPECT_EQ(Sound::RaisedCount(Names::LevelWon), 0u);
+    EXPECT_EQ(buzzes, 1);
+    // With vibration switched off the next opening stays still.
+    Feel::Preferences::Set(Feel::Preference::Vibration, false);
+    StandOn(Find("Level1/Hall/ZoneRow2"));
+    s.Run(8.0);
+    EXPECT_EQ(Sound::RaisedCount(Names::ZoneOpened), 2u);
+    EXPECT_EQ(buzzes, 1);
+    Haptics::OnVibrate.Remove(CallbackId::Key(this));
+    Feel::Preferences::Set(Feel::Preference::Vibration, true);
 }
 
 TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSoundsOnce) {
