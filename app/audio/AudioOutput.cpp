@@ -30,6 +30,15 @@ bool AudioOutput::Open(const std::string& bankPath) {
         Engine::Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silent");
         return false;
     }
+    // A driver that lists no output device has none to open (and opening would only print the
+    // driver's own complaints).
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        Engine::Log::Info(std::string("No audio device (") + (driver ? driver : "the audio driver") +
+                          " lists none); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Engine::Log::Info(std::string("No audio device (") + Mix_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -53,10 +62,13 @@ bool AudioOutput::Open(const std::string& bankPath) {
             _chunks[clip.path] = chunk;
     };
     for (const auto& [name, settings] : _mixer.Events())
-        for (const Engine::SoundClip& clip : settings.steps) load(clip);
+        for (const Engine::SoundClip& clip : settings.steps)
+            load(clip);
     if (const Engine::MusicSettings* music = _mixer.Music("MusicLoop")) load(music->clip);
-    Engine::Sound::OnRaised.Add(Engine::CallbackId::Key(this), [this](const Engine::SoundEvent& e) { OnSound(e); });
-    Engine::Haptics::OnVibrate.Add(Engine::CallbackId::Key(this), [this](float s, float d) { OnVibrate(s, d); });
+    Engine::Sound::OnRaised.Add(Engine::CallbackId::Key(this),
+                                [this](const Engine::SoundEvent& e) { OnSound(e); });
+    Engine::Haptics::OnVibrate.Add(Engine::CallbackId::Key(this),
+                                   [this](float s, float d) { OnVibrate(s, d); });
     OpenRumble();
     return true;
 }
@@ -83,7 +95,8 @@ void AudioOutput::Close() {
     _controller = nullptr;
     _haptic = nullptr;
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : _chunks)
+        Mix_FreeChunk(chunk);
     _chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,7 +118,8 @@ void AudioOutput::OnVibrate(float strength, float seconds) {
     const auto ms = static_cast<Uint32>(std::max(seconds, 0.f) * 1000.f);
     const float s = std::clamp(strength, 0.f, 1.f);
     if (_controller)
-        SDL_GameControllerRumble(_controller, static_cast<Uint16>(s * 0xFFFF), static_cast<Uint16>(s * 0xFFFF), ms);
+        SDL_GameControllerRumble(_controller, static_cast<Uint16>(s * 0xFFFF),
+                                 static_cast<Uint16>(s * 0xFFFF), ms);
     else if (_haptic)
         SDL_HapticRumblePlay(_haptic, s, ms);
 }

@@ -4,8 +4,8 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -178,8 +178,8 @@ float FontAtlas::LineHeight(float pixelSize) const {
     return (f.ascent - f.descent + f.lineGap) * (pixelSize / BakeSize);
 }
 
-std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize, std::vector<Placed>& out,
-                                      float maxWidth) const {
+std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize,
+                                      std::vector<Placed>& out, float maxWidth) const {
     std::vector<float> widths{0.f};
     if (!Loaded()) return widths;
     const float k = pixelSize / BakeSize;

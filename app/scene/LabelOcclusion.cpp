@@ -31,10 +31,15 @@ void LabelOcclusion::Add(const Engine::SceneObject& object, PrimitiveKind kind, 
     glm::vec3 half;
     switch (kind) {
     case PrimitiveKind::Plane:
-    case PrimitiveKind::Quad: return; // surfaces, not volumes
+    case PrimitiveKind::Quad:
+        return; // surfaces, not volumes
     case PrimitiveKind::Capsule:
-    case PrimitiveKind::Cylinder: half = {0.5f, 1.f, 0.5f}; break;
-    default: half = glm::vec3(0.5f); break;
+    case PrimitiveKind::Cylinder:
+        half = {0.5f, 1.f, 0.5f};
+        break;
+    default:
+        half = glm::vec3(0.5f);
+        break;
     }
     if (std::abs(glm::determinant(model)) < 1e-12f) return; // flattened to nothing
     _shapes.push_back({&object, glm::inverse(model), half});

@@ -21,8 +21,8 @@ public:
 private:
     struct Shape {
         const Engine::SceneObject* object;
-        glm::mat4 toLocal;   // world to the unit shape's space
-        glm::vec3 half;      // half extents of the unit shape's box
+        glm::mat4 toLocal; // world to the unit shape's space
+        glm::vec3 half;    // half extents of the unit shape's box
     };
     std::vector<Shape> _shapes;
 };

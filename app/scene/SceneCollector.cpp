@@ -1,11 +1,10 @@
 #include "app/scene/SceneCollector.h"
 
-#include "app/scene/LabelOcclusion.h"
-
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/scene/LabelOcclusion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,10 +12,10 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
-#include "engine/ui/UIParticles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace App {

@@ -18,8 +18,8 @@ void Sound::Raise(std::string_view name, int step) {
 }
 
 size_t Sound::RaisedCount(std::string_view name) {
-    return static_cast<size_t>(
-        std::count_if(_raised.begin(), _raised.end(), [name](const SoundEvent& e) { return e.name == name; }));
+    return static_cast<size_t>(std::count_if(_raised.begin(), _raised.end(),
+                                             [name](const SoundEvent& e) { return e.name == name; }));
 }
 
 } // namespace Engine

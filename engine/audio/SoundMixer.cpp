@@ -119,7 +119,8 @@ void SoundMixer::Expire(double now) {
 }
 
 int SoundMixer::ActiveVoices(double now) const {
-    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [now](const Voice& v) { return v.end > now; }));
+    return static_cast<int>(
+        std::count_if(_voices.begin(), _voices.end(), [now](const Voice& v) { return v.end > now; }));
 }
 
 const SoundClip* SoundMixer::Admit(const SoundEvent& event, double now) {
@@ -131,9 +132,11 @@ const SoundClip* SoundMixer::Admit(const SoundEvent& event, double now) {
     auto last = _lastPlayed.find(event.name);
     if (last != _lastPlayed.end() && now - last->second < s.cooldown) return nullptr;
     if (static_cast<int>(_voices.size()) >= _voiceLimit) return nullptr;
-    const auto own = std::count_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.event == event.name; });
+    const auto own =
+        std::count_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.event == event.name; });
     if (own >= s.voices) return nullptr;
-    const SoundClip& clip = s.steps[static_cast<size_t>(std::clamp(event.step, 0, static_cast<int>(s.steps.size()) - 1))];
+    const SoundClip& clip =
+        s.steps[static_cast<size_t>(std::clamp(event.step, 0, static_cast<int>(s.steps.size()) - 1))];
     _lastPlayed[event.name] = now;
     _voices.push_back({event.name, now + clip.length});
     return &clip;

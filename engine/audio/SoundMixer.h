@@ -20,7 +20,7 @@
 namespace Engine {
 
 struct SoundClip {
-    std::string path; // full path
+    std::string path;   // full path
     float length = 0.f; // seconds
 };
 

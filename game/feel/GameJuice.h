@@ -17,11 +17,11 @@ public:
     float moneyCountDuration = 0.4f; // the display counts up to a new balance over this time
     float floatRise = 140.f;         // canvas units the "+N" rises
     float floatDuration = 0.9f;
-    float floatMergeWindow = 0.35f;  // money arriving within this joins the last "+N"
-    float winZoom = 0.12f;           // share of the field of view the camera zooms in on a win
+    float floatMergeWindow = 0.35f; // money arriving within this joins the last "+N"
+    float winZoom = 0.12f;          // share of the field of view the camera zooms in on a win
     float winZoomDuration = 0.8f;
-    float dustInterval = 0.12f;      // seconds between two puffs while walking
-    float dustMinSpeed = 1.f;        // metres a second
+    float dustInterval = 0.12f; // seconds between two puffs while walking
+    float dustMinSpeed = 1.f;   // metres a second
     int dustCount = 2;
 
     // The live tuning when motion effects should play, else null.

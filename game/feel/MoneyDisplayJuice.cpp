@@ -73,7 +73,8 @@ void MoneyDisplayJuice::AddFloat(int amount) {
     text.raycastTarget = false;
     const Engine::Vec2 start = rect->anchoredPosition + floatOffset;
     r.anchoredPosition = start;
-    _floats.push_back({Engine::Ref<Engine::SceneObject>(object), Engine::Ref<Engine::Text>(text), amount, 0.f, start});
+    _floats.push_back(
+        {Engine::Ref<Engine::SceneObject>(object), Engine::Ref<Engine::Text>(text), amount, 0.f, start});
 }
 
 void MoneyDisplayJuice::LateUpdate() {
@@ -108,9 +109,8 @@ void MoneyDisplayJuice::LateUpdate() {
         if (f.text) f.text->color.a = floatColor.a * (1.f - t * t);
         if (t >= 1.f) GetScene().Destroy(*f.object);
     }
-    std::erase_if(_floats, [juice](const Floating& f) {
-        return !f.object || f.object->DestroyRequested() || !juice;
-    });
+    std::erase_if(_floats,
+                  [juice](const Floating& f) { return !f.object || f.object->DestroyRequested() || !juice; });
 }
 
 void MoneyDisplayJuice::Reflect(Engine::Fields<MoneyDisplayJuice>& f) {

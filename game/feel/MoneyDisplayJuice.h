@@ -38,8 +38,8 @@ private:
     void OnLevelReset();
     void AddFloat(int amount);
 
-    int32_t _shown = 0;   // the balance on show
-    int32_t _from = 0;    // the count-up runs from here to _target
+    int32_t _shown = 0; // the balance on show
+    int32_t _from = 0;  // the count-up runs from here to _target
     int32_t _target = 0;
     float _countTime = 0.f;
     float _punchTime = -1.f;

@@ -8,10 +8,14 @@ namespace Project::Scripts::Feel {
 
 std::string_view Preferences::Key(Preference p) {
     switch (p) {
-    case Preference::Sound: return "SoundOn";
-    case Preference::Music: return "MusicOn";
-    case Preference::Vibration: return "VibrationOn";
-    case Preference::ReducedMotion: return "ReducedMotion";
+    case Preference::Sound:
+        return "SoundOn";
+    case Preference::Music:
+        return "MusicOn";
+    case Preference::Vibration:
+        return "VibrationOn";
+    case Preference::ReducedMotion:
+        return "ReducedMotion";
     }
     return "";
 }

@@ -13,8 +13,10 @@
 template <> struct Engine::EnumNames<Project::Scripts::Feel::Preference> {
     using P = Project::Scripts::Feel::Preference;
     static constexpr bool defined = true;
-    static constexpr std::pair<const char*, P> names[] = {
-        {"Sound", P::Sound}, {"Music", P::Music}, {"Vibration", P::Vibration}, {"ReducedMotion", P::ReducedMotion}};
+    static constexpr std::pair<const char*, P> names[] = {{"Sound", P::Sound},
+                                                          {"Music", P::Music},
+                                                          {"Vibration", P::Vibration},
+                                                          {"ReducedMotion", P::ReducedMotion}};
 };
 
 namespace Project::Scripts::Feel {

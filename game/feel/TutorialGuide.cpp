@@ -108,21 +108,27 @@ void TutorialGuide::Hide() {
 bool TutorialGuide::StepDone() const {
     Engine::Scene& scene = GetScene();
     switch (_step) {
-    case TutorialStep::TakeFilmRolls: return Carries(scene, StackType::FilmRoll);
+    case TutorialStep::TakeFilmRolls:
+        return Carries(scene, StackType::FilmRoll);
     case TutorialStep::LoadProjector:
         for (auto* area : scene.FindObjectsOfType<Areas::FilmRollDropArea>())
             if (area->IsFilmRollComplete() || (area->OwnerCinema() && area->OwnerCinema()->IsVideoPlaying()))
                 return true;
         return false;
-    case TutorialStep::TakePopcorn: return Carries(scene, StackType::Popcorn);
+    case TutorialStep::TakePopcorn:
+        return Carries(scene, StackType::Popcorn);
     case TutorialStep::ServeRow:
         for (auto* area : scene.FindObjectsOfType<Areas::FoodDropArea>())
             if (area->IsNeedComplete()) return true;
         return false;
-    case TutorialStep::CollectMoney: return Player::PlayerMoney::CurrentMoney() > _moneyAtStepStart;
-    case TutorialStep::OpenRow: return _zonesOpened > _zonesAtStepStart;
-    case TutorialStep::PayLevelZone: return false; // the win itself ends it
-    case TutorialStep::Done: return false;
+    case TutorialStep::CollectMoney:
+        return Player::PlayerMoney::CurrentMoney() > _moneyAtStepStart;
+    case TutorialStep::OpenRow:
+        return _zonesOpened > _zonesAtStepStart;
+    case TutorialStep::PayLevelZone:
+        return false; // the win itself ends it
+    case TutorialStep::Done:
+        return false;
     }
     return false;
 }
@@ -131,9 +137,12 @@ Engine::SceneObject* TutorialGuide::Target() const {
     Engine::Scene& scene = GetScene();
     auto object = [](auto* c) -> Engine::SceneObject* { return c ? &c->GetSceneObject() : nullptr; };
     switch (_step) {
-    case TutorialStep::TakeFilmRolls: return object(FirstActive<Areas::FilmRollCollectArea>(scene));
-    case TutorialStep::LoadProjector: return object(FirstActive<Areas::FilmRollDropArea>(scene));
-    case TutorialStep::TakePopcorn: return object(FirstActive<Areas::PopcornCollectArea>(scene));
+    case TutorialStep::TakeFilmRolls:
+        return object(FirstActive<Areas::FilmRollCollectArea>(scene));
+    case TutorialStep::LoadProjector:
+        return object(FirstActive<Areas::FilmRollDropArea>(scene));
+    case TutorialStep::TakePopcorn:
+        return object(FirstActive<Areas::PopcornCollectArea>(scene));
     case TutorialStep::ServeRow: {
         Areas::FoodDropArea* best = nullptr;
         for (auto* area : scene.FindObjectsOfType<Areas::FoodDropArea>()) {
@@ -159,8 +168,10 @@ Engine::SceneObject* TutorialGuide::Target() const {
             if (!dynamic_cast<Zones::LevelZone*>(zone) && zone->GetSceneObject().ActiveInHierarchy())
                 return &zone->GetSceneObject();
         return nullptr;
-    case TutorialStep::PayLevelZone: return object(FirstActive<Zones::LevelZone>(scene));
-    case TutorialStep::Done: return nullptr;
+    case TutorialStep::PayLevelZone:
+        return object(FirstActive<Zones::LevelZone>(scene));
+    case TutorialStep::Done:
+        return nullptr;
     }
     return nullptr;
 }
@@ -168,7 +179,8 @@ Engine::SceneObject* TutorialGuide::Target() const {
 void TutorialGuide::Update() {
     if (_step == TutorialStep::Done) return;
     // Steps done ahead of their turn (popcorn taken before the rolls) pass one after another.
-    while (_step != TutorialStep::Done && StepDone()) Begin(static_cast<TutorialStep>(static_cast<int>(_step) + 1));
+    while (_step != TutorialStep::Done && StepDone())
+        Begin(static_cast<TutorialStep>(static_cast<int>(_step) + 1));
     if (_step == TutorialStep::Done) return;
     // The level change shows the joystick panel alone; the hint comes back with it.
     Managers::UIManager::Instance().ShowPanel(PanelType::Tutorial, false);
@@ -195,11 +207,13 @@ void TutorialGuide::PlaceArrows() {
     }
     if (!edgeArrow) return;
     const Engine::Camera* camera = Engine::Camera::Main();
-    const Engine::Vec2 size(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
+    const Engine::Vec2 size(static_cast<float>(Engine::Screen::Width()),
+                            static_cast<float>(Engine::Screen::Height()));
     if (!camera || size.x <= 0.f || size.y <= 0.f) return;
     Engine::Vec3 screen = camera->WorldToScreenPoint(point);
     const bool behind = screen.z < 0.f;
-    const bool inside = !behind && screen.x >= 0.f && screen.y >= 0.f && screen.x <= size.x && screen.y <= size.y;
+    const bool inside =
+        !behind && screen.x >= 0.f && screen.y >= 0.f && screen.x <= size.x && screen.y <= size.y;
     edgeArrow->GetSceneObject().SetActive(!inside);
     if (inside) return;
     // From the middle of the free area towards the target (mirrored when it is behind the camera), cut
@@ -211,11 +225,13 @@ void TutorialGuide::PlaceArrows() {
     if (behind) dir = -dir;
     if (glm::length(dir) < 1e-3f) dir = Engine::Vec2(0.f, -1.f);
     const Engine::Vec2 half = glm::max((hi - lo) * 0.5f, Engine::Vec2(1.f));
-    const float k = std::min(half.x / std::max(std::abs(dir.x), 1e-3f), half.y / std::max(std::abs(dir.y), 1e-3f));
+    const float k =
+        std::min(half.x / std::max(std::abs(dir.x), 1e-3f), half.y / std::max(std::abs(dir.y), 1e-3f));
     edgeArrow->SetScreenPivot(centre + dir * k);
     if (edgeArrowText) {
         const bool horizontal = std::abs(dir.x) * half.y > std::abs(dir.y) * half.x;
-        edgeArrowText->text = horizontal ? (dir.x > 0.f ? "\u2192" : "\u2190") : (dir.y > 0.f ? "\u2191" : "\u2193");
+        edgeArrowText->text =
+            horizontal ? (dir.x > 0.f ? "\u2192" : "\u2190") : (dir.y > 0.f ? "\u2191" : "\u2193");
     }
 }
 

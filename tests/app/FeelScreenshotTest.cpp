@@ -71,7 +71,8 @@ protected:
     }
     void TearDown() override { Engine::Input::Reset(); }
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) host->Step(1.f / 60.f);
+        for (int i = 0; i < frames; ++i)
+            host->Step(1.f / 60.f);
     }
     Picture Shoot(const std::string& name) {
         App::RenderList list;
@@ -106,8 +107,10 @@ protected:
             auto* rect = c->GetSceneObject().template GetComponent<Engine::RectTransform>();
             EXPECT_GE(rect->GetScreenRect().size.y / points, 44.f) << c->GetSceneObject().Name();
         };
-        for (auto* b : host->GetScene().FindObjectsOfType<Engine::Button>()) check(b);
-        for (auto* t : host->GetScene().FindObjectsOfType<Engine::Toggle>()) check(t);
+        for (auto* b : host->GetScene().FindObjectsOfType<Engine::Button>())
+            check(b);
+        for (auto* t : host->GetScene().FindObjectsOfType<Engine::Toggle>())
+            check(t);
     }
 
     AppTest::TempFolder storage{"cinema-feel-shot"};
@@ -125,7 +128,8 @@ TEST_P(FeelScreenshot, TheTutorialArrowStandsOverItsTargetAndPointsFromTheEdgeWh
     const Engine::Vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(tip);
     const float scale = static_cast<float>(GetParam().x) / 540.f;
     Picture on = Shoot("tutorial");
-    EXPECT_GT(on.Count(Engine::Vec2(screen.x, screen.y), static_cast<int>(14 * scale), Yellow), 40 * scale * scale);
+    EXPECT_GT(on.Count(Engine::Vec2(screen.x, screen.y), static_cast<int>(14 * scale), Yellow),
+              40 * scale * scale);
     EXPECT_FALSE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     ExpectTallEnoughButtons();
 
@@ -170,17 +174,20 @@ TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     Project::Scripts::Player::PlayerMoney::AddMoney(500);
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
     player->GetTransform().SetPosition(host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
-    for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i) Run(1);
+    for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i)
+        Run(1);
     ASSERT_NE(host->GetScene().Find("UI/WinPanel"), nullptr);
     Run(30); // the confetti bursts
     Picture won = Shoot("win");
     // The confetti's pink and blue pieces, nowhere else on the panel.
     const Engine::Vec2 middle(GetParam().x * 0.5f, GetParam().y * 0.5f);
     const int half = GetParam().x / 2;
-    EXPECT_GT(won.Count(middle, half, [](int r, int g, int b) { return r > 220 && g < 120 && b > 90 && b < 140; }),
-              20);
-    EXPECT_GT(won.Count(middle, half, [](int r, int g, int b) { return r < 110 && g > 130 && g < 180 && b > 200; }),
-              20);
+    EXPECT_GT(
+        won.Count(middle, half, [](int r, int g, int b) { return r > 220 && g < 120 && b > 90 && b < 140; }),
+        20);
+    EXPECT_GT(
+        won.Count(middle, half, [](int r, int g, int b) { return r < 110 && g > 130 && g < 180 && b > 200; }),
+        20);
     ExpectTallEnoughButtons();
 }
 
@@ -193,7 +200,9 @@ TEST_P(FeelScreenshot, TheTesterMenuOpensWithButtonsTallEnough) {
     ExpectTallEnoughButtons();
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, FeelScreenshot, testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, FeelScreenshot,
+                         testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)), [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 } // namespace

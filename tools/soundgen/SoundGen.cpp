@@ -94,7 +94,8 @@ void AddNoise(Buffer& b, double start, double length, const std::function<double
 // Scales the peak to `peak` and writes 16-bit mono PCM.
 bool Write(const std::string& path, Buffer b, double peak = 0.85) {
     float max = 0.f;
-    for (float s : b.samples) max = std::max(max, std::abs(s));
+    for (float s : b.samples)
+        max = std::max(max, std::abs(s));
     const float scale = max > 0.f ? static_cast<float>(peak) / max : 0.f;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -123,7 +124,9 @@ bool Write(const std::string& path, Buffer b, double peak = 0.85) {
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(dataBytes);
-    for (float s : b.samples) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s * scale, -1.f, 1.f) * 32767.f))));
+    for (float s : b.samples)
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(std::lround(std::clamp(s * scale, -1.f, 1.f) * 32767.f))));
     const bool ok = std::fclose(f) == 0;
     std::printf("soundgen: %s (%.2f s)\n", path.c_str(), b.Seconds());
     return ok;
@@ -217,9 +220,11 @@ Buffer MusicLoop() {
     const double bar = 2.4;
     const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
     for (int c = 0; c < 4; ++c)
-        for (int n : chords[c]) Add(b, c * bar, bar + 0.6, {Fixed(Note(n)), Swell(0.8, bar - 0.9, 0.7)}, 0.18, true);
+        for (int n : chords[c])
+            Add(b, c * bar, bar + 0.6, {Fixed(Note(n)), Swell(0.8, bar - 0.9, 0.7)}, 0.18, true);
     for (int c = 0; c < 4; ++c)
-        Add(b, c * bar, bar, {Fixed(Note(chords[c][0] - 12)), Swell(0.3, bar - 0.8, 0.5), Triangle}, 0.22, true);
+        Add(b, c * bar, bar, {Fixed(Note(chords[c][0] - 12)), Swell(0.3, bar - 0.8, 0.5), Triangle}, 0.22,
+            true);
     const int melody[] = {3, 5, 7, 10, 7, 5, 3, 0, 3, 7, 10, 12, 10, 7, 5, 3};
     const double beat = bar / 4;
     for (int i = 0; i < 16; ++i)
@@ -235,12 +240,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    bool ok = Write(dir + "/pickup.wav", PickUp()) && Write(dir + "/drop.wav", Drop()) &&
-              Write(dir + "/machine_finished.wav", MachineFinished()) &&
-              Write(dir + "/truck_arrived.wav", TruckArrived()) && Write(dir + "/money_paid.wav", MoneyPaid()) &&
-              Write(dir + "/zone_opened.wav", ZoneOpened()) && Write(dir + "/customer_paid.wav", CustomerPaid()) &&
-              Write(dir + "/movie_started.wav", MovieStarted()) && Write(dir + "/level_won.wav", LevelWon()) &&
-              Write(dir + "/button.wav", ButtonPressed()) && Write(dir + "/music_loop.wav", MusicLoop(), 0.6);
+    bool ok =
+        Write(dir + "/pickup.wav", PickUp()) && Write(dir + "/drop.wav", Drop()) &&
+        Write(dir + "/machine_finished.wav", MachineFinished()) &&
+        Write(dir + "/truck_arrived.wav", TruckArrived()) && Write(dir + "/money_paid.wav", MoneyPaid()) &&
+        Write(dir + "/zone_opened.wav", ZoneOpened()) && Write(dir + "/customer_paid.wav", CustomerPaid()) &&
+        Write(dir + "/movie_started.wav", MovieStarted()) && Write(dir + "/level_won.wav", LevelWon()) &&
+        Write(dir + "/button.wav", ButtonPressed()) && Write(dir + "/music_loop.wav", MusicLoop(), 0.6);
     for (int step = 0; ok && step < 8; ++step)
         ok = Write(dir + "/coin_" + std::to_string(step) + ".wav", Coin(step));
     return ok ? 0 : 1;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <tuple>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -98,7 +98,8 @@ TEST_F(Fonts, WrapsAtWordsInsideTheBoxWidth) {
     // Distinct rows of glyph tops, and the ink's horizontal extent.
     auto lay = [&](const char* text, float width) {
         std::vector<App::GlyphQuad> quads;
-        atlas->Layout(Runs(text), 30.f, {0.f, 0.f}, {width, 400.f}, App::HAlign::Center, App::VAlign::Top, quads);
+        atlas->Layout(Runs(text), 30.f, {0.f, 0.f}, {width, 400.f}, App::HAlign::Center, App::VAlign::Top,
+                      quads);
         std::vector<float> rows;
         float lo = 1e9f, hi = -1e9f;
         for (const auto& q : quads) {

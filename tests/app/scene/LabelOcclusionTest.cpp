@@ -71,7 +71,7 @@ TEST(LabelOcclusion, TheSignsOwnBodyDoesNotHideItsLabel) {
     s.Box({0, 0, 0}, {2, 2, 2}, s.sign);     // the machine the label stands on, round its anchor
     s.Box({0, 0, -0.5f}, {1, 1, 1}, s.sign); // and a part of it in front
     EXPECT_EQ(s.Labels(), 1u);
-    s.Box({0, 0, -4}, {2, 2, 0.2f});         // another object's wall
+    s.Box({0, 0, -4}, {2, 2, 0.2f}); // another object's wall
     EXPECT_EQ(s.Labels(), 0u);
 }
 

@@ -53,7 +53,9 @@ struct AutopilotGame {
         }
         return false;
     }
-    int StoredLevel() const { return Engine::Storage::GetInt(Project::Scripts::Managers::LevelManager::PrefsLevelKey, 0); }
+    int StoredLevel() const {
+        return Engine::Storage::GetInt(Project::Scripts::Managers::LevelManager::PrefsLevelKey, 0);
+    }
 
     TempFolder storage;
     Engine::Scene scene;

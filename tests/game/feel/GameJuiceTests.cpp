@@ -50,7 +50,8 @@ TEST_P(GameJuiceTest, ItemsPopWhenTheyLandOnTheStackAndEndAtTheirOwnScale) {
     else
         EXPECT_GT(largest, 1.1f);
     game.Run(1.0);
-    for (const auto& item : stack->Stackables()) EXPECT_FLOAT_EQ(item->GetTransform().LocalScale().x, 1.f);
+    for (const auto& item : stack->Stackables())
+        EXPECT_FLOAT_EQ(item->GetTransform().LocalScale().x, 1.f);
 }
 
 TEST_P(GameJuiceTest, ArrivingMoneyCountsUpPunchesTheDisplayAndFloatsAPlusN) {

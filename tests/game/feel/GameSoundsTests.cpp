@@ -6,8 +6,8 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundMixer.h"
-#include "game/areas/PopcornCollectArea.h"
 #include "engine/input/Haptics.h"
+#include "game/areas/PopcornCollectArea.h"
 #include "game/feel/GameSounds.h"
 #include "game/feel/Preferences.h"
 #include "game/managers/MainSceneFixture.h"
@@ -51,7 +51,9 @@ TEST_F(GameSoundsTest, TakingItemsFromAMachineRaisesOnePickUpPerItem) {
 
 // Counts the pieces paid (each is one debit of the wallet) while it lives.
 struct PaidPieces {
-    PaidPieces() { Player::PlayerMoney::OnMoneyUpdate.Add(CallbackId::Key(this), [this](int32_t) { ++count; }); }
+    PaidPieces() {
+        Player::PlayerMoney::OnMoneyUpdate.Add(CallbackId::Key(this), [this](int32_t) { ++count; });
+    }
     ~PaidPieces() { Player::PlayerMoney::OnMoneyUpdate.Remove(CallbackId::Key(this)); }
     int count = 0;
 };
@@ -134,7 +136,8 @@ TEST(SoundMixerTest, CoolDownVoicesAndLimitEachHoldAPlay) {
     // Many different events at once: never more voices than the limit.
     double t = 10.0;
     for (int round = 0; round < 3; ++round)
-        for (const auto& [name, settings] : mixer.Events()) mixer.Admit({name, 0, t}, t);
+        for (const auto& [name, settings] : mixer.Events())
+            mixer.Admit({name, 0, t}, t);
     EXPECT_LE(mixer.ActiveVoices(t), mixer.VoiceLimit());
 }
 

@@ -21,7 +21,8 @@ void LoadMain(Scene& scene) {
     RegisterDebugTypes();
     Resources::SetRoot(CINEMA_ASSETS_DIR);
     scene.System<Templates>().LoadScene("scenes/main.json");
-    for (int i = 0; i < 6; ++i) scene.Step(1.f / 60.f);
+    for (int i = 0; i < 6; ++i)
+        scene.Step(1.f / 60.f);
 }
 
 Toggle& Switch(Feel::SettingsPanel& panel, Preference p) {
@@ -43,7 +44,8 @@ TEST(SettingsTest, SwitchesStoreAtOnceApplyAtOnceAndComeBackAfterARestart) {
         EXPECT_TRUE(Switch(*panel, Preference::Sound).IsOn());
         EXPECT_FALSE(Switch(*panel, Preference::ReducedMotion).IsOn());
         EXPECT_TRUE(Sound::EffectsOn() && Sound::MusicOn() && Haptics::Enabled());
-        for (Preference p : {Preference::Sound, Preference::Music, Preference::Vibration, Preference::ReducedMotion})
+        for (Preference p :
+             {Preference::Sound, Preference::Music, Preference::Vibration, Preference::ReducedMotion})
             Switch(*panel, p).OnPointerClick(nullptr);
         EXPECT_FALSE(Sound::EffectsOn());
         EXPECT_FALSE(Sound::MusicOn());
@@ -79,13 +81,15 @@ TEST(FocusPauseTest, LosingTheWindowStopsGameTimeAndDucksTheMusicUntilItReturns)
     const float scale = Time::TimeScale();
     Application::SetFocused(false);
     const double paused = Time::TimeSinceStartPrecise();
-    for (int i = 0; i < 60; ++i) game.scene.Step(1.f / 60.f);
+    for (int i = 0; i < 60; ++i)
+        game.scene.Step(1.f / 60.f);
     EXPECT_DOUBLE_EQ(Time::TimeSinceStartPrecise(), paused);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.f);
     EXPECT_TRUE(Sound::MusicDucked());
     EXPECT_TRUE(game.scene.FindObjectOfType<Feel::FocusPause>()->IsPaused());
     Application::SetFocused(true);
-    for (int i = 0; i < 60; ++i) game.scene.Step(1.f / 60.f);
+    for (int i = 0; i < 60; ++i)
+        game.scene.Step(1.f / 60.f);
     EXPECT_NEAR(Time::TimeSinceStartPrecise() - paused, 1.0 * scale, 1e-3);
     EXPECT_FLOAT_EQ(Time::TimeScale(), scale);
     EXPECT_FALSE(Sound::MusicDucked());

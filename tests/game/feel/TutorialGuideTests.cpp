@@ -53,7 +53,6 @@ TEST_F(TutorialTest, ShowsTheFirstHintAndTheSkipButtonEndsItForGood) {
     EXPECT_FALSE(Panel().ActiveSelf());
     EXPECT_FALSE(Guide().arrow->ActiveSelf());
     EXPECT_EQ(Storage::GetInt(Guide().storageKey), 1);
-
 }
 
 TEST(TutorialRestartTest, AfterItEndedAStartOnTheSameStoreShowsNoTutorial) {
@@ -64,7 +63,8 @@ TEST(TutorialRestartTest, AfterItEndedAStartOnTheSameStoreShowsNoTutorial) {
     auto play = [](auto check) {
         Scene scene;
         scene.System<Templates>().LoadScene("scenes/main.json");
-        for (int i = 0; i < 12; ++i) scene.Step(1.f / 60.f);
+        for (int i = 0; i < 12; ++i)
+            scene.Step(1.f / 60.f);
         auto* guide = scene.FindObjectOfType<TutorialGuide>();
         ASSERT_NE(guide, nullptr);
         check(scene, *guide);

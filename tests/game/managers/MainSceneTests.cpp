@@ -20,9 +20,9 @@
 #include "game/areas/PopcornCollectArea.h"
 #include "game/cameras/CameraMover.h"
 #include "game/managers/LevelManager.h"
+#include "game/managers/MainSceneFixture.h"
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/SupplyTestScene.h"
-#include "game/managers/MainSceneFixture.h"
 #include "toolkit/ToolkitTypes.h"
 
 using namespace Engine;
