@@ -1,11 +1,11 @@
 #include "game/areas/CollectArea.h"
-#include "engine/audio/Sound.h"
-#include "game/feel/GameSounds.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Areas {
 

@@ -1,12 +1,12 @@
 #include "game/customer/CustomerMover.h"
-#include "engine/audio/Sound.h"
-#include "game/feel/GameSounds.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Helpers.h"
 #include "game/customer/CustomerAnimator.h"
 #include "game/elements/MoneyGeneratePoint.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Customer {
 

@@ -1,10 +1,10 @@
 #include "game/elements/FilmRollTruck.h"
-#include "engine/audio/Sound.h"
-#include "game/feel/GameSounds.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Elements {
 

@@ -1,11 +1,11 @@
 #include "game/elements/Money.h"
-#include "game/feel/GameSounds.h"
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/UIManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/settings/SMoneySettings.h"

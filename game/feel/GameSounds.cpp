@@ -18,6 +18,8 @@ void GameSounds::RaiseMoneyCollected() {
 
 void GameSounds::OnEnable() {
     _streakWindow = moneyStreakWindow;
+    _lastCoin = -1e9; // a new scene starts its clock again
+    _streak = 0;
     Engine::Sound::SetMusic(music);
     EventBus::OnZoneOpen.Add(this, &GameSounds::OnZoneOpen);
     EventBus::OnLevelWin.Add(this, &GameSounds::OnLevelWin);

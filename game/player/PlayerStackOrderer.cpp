@@ -1,14 +1,14 @@
 #include "game/player/PlayerStackOrderer.h"
-#include "engine/audio/Sound.h"
-#include "game/feel/GameJuice.h"
-#include "game/feel/GameSounds.h"
 
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/feel/GameJuice.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/LevelManager.h"
 
 namespace Project::Scripts::Player {
@@ -81,11 +81,12 @@ void PlayerStackOrderer::OrderLastStack(Stackable& newStack, bool willReleasePar
         .SetEase(stackCollectEase)
         .OnComplete([itemRef, self, willReleaseParent] {
             if (!itemRef) return;
-            // A drop below may have made this item the bottom one meanwhile: it then keeps riding.
-            const auto& stack = self ? self->_stackables : decltype(self->_stackables){};
-            const bool bottom =
-                !stack.empty() && stack.front().Get() && &stack.front()->GetSceneObject() == itemRef.Get();
-            if (willReleaseParent && self && !bottom) self->ReleaseToLevel(*itemRef);
+            if (willReleaseParent && self) {
+                // A drop below may have made this item the bottom one meanwhile: it then keeps riding.
+                const auto& stack = self->_stackables;
+                if (stack.empty() || !stack.front().Get() || &stack.front()->GetSceneObject() != itemRef.Get())
+                    self->ReleaseToLevel(*itemRef);
+            }
             Feel::GameJuice::Pop(*itemRef);
         });
     Engine::Tweens::LocalRotate(item.GetTransform(), Vec3(0.f), stackCollectDuration)

@@ -1,11 +1,10 @@
 #include "game/zones/Zone.h"
-#include "engine/audio/Sound.h"
-#include "game/feel/GameSounds.h"
 
 #include "game/zones/LevelZone.h"
 
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +15,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/Helpers.h"
 #include "game/customer/PathfinderManager.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
