@@ -26,6 +26,7 @@ AudioOutput::~AudioOutput() {
 
 bool AudioOutput::Open(const std::string& bankPath) {
     Close();
+    OpenRumble(); // a controller may rumble on a machine without sound
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Engine::Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silent");
         return false;
@@ -67,14 +68,14 @@ bool AudioOutput::Open(const std::string& bankPath) {
     if (const Engine::MusicSettings* music = _mixer.Music("MusicLoop")) load(music->clip);
     Engine::Sound::OnRaised.Add(Engine::CallbackId::Key(this),
                                 [this](const Engine::SoundEvent& e) { OnSound(e); });
-    Engine::Haptics::OnVibrate.Add(Engine::CallbackId::Key(this),
-                                   [this](float s, float d) { OnVibrate(s, d); });
-    OpenRumble();
     return true;
 }
 
 void AudioOutput::OpenRumble() {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) return;
+    if (_rumbleOpen || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) return;
+    _rumbleOpen = true;
+    Engine::Haptics::OnVibrate.Add(Engine::CallbackId::Key(this),
+                                   [this](float s, float d) { OnVibrate(s, d); });
     for (int i = 0; i < SDL_NumJoysticks() && !_controller; ++i)
         if (SDL_IsGameController(i)) _controller = SDL_GameControllerOpen(i);
     if (!_controller && SDL_NumHaptics() > 0) {
@@ -86,14 +87,21 @@ void AudioOutput::OpenRumble() {
     }
 }
 
-void AudioOutput::Close() {
-    if (!_open) return;
-    Engine::Sound::OnRaised.Remove(Engine::CallbackId::Key(this));
+void AudioOutput::CloseRumble() {
+    if (!_rumbleOpen) return;
     Engine::Haptics::OnVibrate.Remove(Engine::CallbackId::Key(this));
     if (_controller) SDL_GameControllerClose(_controller);
     if (_haptic) SDL_HapticClose(_haptic);
     _controller = nullptr;
     _haptic = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+    _rumbleOpen = false;
+}
+
+void AudioOutput::Close() {
+    CloseRumble();
+    if (!_open) return;
+    Engine::Sound::OnRaised.Remove(Engine::CallbackId::Key(this));
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : _chunks)
         Mix_FreeChunk(chunk);

@@ -21,8 +21,9 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
     ~AudioOutput();
 
-    // Opens the device and loads the bank `bankPath`. A missing device is not an error: it logs one
-    // information line and returns false; a broken bank logs an error naming the file.
+    // Opens the rumble devices, then the audio device, and loads the bank `bankPath`. A missing audio
+    // device is not an error: it logs one information line and returns false; a broken bank logs an
+    // error naming the file.
     bool Open(const std::string& bankPath);
     bool IsOpen() const { return _open; }
     // Once a frame: starts, stops or re-levels the music loop.
@@ -33,12 +34,14 @@ private:
     void OnSound(const Engine::SoundEvent& event);
     void OnVibrate(float strength, float seconds);
     void OpenRumble();
+    void CloseRumble();
 
     Engine::SoundMixer _mixer;
     std::map<std::string, Mix_Chunk*> _chunks; // by clip path
     std::string _playingMusic;
     int _musicVolume = -1;
-    bool _open = false;
+    bool _open = false; // the audio device
+    bool _rumbleOpen = false;
     _SDL_GameController* _controller = nullptr;
     _SDL_Haptic* _haptic = nullptr;
 };

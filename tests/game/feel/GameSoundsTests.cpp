@@ -120,12 +120,14 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
 TEST_F(GameSoundsTest, MoneyCollectedInARowClimbsInPitchAndStartsLowAgainAfterAPause) {
     std::vector<int> steps;
     auto collect = [&](int frames) {
-        for (int i = 0; i < frames; ++i) s.scene.Step(1.f / 60.f);
+        for (int i = 0; i < frames; ++i)
+            s.scene.Step(1.f / 60.f);
         Feel::GameSounds::RaiseMoneyCollected();
         steps.push_back(Sound::Raised().back().step);
     };
-    for (int i = 0; i < 4; ++i) collect(6); // 0.1 s apart
-    collect(60);                            // after a second
+    for (int i = 0; i < 4; ++i)
+        collect(6); // 0.1 s apart
+    collect(60);    // after a second
     collect(6);
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 0, 1}));
 }
