@@ -6,6 +6,7 @@
 #include "game/feel/GameJuice.h"
 #include "game/feel/GameSounds.h"
 #include "game/feel/MoneyDisplayJuice.h"
+#include "game/feel/ScalePop.h"
 #include "game/feel/SettingsPanel.h"
 #include "game/feel/TutorialGuide.h"
 #include "game/feel/WinZoom.h"

@@ -38,19 +38,4 @@ private:
     static inline Engine::Ref<GameJuice> _current;
 };
 
-// Scales its object up and back once (added by GameJuice::Pop); the object ends at the scale it had.
-class ScalePop : public Engine::Component {
-public:
-    void Begin(float peak, float duration);
-    bool IsPopping() const { return _time < _duration; }
-    void Update() override;
-    static void Reflect(Engine::Fields<ScalePop>&) {}
-
-private:
-    Engine::Vec3 _base{1.f};
-    float _peak = 1.f;
-    float _duration = 0.f;
-    float _time = 0.f;
-};
-
 } // namespace Project::Scripts::Feel
