@@ -68,6 +68,7 @@ void TutorialGuide::OnLevelWin() {
 void TutorialGuide::OnLevelReset() {
     // Only the first level of an install that has not finished it yet.
     const bool fresh = !Engine::Storage::HasKey(storageKey) && Engine::Storage::GetInt("Level", 0) == 0;
+    if (fresh && _restoredFrame == Engine::Time::FrameCount() && IsShowing()) return;
     if (fresh)
         Begin(TutorialStep::TakeFilmRolls);
     else
@@ -251,6 +252,7 @@ bool TutorialGuide::LoadCheckpoint(const nlohmann::json& state, std::string& err
     }
     if (Engine::Storage::HasKey(storageKey)) return true; // finished for good already
     Begin(static_cast<TutorialStep>(step));
+    _restoredFrame = Engine::Time::FrameCount();
     return true;
 }
 

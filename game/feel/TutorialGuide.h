@@ -86,6 +86,8 @@ private:
     int _zonesOpened = 0;
     int _zonesAtStepStart = 0;
     float _bobTime = 0.f;
+    // A step handed back by the level checkpoint stands against the level start of the same frame.
+    int64_t _restoredFrame = -1;
 };
 
 } // namespace Project::Scripts::Feel

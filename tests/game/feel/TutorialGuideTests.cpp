@@ -110,6 +110,12 @@ TEST_F(TutorialTest, ItsStepIsAPartOfTheLevelCheckpoint) {
     EXPECT_EQ(Guide().Step(), TutorialStep::OpenRow);
     EXPECT_EQ(Guide().hintText->text, Guide().hints[static_cast<size_t>(TutorialStep::OpenRow)]);
     EXPECT_EQ(part.SaveCheckpoint(), nlohmann::json({{"step", static_cast<int>(TutorialStep::OpenRow)}}));
+    // Handed back as the level is rebuilt (before or after the level start in that frame), the step holds.
+    ASSERT_TRUE(part.LoadCheckpoint({{"step", static_cast<int>(TutorialStep::TakePopcorn)}}, error)) << error;
+    game->Levels().ReplayLevel();
+    game->Run(0.1);
+    EXPECT_EQ(Guide().Step(), TutorialStep::TakePopcorn);
+    ASSERT_TRUE(part.LoadCheckpoint({{"step", static_cast<int>(TutorialStep::OpenRow)}}, error)) << error;
     for (const nlohmann::json& bad : {nlohmann::json(3), nlohmann::json({{"step", 99}}),
                                       nlohmann::json({{"step", -1}}), nlohmann::json({{"step", "two"}})}) {
         error.clear();
