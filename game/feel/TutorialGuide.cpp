@@ -67,7 +67,8 @@ void TutorialGuide::OnLevelWin() {
 
 void TutorialGuide::OnLevelReset() {
     // Only the first level of an install that has not finished it yet.
-    const bool fresh = !Engine::Storage::HasKey(storageKey) && Engine::Storage::GetInt("Level", 0) == 0;
+    const bool fresh = !Engine::Storage::HasKey(storageKey) &&
+                       Engine::Storage::GetInt(Managers::LevelManager::PrefsLevelKey, 0) == 0;
     if (fresh && _restoredFrame == Engine::Time::FrameCount() && IsShowing()) return;
     if (fresh)
         Begin(TutorialStep::TakeFilmRolls);
