@@ -1,6 +1,7 @@
 // The `cinema` executable: parses the command line and runs the main loop.
 
 #include "app/AppRunner.h"
+#include "app/audio/AudioOutput.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
 #include "app/demo/DemoComponents.h"
@@ -57,8 +58,12 @@ int main(int argc, char** argv) {
     RegisterDebugTypes();
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
     std::optional<App::Autopilot> autopilot;
+    // Headless runs stay silent; the game raises its sound events all the same.
+    App::AudioOutput audio;
     hooks.start = [&](std::string& error) {
         if (!host.Load(error)) return false;
+        if (!options.headless && !options.benchRenderFrames)
+            audio.Open(std::string(CINEMA_ASSETS_DIR) + "/audio/sounds.json");
         if (options.autopilot) autopilot.emplace();
         return true;
     };
@@ -66,6 +71,7 @@ int main(int argc, char** argv) {
     hooks.step = [&](float dt) {
         if (autopilot) autopilot->Step(host.GetScene());
         host.Step(dt);
+        audio.Update();
         if (Engine::Time::TargetFrameRate() > 0) runner.SetTargetFrameRate(Engine::Time::TargetFrameRate());
     };
     hooks.collect = [&](App::RenderList& list) { host.Collect(list); };

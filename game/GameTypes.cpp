@@ -3,6 +3,7 @@
 #include "engine/data/FieldRegistry.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
+#include "game/FeelTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelCheckpoint.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     RegisterPlayerAndSupplyTypes();
     RegisterCinemaTypes();
     RegisterEconomyTypes();
+    RegisterFeelTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
     Engine::Registry::Register<Scripts::Managers::LevelCheckpoint>("LevelCheckpoint");
 }

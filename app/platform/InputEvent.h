@@ -8,7 +8,8 @@
 
 namespace App {
 
-enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown };
+// FocusLost / FocusGained: the window lost the input focus or was minimised, and got it back.
+enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown, FocusLost, FocusGained };
 
 struct InputEvent {
     static constexpr int MousePointer = -1;

@@ -106,6 +106,10 @@ void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            out.push_back({InputEventType::FocusLost, InputEvent::MousePointer, {}, {}, false});
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            out.push_back({InputEventType::FocusGained, InputEvent::MousePointer, {}, {}, false});
         break; // resizing needs nothing here: the drawable size is read every frame
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

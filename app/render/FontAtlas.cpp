@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -19,7 +20,7 @@ std::vector<uint32_t> BakedCodepoints() {
     for (uint32_t c = 160; c < 256; ++c)
         cps.push_back(c);
     for (uint32_t c :
-         {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0xFFFDu})
+         {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2699u, 0x2713u, 0xFFFDu})
         cps.push_back(c);
     return cps;
 }
@@ -178,13 +179,15 @@ float FontAtlas::LineHeight(float pixelSize) const {
 }
 
 std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize,
-                                      std::vector<Placed>& out) const {
+                                      std::vector<Placed>& out, float maxWidth) const {
     std::vector<float> widths{0.f};
     if (!Loaded()) return widths;
     const float k = pixelSize / BakeSize;
     float pen = 0.f;
     const Glyph* previous = nullptr;
     const Face* previousFace = nullptr;
+    // The last space of the current line: where it may break.
+    size_t lastSpace = SIZE_MAX;
     for (const auto& run : runs) {
         const Face& face = _faces[run.bold && !_boldIsRegular ? 1 : 0];
         for (size_t i = 0; i < run.text.size();) {
@@ -193,12 +196,26 @@ std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pi
                 widths.push_back(0.f);
                 pen = 0.f;
                 previous = nullptr;
+                lastSpace = SIZE_MAX;
                 continue;
             }
             if (cp == '\r') continue;
             const Glyph* g = Find(face, cp);
             if (!g) continue;
             if (previous && previousFace == &face) pen += Kerning(face, previous, g) * k;
+            if (maxWidth > 0.f && cp != ' ' && pen + g->advance * k > maxWidth && lastSpace != SIZE_MAX) {
+                // Move the word after the last space to a new line; the space itself ends the old one.
+                widths.back() = out[lastSpace].x;
+                const float shift = lastSpace + 1 < out.size() ? out[lastSpace + 1].x : pen;
+                for (size_t j = lastSpace + 1; j < out.size(); ++j) {
+                    out[j].x -= shift;
+                    ++out[j].line;
+                }
+                pen -= shift;
+                widths.push_back(pen);
+                lastSpace = SIZE_MAX;
+            }
+            if (cp == ' ') lastSpace = out.size();
             out.push_back({g, pen, static_cast<int>(widths.size()) - 1, run.colour});
             pen += g->advance * k;
             widths.back() = pen;
@@ -219,7 +236,7 @@ glm::vec2 FontAtlas::Measure(const std::vector<TextRun>& runs, float pixelSize) 
 void FontAtlas::Layout(const std::vector<TextRun>& runs, float pixelSize, glm::vec2 boxPos, glm::vec2 boxSize,
                        HAlign h, VAlign v, std::vector<GlyphQuad>& out) const {
     std::vector<Placed> placed;
-    auto widths = Arrange(runs, pixelSize, placed);
+    auto widths = Arrange(runs, pixelSize, placed, boxSize.x);
     if (placed.empty()) return;
     const float k = pixelSize / BakeSize;
     const float lineHeight = LineHeight(pixelSize);

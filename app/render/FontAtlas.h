@@ -44,7 +44,8 @@ public:
     int Height() const { return _height; }
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
 
-    // Lays text out in a box (pixels, y down). Lines break at '\n'.
+    // Lays text out in a box (pixels, y down). Lines break at '\n' and, in a box of some width, before a
+    // word that would cross its right edge (a single word wider than the box overflows).
     void Layout(const std::vector<TextRun>& runs, float pixelSize, glm::vec2 boxPos, glm::vec2 boxSize,
                 HAlign h, VAlign v, std::vector<GlyphQuad>& out) const;
     // Width and height of laid-out text.
@@ -78,9 +79,10 @@ private:
         int line;
         glm::vec4 colour;
     };
-    // Places the glyphs of every line from x = 0 and returns the line widths.
-    std::vector<float> Arrange(const std::vector<TextRun>& runs, float pixelSize,
-                               std::vector<Placed>& out) const;
+    // Places the glyphs of every line from x = 0 and returns the line widths. With maxWidth > 0 a line
+    // that would grow wider breaks at its last space.
+    std::vector<float> Arrange(const std::vector<TextRun>& runs, float pixelSize, std::vector<Placed>& out,
+                               float maxWidth = 0.f) const;
 
 public:
     FontAtlas() = default;

@@ -4,15 +4,18 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/scene/LabelOcclusion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace App {
@@ -98,6 +101,25 @@ void CollectUi(const Engine::Scene& scene, RenderList& list) {
     }
 }
 
+// Particles of UI effects as small squares over the screen, after the rest of the UI.
+void CollectUiParticles(const Engine::Scene& scene, RenderList& list) {
+    const float height = static_cast<float>(list.viewport.y);
+    for (const Engine::UIParticles* ui : scene.FindObjectsOfType<Engine::UIParticles>()) {
+        const auto* ps = ui->GetSceneObject().GetComponent<Engine::ParticleSystem>();
+        if (!ps || !ps->IsActiveAndEnabled()) continue;
+        const auto* canvas = ui->GetSceneObject().GetComponentInParent<Engine::Canvas>();
+        const float scale = ui->pixelsPerUnit * (canvas ? canvas->ScaleFactor() : 1.f);
+        const Engine::Vec3 origin = ui->GetTransform().Position();
+        for (const Engine::Particle& p : ps->Particles()) {
+            const Engine::Vec3 offset = (p.position - origin) * scale;
+            const float side = p.size * scale;
+            const glm::vec2 centre(origin.x + offset.x, height - (origin.y + offset.y));
+            list.ui.elements.push_back(
+                UiRect{centre - glm::vec2(side * 0.5f), glm::vec2(side), ToVec(p.Current(ps->fadeOut)), 0.f});
+        }
+    }
+}
+
 } // namespace
 
 void CollectScene(const Engine::Scene& scene, RenderList& list) {
@@ -130,6 +152,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
                                           static_cast<int>(std::hash<std::string>{}(video->GetSceneObject().Name()) % 97),
                                           screen->GetMaterial().Alpha()});
     }
+    LabelOcclusion occlusion;
     for (const Engine::Renderer* r : scene.FindObjectsOfType<Engine::Renderer>()) {
         // A playing video shows on its renderer's surface instead of the surface's own colour.
         if (auto* video = r->GetSceneObject().GetComponent<Engine::VideoPlayer>(); video && video->IsPlaying()) continue;
@@ -137,16 +160,19 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         if (c.a <= 0.f) continue;
         MeshInstance m{KindOf(r->shape), ModelOf(*r), ToVec(c)};
         (c.a < 1.f ? list.transparent : list.opaque).push_back(m);
+        if (c.a >= 1.f) occlusion.Add(r->GetSceneObject(), m.kind, m.model);
     }
-    for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>())
+    for (const Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
+        if (ps->GetSceneObject().GetComponent<Engine::UIParticles>()) continue; // drawn with the UI
         for (const Engine::Particle& p : ps->Particles())
             list.particles.push_back(Particle{p.position, p.size, ToVec(p.Current(ps->fadeOut))});
+    }
 
     const glm::vec3 eye = list.camera.position;
     const float focal = static_cast<float>(list.viewport.y) /
                         (2.f * std::tan(glm::radians(list.camera.fieldOfView) * 0.5f));
     for (const Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
-        if (label->text.empty()) continue;
+        if (label->text.empty() || occlusion.Hides(eye, label->GetSceneObject())) continue;
         WorldLabel w;
         w.position = label->GetTransform().Position();
         w.text = label->text;
@@ -156,6 +182,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         list.labels.push_back(std::move(w));
     }
     CollectUi(scene, list);
+    CollectUiParticles(scene, list);
 }
 
 } // namespace App

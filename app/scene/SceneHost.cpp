@@ -65,6 +65,10 @@ bool SceneHost::Load(std::string& error) {
 void SceneHost::Input(const std::vector<InputEvent>& events) {
     const float height = static_cast<float>(_viewport.y);
     for (const InputEvent& e : events) {
+        if (e.type == InputEventType::FocusLost || e.type == InputEventType::FocusGained) {
+            Engine::Application::SetFocused(e.type == InputEventType::FocusGained);
+            continue;
+        }
         if (e.overGui) continue; // the debug GUI took it
         // The window counts y down from the top, the engine up from the bottom; the mouse is pointer 0.
         const Engine::Vec2 p(e.position.x, height - e.position.y);
@@ -74,6 +78,7 @@ void SceneHost::Input(const std::vector<InputEvent>& events) {
         case InputEventType::PointerMove: Engine::Input::PointerMove(p, id); break;
         case InputEventType::PointerUp: Engine::Input::PointerUp(p, id); break;
         case InputEventType::KeyDown: Engine::Input::KeyDown(e.key); break;
+        default: break;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RuntimeTypes.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIParticles.h"
 
 namespace Engine {
 
@@ -96,6 +97,7 @@ void RegisterEngineTypes() {
     Registry::Register<Button>("Button");
     Registry::Register<Slider>("Slider");
     Registry::Register<Toggle>("Toggle");
+    Registry::Register<UIParticles>("UIParticles");
     Registry::Register<FloatingJoystick>("FloatingJoystick");
     Registry::Register<TextLabel>("TextLabel");
 }

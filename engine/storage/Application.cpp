@@ -40,3 +40,13 @@ void Application::SetEditor(bool editor) {
 }
 
 } // namespace Engine
+
+namespace Engine {
+
+void Application::SetFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    OnFocusChanged.Invoke(focused);
+}
+
+} // namespace Engine

@@ -1,9 +1,9 @@
 #pragma once
 // Facts about the running program that data code needs: where its per-user data lives and whether it
 // runs as a development build inside the editor.
-#include <string>
-
 #include "engine/core/CallbackList.h"
+
+#include <string>
 
 namespace Engine {
 
@@ -22,6 +22,15 @@ public:
     // the end of a headless run) while the scene is still whole: the moment to save.
     static inline CallbackList<> OnQuitting;
     static void NotifyQuitting() { OnQuitting.Invoke(); }
+
+    // Whether the window has the input focus (and is not minimised); headless runs count as focused.
+    // The window reports changes through SetFocused, which raises OnFocusChanged(focused) on a change.
+    static bool IsFocused() { return _focused; }
+    static void SetFocused(bool focused);
+    static inline CallbackList<bool> OnFocusChanged;
+
+private:
+    static inline bool _focused = true;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Sound.h"
+
 namespace Engine {
 
 void Button::OnPointerDown(PointerEventData*) {
@@ -11,7 +13,9 @@ void Button::OnPointerUp(PointerEventData*) {
 }
 
 void Button::OnPointerClick(PointerEventData*) {
-    if (interactable) onClick.Invoke();
+    if (!interactable) return;
+    Sound::Raise("ButtonPressed");
+    onClick.Invoke();
 }
 
 } // namespace Engine

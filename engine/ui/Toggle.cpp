@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -16,7 +17,9 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::OnPointerClick(PointerEventData*) {
-    if (interactable) SetIsOn(!isOn);
+    if (!interactable) return;
+    Sound::Raise("ButtonPressed");
+    SetIsOn(!isOn);
 }
 
 } // namespace Engine

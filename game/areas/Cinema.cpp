@@ -1,5 +1,6 @@
 #include "game/areas/Cinema.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/tween/Fades.h"
 #include "game/areas/FilmRollDropArea.h"
 #include "game/areas/FoodDropArea.h"
@@ -7,6 +8,7 @@
 #include "game/customer/PathfinderManager.h"
 #include "game/elements/Chair.h"
 #include "game/elements/MoneyGeneratePoint.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Areas {
 
@@ -98,6 +100,7 @@ void Cinema::StartMovie() {
     FadeRoom(roomTransparency);
     PlayReel(ReelPlayState);
     if (cinemaLight) cinemaLight->SetActive(true);
+    Engine::Sound::Raise(Feel::SoundNames::MovieStarted);
 }
 
 void Cinema::OnMovieEnd(Engine::VideoPlayer&) {

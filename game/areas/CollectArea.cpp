@@ -1,9 +1,11 @@
 #include "game/areas/CollectArea.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Areas {
 
@@ -85,6 +87,7 @@ Engine::Routine CollectArea::GrowItemRoutine(const Elements::Stackable* itemTemp
     Engine::Tween grow =
         Engine::Tweens::Scale(item.GetTransform(), Engine::Vec3(1.f), duration).SetEase(ease);
     co_await grow;
+    Engine::Sound::Raise(Feel::SoundNames::MachineFinished);
     isGenerating = false;
     StartRoutine(OnCollectAreaUpdate());
 }

@@ -1,10 +1,12 @@
 #include "game/customer/CustomerMover.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Helpers.h"
 #include "game/customer/CustomerAnimator.h"
 #include "game/elements/MoneyGeneratePoint.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Customer {
 
@@ -59,7 +61,10 @@ Routine CustomerMover::LeaveCinemaRoutine(Ref<SceneObject> target, Ref<SceneObje
     if (customerAnimator) customerAnimator->PlayIdleAnimation();
     co_await Helpers::GetWait(waitAtMoneyDrop);
     // The hall (and its generator) may have gone while the customer stood here.
-    if (moneyGeneratePoint) moneyGeneratePoint->GenerateMoney();
+    if (moneyGeneratePoint) {
+        moneyGeneratePoint->GenerateMoney();
+        Engine::Sound::Raise(Feel::SoundNames::CustomerPaid);
+    }
 
     if (customerAnimator) customerAnimator->PlayWalkAnimation();
     co_await GoToTargetRoutine(target);

@@ -1,8 +1,10 @@
 #include "game/elements/FilmRollTruck.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Elements {
 
@@ -34,6 +36,7 @@ Engine::Routine FilmRollTruck::GoToAreaRoutine() {
     if (!CheckSetUp()) co_return;
     co_await DriveRoutine(truckTargetPoint->GetTransform().Position(),
                           filmRollCollectSettings->FilmRollTruckComeEase());
+    Engine::Sound::Raise(Feel::SoundNames::TruckArrived);
 }
 
 Engine::Routine FilmRollTruck::WaitAtAreaRoutine() {

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Helpers.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/UIManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/settings/SMoneySettings.h"
@@ -67,6 +68,7 @@ Engine::Routine Money::GoToUIRoutine() {
 
 void Money::Credit() {
     Player::PlayerMoney::AddMoney(_moneySettings->MoneyValue());
+    Feel::GameSounds::RaiseMoneyCollected();
     _isMoneyTransferred = true;
     GetScene().Destroy(GetSceneObject());
 }

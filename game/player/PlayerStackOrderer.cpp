@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/feel/GameJuice.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/LevelManager.h"
 
 namespace Project::Scripts::Player {
@@ -61,6 +64,7 @@ void PlayerStackOrderer::ProcessNewStack(Engine::SceneObject& stackItem) {
     }
     stackItem.GetTransform().SetParent(&GetTransform(), true);
     _stackables.emplace_back(stackable);
+    Engine::Sound::Raise(Feel::SoundNames::ItemPickedUp);
     const int32_t n = GetStackCount();
     if (playerAnimator) playerAnimator->HandleAnimation(n > 0);
     // Only the very first item of a stack stays attached to the character.
@@ -76,12 +80,14 @@ void PlayerStackOrderer::OrderLastStack(Stackable& newStack, bool willReleasePar
                               stackCollectDuration)
         .SetEase(stackCollectEase)
         .OnComplete([itemRef, self, willReleaseParent] {
-            if (!willReleaseParent || !itemRef || !self) return;
-            // A drop below may have made this item the bottom one meanwhile: it then keeps riding.
-            const auto& stack = self->_stackables;
-            if (!stack.empty() && stack.front().Get() && &stack.front()->GetSceneObject() == itemRef.Get())
-                return;
-            self->ReleaseToLevel(*itemRef);
+            if (!itemRef) return;
+            if (willReleaseParent && self) {
+                // A drop below may have made this item the bottom one meanwhile: it then keeps riding.
+                const auto& stack = self->_stackables;
+                if (stack.empty() || !stack.front().Get() || &stack.front()->GetSceneObject() != itemRef.Get())
+                    self->ReleaseToLevel(*itemRef);
+            }
+            Feel::GameJuice::Pop(*itemRef);
         });
     Engine::Tweens::LocalRotate(item.GetTransform(), Vec3(0.f), stackCollectDuration)
         .SetEase(stackCollectEase);
@@ -183,8 +189,12 @@ Engine::Routine PlayerStackOrderer::DropLastStackRoutine(int32_t stackIndex, Eng
                              .SetEase(stackDropEase)
                              .OnComplete([itemRef, destroyOnArrival] {
                                  if (!itemRef) return;
+                                 Engine::Sound::Raise(Feel::SoundNames::ItemDropped);
                                  Engine::Tweens::Kill(*itemRef);
-                                 if (destroyOnArrival) itemRef->GetScene().Destroy(*itemRef);
+                                 if (destroyOnArrival)
+                                     itemRef->GetScene().Destroy(*itemRef);
+                                 else
+                                     Feel::GameJuice::Pop(*itemRef);
                              });
     co_await jump;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +16,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/Helpers.h"
 #include "game/customer/PathfinderManager.h"
+#include "game/feel/GameSounds.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
@@ -138,6 +140,7 @@ Engine::Routine Zone::SendMoneyToZone(Engine::Vec3 initPos) {
 
 void Zone::OnMoneyTransferComplete() {
     unlockMoney -= _moneySettings->MoneyValue();
+    Engine::Sound::Raise(Feel::SoundNames::MoneyPaid);
     UpdateUnlockMoney();
     if (unlockMoney != 0) return;
     if (confetti) {

@@ -8,6 +8,7 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
+#include "app/support/AutopilotGame.h"
 #include "app/support/Xvfb.h"
 #include "debug/DebugTypes.h"
 #include "engine/core/Random.h"
@@ -27,46 +28,8 @@ using namespace Project::Scripts;
 
 namespace {
 
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
-// The main scene as the executable loads it, with the autopilot at the controls.
-struct AutopilotGame {
-    AutopilotGame() : storage("cinema-autopilot") {
-        Engine::Storage::SetDataDirectory(storage.path.string());
-        Engine::Storage::DeleteAll();
-        Engine::Random::Seed(1);
-        Engine::Screen::SetSize(540, 960);
-        Project::RegisterGameTypes();
-        RegisterDebugTypes();
-        Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
-        scene.System<Engine::Templates>().LoadScene("scenes/main.json");
-    }
-    ~AutopilotGame() { Engine::Input::Reset(); }
-    // Plays until `done` holds or `seconds` of game time have passed; true when it held.
-    template <class Done> bool PlayUntil(double seconds, Done done) {
-        const double end = Engine::Time::TimeSinceStartPrecise() + seconds;
-        while (Engine::Time::TimeSinceStartPrecise() < end) {
-            pilot.Step(scene);
-            scene.Step(1.f / 60.f);
-            if (done()) return true;
-        }
-        return false;
-    }
-    int StoredLevel() const { return Engine::Storage::GetInt(Managers::LevelManager::PrefsLevelKey, 0); }
-
-    TempFolder storage;
-    Engine::Scene scene;
-    App::Autopilot pilot;
-};
+using AppTest::AutopilotGame;
+using AppTest::TempFolder;
 
 TEST(Autopilot, FlagIsParsedAndListed) {
     auto r = App::ParseOptions({"--headless", "--autopilot"});

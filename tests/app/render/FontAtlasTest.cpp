@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +92,35 @@ TEST_F(Fonts, AlignsInsideTheBox) {
     EXPECT_LT(leftLo.y, midLo.y);
     EXPECT_LT(midLo.y, rightLo.y);
     EXPECT_LT(rightHi.y, 250.f + 8.f);
+}
+
+TEST_F(Fonts, WrapsAtWordsInsideTheBoxWidth) {
+    // Distinct rows of glyph tops, and the ink's horizontal extent.
+    auto lay = [&](const char* text, float width) {
+        std::vector<App::GlyphQuad> quads;
+        atlas->Layout(Runs(text), 30.f, {0.f, 0.f}, {width, 400.f}, App::HAlign::Center, App::VAlign::Top,
+                      quads);
+        std::vector<float> rows;
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& q : quads) {
+            if (std::none_of(rows.begin(), rows.end(), [&](float r) { return std::abs(r - q.min.y) < 12.f; }))
+                rows.push_back(q.min.y);
+            lo = std::min(lo, q.min.x);
+            hi = std::max(hi, q.max.x);
+        }
+        return std::tuple{rows.size(), lo, hi, quads.size()};
+    };
+    const float oneLine = atlas->Measure(Runs("Serve the customers in the row"), 30.f).x;
+    const auto [wideRows, wideLo, wideHi, wideGlyphs] = lay("Serve the customers in the row", oneLine + 20.f);
+    EXPECT_EQ(wideRows, 1u);
+    const auto [rows, lo, hi, glyphs] = lay("Serve the customers in the row", oneLine * 0.45f);
+    EXPECT_GE(rows, 3u);
+    EXPECT_EQ(glyphs, wideGlyphs); // every letter is still drawn
+    EXPECT_GT(lo, -6.f);           // the distance-field padding may stick out a little
+    EXPECT_LT(hi, oneLine * 0.45f + 6.f);
+    // A word longer than the box stays whole on its line; '\n' still breaks.
+    EXPECT_EQ(std::get<0>(lay("Projectionist", 20.f)), 1u);
+    EXPECT_EQ(std::get<0>(lay("Hall\nRow", 400.f)), 2u);
 }
 
 TEST_F(Fonts, UnknownCodePointsStillDrawSomething) {

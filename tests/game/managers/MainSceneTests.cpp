@@ -21,6 +21,7 @@
 #include "game/areas/PopcornCollectArea.h"
 #include "game/cameras/CameraMover.h"
 #include "game/managers/LevelManager.h"
+#include "game/managers/MainSceneFixture.h"
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/SupplyTestScene.h"
 #include "toolkit/ToolkitTypes.h"
@@ -30,25 +31,7 @@ using namespace Project::Scripts;
 
 namespace {
 
-struct MainScene {
-    MainScene() {
-        Project::RegisterGameTypes();
-        RegisterDebugTypes(); // the main scene carries the tester tools
-        Resources::SetRoot(CINEMA_ASSETS_DIR);
-        auto& templates = scene.System<Templates>();
-        templates.LoadScene("scenes/main.json");
-    }
-    void Run(double seconds) {
-        const double end = Time::TimeSinceStartPrecise() + seconds;
-        while (Time::TimeSinceStartPrecise() < end)
-            scene.Step(1.f / 60.f);
-    }
-    Managers::LevelManager& Levels() { return *scene.FindObjectOfType<Managers::LevelManager>(); }
-    SceneObject& Player() { return *scene.FindWithTag("Player"); }
-
-    SupplyTest::StorageFolder storage;
-    Scene scene;
-};
+using MainSceneTest::MainScene;
 
 TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick) {
     Log::Capture log;
