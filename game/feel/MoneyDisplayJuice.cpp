@@ -62,17 +62,18 @@ void MoneyDisplayJuice::AddFloat(int amount) {
     Engine::SceneObject& object = GetScene().CreateObject("MoneyFloat");
     object.GetTransform().SetParent(parent, false);
     auto& r = object.AddComponent<Engine::RectTransform>();
-    r.anchorMin = r.anchorMax = rect->anchorMin;
-    r.pivot = Engine::Vec2(0.5f);
-    r.sizeDelta = Engine::Vec2(300.f, floatFontSize * 1.3f);
+    r.SetAnchorMin(rect->AnchorMin());
+    r.SetAnchorMax(rect->AnchorMin());
+    r.SetPivot(Engine::Vec2(0.5f));
+    r.SetSizeDelta(Engine::Vec2(300.f, floatFontSize * 1.3f));
     auto& text = object.AddComponent<Engine::Text>();
     text.text = "+" + std::to_string(amount);
     text.fontSize = floatFontSize;
     text.bold = true;
     text.color = floatColor;
     text.raycastTarget = false;
-    const Engine::Vec2 start = rect->anchoredPosition + floatOffset;
-    r.anchoredPosition = start;
+    const Engine::Vec2 start = rect->AnchoredPosition() + floatOffset;
+    r.SetAnchoredPosition(start);
     _floats.push_back(
         {Engine::Ref<Engine::SceneObject>(object), Engine::Ref<Engine::Text>(text), amount, 0.f, start});
 }
@@ -105,7 +106,7 @@ void MoneyDisplayJuice::LateUpdate() {
         if (!f.object || !juice) continue;
         const float t = std::min(f.age / std::max(juice->floatDuration, 1e-3f), 1.f);
         if (auto* r = f.object->GetComponent<Engine::RectTransform>())
-            r->anchoredPosition = f.start + Engine::Vec2(0.f, juice->floatRise * t);
+            r->SetAnchoredPosition(f.start + Engine::Vec2(0.f, juice->floatRise * t));
         if (f.text) f.text->color.a = floatColor.a * (1.f - t * t);
         if (t >= 1.f) GetScene().Destroy(*f.object);
     }
