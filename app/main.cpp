@@ -3,6 +3,7 @@
 #include "app/AppRunner.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
+#include "app/replay/RecordReplay.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
 #include "app/scene/SceneHost.h"
@@ -30,10 +31,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Try 'cinema --help'.\n");
         return parsed.exitCode;
     }
-    const App::Options& options = *parsed.options;
+    App::Options options = *parsed.options;
     if (options.help) {
         std::printf("%s", App::Usage().c_str());
         return 0;
+    }
+    App::RecordReplay recordReplay;
+    if (std::string error; !recordReplay.Prepare(options, error)) {
+        std::fprintf(stderr, "cinema: %s\n", error.c_str());
+        return 2;
     }
     if (!options.scenePath.empty() && !std::filesystem::is_regular_file(options.scenePath)) {
         std::fprintf(stderr, "cinema: --scene '%s': no such file\n", options.scenePath.c_str());
@@ -57,14 +63,18 @@ int main(int argc, char** argv) {
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
     std::optional<App::Autopilot> autopilot;
     hooks.start = [&](std::string& error) {
-        if (!host.Load(error)) return false;
+        if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
         if (options.autopilot) autopilot.emplace();
         return true;
     };
-    hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
+    hooks.input = [&](const std::vector<App::InputEvent>& events) {
+        if (!recordReplay.Replaying()) host.Input(events);
+    };
     hooks.step = [&](float dt) {
+        dt = recordReplay.BeforeStep(dt, host);
         if (autopilot) autopilot->Step(host.GetScene());
         host.Step(dt);
+        if (!recordReplay.AfterStep(dt, host)) runner.RequestQuit();
         if (Engine::Time::TargetFrameRate() > 0) runner.SetTargetFrameRate(Engine::Time::TargetFrameRate());
     };
     hooks.collect = [&](App::RenderList& list) { host.Collect(list); };
@@ -78,5 +88,5 @@ int main(int argc, char** argv) {
             Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
         }
     });
-    return runner.Run();
+    return recordReplay.Finish(runner.Run(), host);
 }

@@ -24,6 +24,9 @@ struct Options {
     std::string screenshotPath; // empty: none
     float timeScale = 1.f;
     std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+    std::string recordPath; // empty: the run is not recorded
+    std::string replayPath; // empty: a normal run
+    bool watch = false;     // replay in a window
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

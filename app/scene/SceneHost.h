@@ -25,6 +25,9 @@ public:
     void Collect(RenderList& list);
     std::string Summary();
     Engine::Scene& GetScene() { return _scene; }
+    // The screen size the next steps use (the drawable size of the last collected frame).
+    glm::ivec2 Viewport() const { return _viewport; }
+    void SetViewport(glm::ivec2 viewport) { _viewport = viewport; }
 
     static constexpr const char* MainScene = "scenes/main.json";
     static constexpr const char* DemoScene = "scenes/demo.json";

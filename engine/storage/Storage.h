@@ -24,6 +24,8 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Every key and its value, in key order (a recording keeps them to start its replay alike).
+    static std::map<std::string, int32_t, std::less<>> All();
 
     // Moves the store to `dir` (the file there is read at the next access). An empty text returns to the
     // per-user default folder.

@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
                     BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
                     BadCase{{"--scene", ""}, "--scene ''", false},
-                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false}));
+                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
+                    BadCase{{"--record", "a.jsonl", "--replay", "b.jsonl"}, "can't be used together", false},
+                    BadCase{{"--watch"}, "--watch needs --replay FILE", false},
+                    BadCase{{"--replay"}, "--replay needs a value", true}));
 
 TEST(Options, DefaultsWithoutArguments) {
     auto r = ParseOptions({});
@@ -80,7 +83,8 @@ TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->help);
     for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
-                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render"})
+                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render", "--record",
+                             "--replay", "--watch"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
 }
 
