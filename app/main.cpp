@@ -6,6 +6,7 @@
 #include "app/replay/RecordReplay.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
+#include "app/editor/HotReload.h"
 #include "app/scene/SceneHost.h"
 #include "debug/DebugTypes.h"
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     RegisterDebugTypes();
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
     std::optional<App::Autopilot> autopilot;
+    // Level builders see their data file changes at once; a replay plays the files it was recorded with.
+    std::optional<App::HotReload> hotReload;
+    if (options.editor && !recordReplay.Replaying()) hotReload.emplace(host);
     hooks.start = [&](std::string& error) {
         if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
         if (options.autopilot) autopilot.emplace();
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
         if (!recordReplay.Replaying()) host.Input(events);
     };
     hooks.step = [&](float dt) {
+        if (hotReload) hotReload->Poll(dt);
         dt = recordReplay.BeforeStep(dt, host);
         if (autopilot) autopilot->Step(host.GetScene());
         host.Step(dt);
@@ -87,6 +92,9 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
         }
+    });
+    runner.AddGuiDraw([&] {
+        if (hotReload) hotReload->DrawOverlay();
     });
     return recordReplay.Finish(runner.Run(), host);
 }

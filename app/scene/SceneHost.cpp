@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/replay/StateDigest.h"
 #include "app/scene/SceneCollector.h"
@@ -52,7 +53,9 @@ bool SceneHost::Load(std::string& error) {
         return false;
     }
     // Reloads (F1) build the same file again; it loaded once, so a failure now is only logged.
-    _scene.RegisterScene(0, [build](Engine::Scene& scene) {
+    _scene.RegisterScene(0, [build, this](Engine::Scene& scene) {
+        // The old objects are gone by now, so nothing holds the old settings any more.
+        if (std::exchange(_rereadSettings, false)) Engine::Resources::Reset();
         try {
             build(scene);
         } catch (const Engine::LoadError& e) {
@@ -60,6 +63,18 @@ bool SceneHost::Load(std::string& error) {
         }
     });
     return true;
+}
+
+void SceneHost::ReloadFromDisk() {
+    // Loaded files are cached as prototypes; without them the next load reads the files again.
+    for (const auto& prototype : _scene.System<Engine::Templates>().Container().Children()) _scene.Destroy(*prototype);
+    _rereadSettings = true;
+    _scene.LoadScene(0);
+}
+
+std::string SceneHost::SceneFile() const {
+    if (!_scenePath.empty()) return std::filesystem::absolute(_scenePath).string();
+    return std::filesystem::exists(Engine::Resources::Root() / MainScene) ? MainScene : DemoScene;
 }
 
 void SceneHost::Input(const std::vector<InputEvent>& events) {

@@ -20,6 +20,12 @@ public:
     // when the file is malformed or missing; nothing of it is then in the scene.
     bool Load(std::string& error);
 
+    // Reads every data file anew (templates, levels, settings) and rebuilds the scene at the end of the
+    // next step; the level manager then starts the current level again from the stored count.
+    void ReloadFromDisk();
+    // The scene file the host loads, as the templates loader takes it.
+    std::string SceneFile() const;
+
     void Input(const std::vector<InputEvent>& events);
     void Step(float realDelta);
     void Collect(RenderList& list);
@@ -34,6 +40,7 @@ public:
 
 private:
     std::string _scenePath;
+    bool _rereadSettings = false;
     glm::ivec2 _viewport;
     Engine::Scene _scene;
 };
