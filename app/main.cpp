@@ -7,6 +7,7 @@
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
 #include "app/editor/HotReload.h"
+#include "app/editor/InspectorWindow.h"
 #include "app/scene/SceneHost.h"
 #include "debug/DebugTypes.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     // Level builders see their data file changes at once; a replay plays the files it was recorded with.
     std::optional<App::HotReload> hotReload;
     if (options.editor && !recordReplay.Replaying()) hotReload.emplace(host);
+    std::optional<App::InspectorWindow> inspector;
+    if (options.editor) inspector.emplace(host.GetScene());
     hooks.start = [&](std::string& error) {
         if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
         if (options.autopilot) autopilot.emplace();
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
         }
     });
     runner.AddGuiDraw([&] {
+        if (inspector) inspector->Draw();
         if (hotReload) hotReload->DrawOverlay();
     });
     return recordReplay.Finish(runner.Run(), host);

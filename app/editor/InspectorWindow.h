@@ -1,0 +1,33 @@
+#pragma once
+// The live inspector's Dear ImGui window (--editor): the scene's hierarchy with a search by name, and the
+// selected object's placement and its components' fields as the field registry describes them. Ranges
+// are sliders, read-only fields are greyed, headers stand above their fields with a space, and every field
+// has a tooltip with its type and attributes. Right-click in the world selects what is under the pointer.
+#include <string>
+
+#include "app/editor/Inspector.h"
+
+namespace App {
+
+class InspectorWindow {
+public:
+    explicit InspectorWindow(Engine::Scene& scene) : _inspector(scene) {}
+
+    // Inside the ImGui frame.
+    void Draw();
+    Inspector& Model() { return _inspector; }
+
+private:
+    void DrawHierarchy();
+    void DrawObject(Engine::SceneObject& object, const std::string& path);
+    void DrawSelected(Engine::SceneObject& object);
+    void DrawValue(const FieldRef& ref, const struct FieldView& view);
+    void PickUnderPointer();
+
+    Inspector _inspector;
+    char _search[64] = "";
+    std::string _status;
+    bool _selectedOnce = false;
+};
+
+} // namespace App
