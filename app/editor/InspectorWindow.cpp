@@ -54,15 +54,14 @@ void InspectorWindow::Draw() {
     PickUnderPointer();
     if (!_selectedOnce) {
         // Start with the character, the object a level builder tunes first.
-        if (Engine::SceneObject* player = scene->FindWithTag("Player")) {
-            _inspector.Select(player);
-            _selectedOnce = true;
-        }
+        if (Engine::SceneObject* player = scene->FindWithTag("Player")) Select(player);
+    } else if (!_inspector.Selected() && !_selectedPath.empty()) {
+        if (Engine::SceneObject* again = scene->Find(_selectedPath)) Select(again);
     }
     const ImGuiViewport* view = ImGui::GetMainViewport();
     const float width = std::min(420.f, view->Size.x - 16.f);
     ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x - width - 8.f, view->Pos.y + 96.f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(width, std::min(640.f, view->Size.y * 0.62f)), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(width, std::min(640.f, view->Size.y * 0.7f)), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.92f);
     if (!ImGui::Begin("Inspector")) {
         ImGui::End();
@@ -87,7 +86,7 @@ void InspectorWindow::Draw() {
     if (!_status.empty()) ImGui::TextWrapped("%s", _status.c_str());
     ImGui::TextDisabled("Right-click an object in the world to select it.");
 
-    if (ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.4f), true)) DrawHierarchy();
+    if (ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.35f), true)) DrawHierarchy();
     ImGui::EndChild();
     if (Engine::SceneObject* selected = _inspector.Selected()) {
         if (ImGui::BeginChild("selected", ImVec2(0, 0), true)) DrawSelected(*selected);
@@ -101,18 +100,26 @@ void InspectorWindow::PickUnderPointer() {
     if (io.WantCaptureMouse || !ImGui::IsMouseClicked(ImGuiMouseButton_Right)) return;
     // ImGui counts y down from the top; the engine's screen points up from the bottom.
     const Engine::Vec2 screen(io.MousePos.x, static_cast<float>(Engine::Screen::Height()) - io.MousePos.y);
-    if (Engine::SceneObject* hit = _inspector.PickAt(screen)) {
-        _inspector.Select(hit);
-        _selectedOnce = true;
-    }
+    if (Engine::SceneObject* hit = _inspector.PickAt(screen)) Select(hit);
+}
+
+void InspectorWindow::Select(Engine::SceneObject* object) {
+    _inspector.Select(object);
+    _selectedOnce = true;
+    _reveal = true;
+    _selectedPath.clear();
+    for (const Engine::SceneObject* o = object; o; o = o->Parent())
+        _selectedPath = o->Name() + (_selectedPath.empty() ? "" : "/" + _selectedPath);
 }
 
 void InspectorWindow::DrawHierarchy() {
     ImGui::SetNextItemWidth(-1);
     ImGui::InputTextWithHint("##search", "search by name", _search, sizeof _search);
     const Engine::Scene* scene = Engine::Scene::Active();
+    const bool reveal = _reveal;
     for (const auto& root : scene->Roots())
         if (!(root->Flags() & Engine::HideInHierarchy)) DrawObject(*root, root->Name());
+    if (reveal) _reveal = false;
 }
 
 void InspectorWindow::DrawObject(Engine::SceneObject& object, const std::string& path) {
@@ -120,7 +127,7 @@ void InspectorWindow::DrawObject(Engine::SceneObject& object, const std::string&
     ImGui::PushID(&object);
     if (_search[0]) {
         // While searching, matches are listed flat with their paths.
-        if (Contains(object.Name(), _search) && ImGui::Selectable(path.c_str(), selected)) _inspector.Select(&object);
+        if (Contains(object.Name(), _search) && ImGui::Selectable(path.c_str(), selected)) Select(&object);
         for (const auto& child : object.Children()) DrawObject(*child, path + "/" + child->Name());
         ImGui::PopID();
         return;
@@ -128,10 +135,16 @@ void InspectorWindow::DrawObject(Engine::SceneObject& object, const std::string&
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (selected) flags |= ImGuiTreeNodeFlags_Selected;
     if (object.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (_reveal) {
+        const Engine::SceneObject* s = _inspector.Selected();
+        while (s && s != &object) s = s->Parent();
+        if (s && s != _inspector.Selected()) ImGui::SetNextItemOpen(true);
+    }
     if (!object.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     const bool open = ImGui::TreeNodeEx(object.Name().c_str(), flags);
     if (!object.ActiveInHierarchy()) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) _inspector.Select(&object);
+    if (selected && _reveal) ImGui::SetScrollHereY();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) Select(&object);
     if (open) {
         for (const auto& child : object.Children()) DrawObject(*child, path + "/" + child->Name());
         ImGui::TreePop();

@@ -23,11 +23,16 @@ private:
     void DrawSelected(Engine::SceneObject& object);
     void DrawValue(const FieldRef& ref, const struct FieldView& view);
     void PickUnderPointer();
+    void Select(Engine::SceneObject* object);
 
     Inspector _inspector;
     char _search[64] = "";
     std::string _status;
     bool _selectedOnce = false;
+    // The selection's path, to find it again after a reload rebuilt the level; and whether the hierarchy
+    // should open down to it.
+    std::string _selectedPath;
+    bool _reveal = false;
 };
 
 } // namespace App

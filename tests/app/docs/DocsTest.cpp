@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/support/Files.h"
 #include "app/support/Xvfb.h"
 
 namespace {
@@ -30,10 +31,8 @@ std::vector<Page> Pages() {
         if (e.path().extension() == ".md") files.push_back(e.path());
     std::vector<Page> pages;
     for (const auto& f : files) {
-        std::ifstream in(f);
-        std::stringstream s;
-        s << in.rdbuf();
-        pages.push_back({f, s.str(), s.str().rfind("<!-- pending:", 0) == 0});
+        const std::string text = AppTest::Slurp(f);
+        pages.push_back({f, text, text.rfind("<!-- pending:", 0) == 0});
     }
     return pages;
 }

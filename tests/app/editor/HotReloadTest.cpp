@@ -2,6 +2,8 @@
 // refused with the loader's message while the last good level keeps running.
 #include <gtest/gtest.h>
 
+#include "app/support/Files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -20,12 +22,7 @@ namespace fs = std::filesystem;
 using Project::Scripts::Managers::LevelManager;
 using Project::Scripts::Zones::LevelZone;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using AppTest::Slurp;
 
 // The game on a copy of the assets, so the test can change files.
 struct EditedGame : testing::Test {
@@ -46,7 +43,7 @@ struct EditedGame : testing::Test {
     void Write(const std::string& relative, const std::string& text) {
         const fs::path file = assets / relative;
         const auto before = fs::last_write_time(file);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        AppTest::Spit(file, text);
         fs::last_write_time(file, before + std::chrono::seconds(1));
     }
     std::string Replaced(const std::string& relative, const std::string& what, const std::string& with) {

@@ -1,6 +1,8 @@
 // The live inspector on the main scene: live edits, undo and redo, picking, and saving back to the files.
 #include <gtest/gtest.h>
 
+#include "app/support/Files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -25,12 +27,7 @@ using nlohmann::json;
 using Project::Scripts::Player::PlayerMover;
 using Project::Scripts::Zones::LevelZone;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using AppTest::Slurp;
 
 std::map<std::string, std::string> Files(const fs::path& dir) {
     std::map<std::string, std::string> out;

@@ -1,6 +1,8 @@
 // The recording file: what is written reads back exactly, and a file that can't be trusted is refused.
 #include <gtest/gtest.h>
 
+#include "app/support/Files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -11,16 +13,9 @@ namespace {
 
 using App::Recording;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using AppTest::Slurp;
 
-void Spit(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using AppTest::Spit;
 
 // A small recording: a window run whose frame time and size change on the way.
 struct RecordingFile : testing::Test {

@@ -1,6 +1,8 @@
 // --record and --replay through the executable, as a tester uses them.
 #include <gtest/gtest.h>
 
+#include "app/support/Files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,12 +17,7 @@ AppTest::CommandResult Cinema(const std::string& args) {
     return AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) + "' " + args);
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using AppTest::Slurp;
 
 std::string DigestLine(const std::string& output) {
     const size_t at = output.find("state digest: ");
@@ -41,10 +38,6 @@ TEST(Replay, AnAutopilotRunOf120GameSecondsReplaysToTheSameDigest) {
     EXPECT_NE(Slurp(dir / "run.jsonl").find("[\"down\",11,"), std::string::npos);
 }
 
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 std::string Replaced(std::string text, const std::string& what, const std::string& with) {
     const size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
@@ -56,10 +49,10 @@ TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
     TempDir dir;
     const std::string assets = CINEMA_ASSETS_DIR;
     const std::string scene = dir / "main.json", level = dir / "level1.json";
-    Write(scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"", "\"" + level + "\""));
+    AppTest::Spit(scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"", "\"" + level + "\""));
     const std::string levelText = Slurp(assets + "/levels/level1.json");
     const auto tuned = [&](const std::string& speed) {
-        Write(level, Replaced(levelText, "\"name\": \"Player\",",
+        AppTest::Spit(level, Replaced(levelText, "\"name\": \"Player\",",
                               "\"name\": \"Player\", \"override\": {\".\": {\"PlayerMover\": {\"moveSpeed\": " +
                                   speed + "}}},"));
     };
@@ -95,7 +88,7 @@ TEST(Replay, RefusesADamagedRecordingWithExitCode2) {
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
     std::string text = Slurp(dir / "run.jsonl");
     text.erase(text.size() / 2);
-    std::ofstream(dir / "cut.jsonl", std::ios::binary) << text;
+    AppTest::Spit(dir / "cut.jsonl", text);
     const auto play = Cinema("--replay '" + dir / "cut.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 2) << play.output;
     EXPECT_NE(play.output.find("is cut short"), std::string::npos) << play.output;
