@@ -3,11 +3,11 @@
 #include "app/AppRunner.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
-#include "app/replay/RecordReplay.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
 #include "app/editor/HotReload.h"
 #include "app/editor/InspectorWindow.h"
+#include "app/replay/RecordReplay.h"
 #include "app/scene/SceneHost.h"
 #include "debug/DebugTypes.h"
 

@@ -40,12 +40,12 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-
-    // Set by the data loader and shared by copies; null for components made in code.
-    std::shared_ptr<const DataOrigin> dataOrigin;
     // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const { return _activeAndEnabled; }
     bool DestroyRequested() const { return _destroyRequested; }
+
+    // Set by the data loader and shared by copies; null for components made in code.
+    std::shared_ptr<const DataOrigin> dataOrigin;
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;
