@@ -110,8 +110,8 @@ TEST(Replay, KeptRecordingsStillMatch) {
     EXPECT_GE(count, 2);
 }
 
-// A recording made in a window replays headless: its frame times are in the file.
-TEST(Replay, AWindowRunReplaysHeadless) {
+// A recording made in a window replays headless, its frame times being in the file, and in a window again.
+TEST(Replay, AWindowRunReplaysHeadlessAndWatched) {
     std::string why;
     const std::string& display = AppTest::XvfbDisplay(&why);
     if (display.empty()) GTEST_SKIP() << why;
@@ -124,6 +124,10 @@ TEST(Replay, AWindowRunReplaysHeadless) {
     const auto play = Cinema("--replay '" + dir / "run.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_NE(play.output.find("state checks matched"), std::string::npos) << play.output;
+    const auto watched = AppTest::RunCommand("DISPLAY=" + display + " '" + std::string(CINEMA_EXE) + "' --replay '" +
+                                             dir / "run.jsonl" + "' --watch");
+    EXPECT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_NE(watched.output.find("state checks matched"), std::string::npos) << watched.output;
 }
 
 } // namespace
