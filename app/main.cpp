@@ -97,8 +97,12 @@ int main(int argc, char** argv) {
         }
     });
     runner.AddGuiDraw([&] {
-        if (inspector) inspector->Draw();
-        if (hotReload) hotReload->DrawOverlay();
+        try {
+            if (inspector) inspector->Draw();
+            if (hotReload) hotReload->DrawOverlay();
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("Editor tools stopped this frame: ") + e.what());
+        }
     });
     return recordReplay.Finish(runner.Run(), host);
 }

@@ -4,7 +4,6 @@
 
 #include "app/scene/SceneHost.h"
 #include "engine/core/Log.h"
-#include "engine/data/LoadError.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 
@@ -61,7 +60,7 @@ bool HotReload::Validate(std::string& error) {
     try {
         Engine::Resources::Check();
         check.Load(_host.SceneFile());
-    } catch (const Engine::LoadError& e) {
+    } catch (const std::exception& e) {
         error = e.what();
     }
     scene.DestroyImmediate(check.Container());

@@ -138,7 +138,7 @@ bool Inspector::Apply(const FieldRef& ref, const json& value, std::string& error
             throw Engine::LoadError("'" + ref.field + "' is not a placement key");
         }
         return true;
-    } catch (const Engine::LoadError& e) {
+    } catch (const std::exception& e) { // the loader's refusal, or a value of the wrong JSON type
         error = e.what();
         return false;
     }

@@ -82,6 +82,8 @@ void ReadHeader(const json& j, RecordingHeader& h) {
     h.frameTime = j.at("frameTime").get<float>();
     h.timeScale = j.at("timeScale").get<float>();
     h.window = WindowFrom(j.at("window"));
+    if (h.window.x < 64 || h.window.y < 64 || h.window.x > 8192 || h.window.y > 8192)
+        throw std::runtime_error("the window size is outside 64 to 8192 pixels");
     h.autopilot = j.at("autopilot").get<bool>();
     h.stored.clear();
     for (const auto& [key, value] : j.at("stored").items()) h.stored[key] = value.get<int32_t>();
@@ -155,6 +157,17 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         ReadHeader(header, out.header);
         out.frameCount = last.at("end").get<int64_t>();
         for (lineNo = 1; lineNo + 1 < lines.size(); ++lineNo) ReadLine(json::parse(lines[lineNo]), out);
+        // Frames count up and stay below the end line's count, or a replay would pass some by.
+        auto ordered = [&](const auto& list) {
+            for (size_t k = 0; k < list.size(); ++k)
+                if (list[k].frame < 0 || list[k].frame >= out.frameCount || (k && list[k].frame <= list[k - 1].frame))
+                    return false;
+            return true;
+        };
+        if (!ordered(out.frames) || !ordered(out.checks)) {
+            error = "recording '" + path + "' is malformed: its frames are out of order or past its end";
+            return false;
+        }
     } catch (const std::exception& e) {
         error = "recording '" + path + "' line " + std::to_string(lineNo + 1) + " is malformed: " + e.what();
         return false;

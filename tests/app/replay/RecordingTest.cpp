@@ -117,4 +117,33 @@ TEST_F(RecordingFile, RefusesWhatCantBeTrusted) {
     EXPECT_NE(error.find("can't be read"), std::string::npos) << error;
 }
 
+// Files whose checksum holds but whose content a replay could not follow.
+TEST(RecordingContent, RefusesFramesOutOfOrderAndImpossibleWindows) {
+    TempDir dir;
+    const std::string path = dir / "run.jsonl";
+    struct Case {
+        const char* name;
+        glm::ivec2 window;
+        std::vector<int64_t> frames;
+        int64_t end;
+        const char* message;
+    } cases[] = {
+        {"frames out of order", {540, 960}, {5, 3}, 10, "frames are out of order or past its end"},
+        {"a frame past the end", {540, 960}, {5, 12}, 10, "frames are out of order or past its end"},
+        {"a tiny window", {10, 10}, {}, 10, "line 1 is malformed: the window size is outside 64 to 8192 pixels"},
+    };
+    for (const Case& c : cases) {
+        App::RecordingHeader h;
+        h.window = c.window;
+        App::RecordingWriter w;
+        std::string error;
+        ASSERT_TRUE(w.Open(path, h, error)) << error;
+        for (int64_t f : c.frames) w.Frame({f, 0.02f, std::nullopt, {}});
+        ASSERT_TRUE(w.Close(c.end));
+        Recording r;
+        EXPECT_FALSE(App::ReadRecording(path, r, error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 } // namespace
