@@ -97,7 +97,9 @@ void ReadLine(const json& j, Recording& out) {
         c.second = j.at("second").get<double>();
         c.digest = ParseHex(j.at("digest"));
         for (const auto& [path, s] : j.at("objects").items())
-            c.changed[path] = {s.at(0).get<int>() != 0, {s.at(1).get<int64_t>(), s.at(2).get<int64_t>(), s.at(3).get<int64_t>()}};
+            c.changed[path] = {s.at(0).get<int>() != 0,
+                               {s.at(1).get<int64_t>(), s.at(2).get<int64_t>(), s.at(3).get<int64_t>()},
+                               ParseHex(s.at(4))};
         if (j.contains("gone")) c.gone = j.at("gone").get<std::vector<std::string>>();
         out.checks.push_back(std::move(c));
         return;
@@ -205,7 +207,7 @@ void RecordingWriter::Frame(const RecordedFrame& f) {
 void RecordingWriter::Check(const RecordedCheck& c) {
     json objects = json::object();
     for (const auto& [path, s] : c.changed)
-        objects[path] = json::array({s.active ? 1 : 0, s.position[0], s.position[1], s.position[2]});
+        objects[path] = json::array({s.active ? 1 : 0, s.position[0], s.position[1], s.position[2], Hex(s.fields)});
     json line = {{"f", c.frame}, {"second", c.second}, {"digest", Hex(c.digest)}, {"objects", std::move(objects)}};
     if (!c.gone.empty()) line["gone"] = c.gone;
     Line(line);

@@ -5,11 +5,12 @@
 //   {"recording":"cinema","version":1,"program":"cinema 0.1","scene":"","seed":5,"frameTime":0.016666668,
 //    "timeScale":1,"window":[540,960],"autopilot":true,"stored":{"Level":0}}
 //   {"f":12,"dt":0.0171,"window":[540,960],"input":[["down",11,270.5,300],["move",11,280,310],["key","F1"]]}
-//   {"f":60,"second":1.0,"digest":"9f3a...","objects":{"Level1/Player":[1,12345,0,-5000]},"gone":["..."]}
+//   {"f":60,"second":1.0,"digest":"9f3a...","objects":{"Level1/Player":[1,12345,0,-5000,"c0ffee..."]},
+//    "gone":["..."]}
 //   {"end":600,"checksum":"..."}
 // A frame line is written only for frames with input or a change of frame time or window size. A check
 // line lists only the objects whose state changed since the check before ([active, x, y, z] in tenths of a
-// millimetre) and those that are gone. The checksum (64-bit FNV-1a) covers every byte before the last line,
+// millimetre, and a fold of their components' fields) and those that are gone. The checksum (64-bit FNV-1a) covers every byte before the last line,
 // so a damaged or cut-short file is refused rather than replayed.
 #include <cstdint>
 #include <fstream>

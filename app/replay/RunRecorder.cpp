@@ -45,8 +45,8 @@ void RunRecorder::Check(const Engine::Scene& scene) {
     RecordedCheck c;
     c.frame = _checkedFrame = _frame;
     c.second = Engine::Time::TimeSinceStartPrecise();
-    c.digest = StateDigest(scene);
     SceneState now = CaptureState(scene);
+    c.digest = StateDigest(now);
     for (const auto& [path, state] : now) {
         auto it = _state.find(path);
         if (it == _state.end() || !(it->second == state)) c.changed[path] = state;

@@ -30,9 +30,9 @@ bool RunReplayer::AfterStep(const Engine::Scene& scene) {
         const RecordedCheck& c = checks[_nextCheck++];
         for (const auto& [path, state] : c.changed) _recorded[path] = state;
         for (const auto& path : c.gone) _recorded.erase(path);
-        if (StateDigest(scene) != c.digest) {
+        const SceneState live = CaptureState(scene);
+        if (StateDigest(live) != c.digest) {
             _mismatch = true;
-            const SceneState live = CaptureState(scene);
             std::map<std::string, std::pair<const ObjectState*, const ObjectState*>> differing;
             for (const auto& [path, state] : _recorded) {
                 auto it = live.find(path);
@@ -48,8 +48,8 @@ bool RunReplayer::AfterStep(const Engine::Scene& scene) {
                 const size_t slash = path.rfind('/');
                 if (slash != std::string::npos && differing.contains(path.substr(0, slash))) continue;
                 if (++tops <= ListedObjects)
-                    lines.push_back("  " + path + ": recorded " + Describe(states.first) + ", replayed " +
-                                    Describe(states.second));
+                    lines.push_back("  " + path + ": recorded " + Describe(states.first, states.second) +
+                                    ", replayed " + Describe(states.second, states.first));
             }
             std::ostringstream out;
             char second[32];

@@ -16,6 +16,7 @@ namespace App {
 struct ObjectState {
     bool active = false;
     std::array<int64_t, 3> position{}; // world position in tenths of a millimetre
+    uint64_t fields = 0;               // a fold of its components' registered fields (what a label shows ...)
     bool operator==(const ObjectState&) const = default;
 };
 
@@ -26,7 +27,10 @@ using SceneState = std::map<std::string, ObjectState>;
 // Folds every object's name, active flag and position, depth first; equal states give equal digests.
 uint64_t StateDigest(const Engine::Scene& scene);
 SceneState CaptureState(const Engine::Scene& scene);
-// "active at (1.25, 0, -3.5)", "inactive at (...)" or "absent" for a null state.
-std::string Describe(const ObjectState* state);
+// Folds a whole captured state, fields included.
+uint64_t StateDigest(const SceneState& state);
+// "active at (1.25, 0, -3.5)", "inactive at (...)" or "absent" for a null state; `other` is the state it
+// is compared with, to say when only the fields differ.
+std::string Describe(const ObjectState* state, const ObjectState* other = nullptr);
 
 } // namespace App

@@ -41,7 +41,7 @@ struct RecordingFile : testing::Test {
         c.frame = 60;
         c.second = 1.0000062584877;
         c.digest = 0xabfb46536648dc4bull;
-        c.changed = {{"Level1/Player", {true, {12345, 0, -50000}}}, {"UI/Panel#2", {false, {0, 0, 0}}}};
+        c.changed = {{"Level1/Player", {true, {12345, 0, -50000}, 0xc0ffee0123456789ull}}, {"UI/Panel#2", {false, {0, 0, 0}}}};
         c.gone = {"Level1/Popcorn#3"};
         w.Check(c);
         ASSERT_TRUE(w.Close(61));
@@ -84,7 +84,7 @@ TEST_F(RecordingFile, ReadsBackExactly) {
     ASSERT_EQ(r.checks.size(), 1u);
     EXPECT_EQ(r.checks[0].digest, 0xabfb46536648dc4bull);
     EXPECT_EQ(r.checks[0].second, 1.0000062584877);
-    EXPECT_EQ(r.checks[0].changed.at("Level1/Player"), (App::ObjectState{true, {12345, 0, -50000}}));
+    EXPECT_EQ(r.checks[0].changed.at("Level1/Player"), (App::ObjectState{true, {12345, 0, -50000}, 0xc0ffee0123456789ull}));
     EXPECT_FALSE(r.checks[0].changed.at("UI/Panel#2").active);
     EXPECT_EQ(r.checks[0].gone, std::vector<std::string>{"Level1/Popcorn#3"});
 }
