@@ -10,6 +10,7 @@
 #include "app/replay/RecordReplay.h"
 #include "app/scene/SceneHost.h"
 #include "debug/DebugTypes.h"
+#include "debug/InspectorSwitch.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     // Level builders see their data file changes at once; a replay plays the files it was recorded with.
     std::optional<App::HotReload> hotReload;
     if (options.editor && !recordReplay.Replaying()) hotReload.emplace(host);
-    std::optional<App::InspectorWindow> inspector;
-    if (options.editor) inspector.emplace(host.GetScene());
+    App::InspectorWindow inspector(host.GetScene());
+    if (options.editor) InspectorSwitch::Open();
     hooks.start = [&](std::string& error) {
         if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
         if (options.autopilot) autopilot.emplace();
@@ -98,7 +99,10 @@ int main(int argc, char** argv) {
     });
     runner.AddGuiDraw([&] {
         try {
-            if (inspector) inspector->Draw();
+            if (bool open = InspectorSwitch::IsOpen()) {
+                inspector.Draw(open);
+                if (!open) InspectorSwitch::Close();
+            }
             if (hotReload) hotReload->DrawOverlay();
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("Editor tools stopped this frame: ") + e.what());

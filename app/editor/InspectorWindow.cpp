@@ -48,7 +48,7 @@ std::string Tooltip(const FieldView& view) {
 
 } // namespace
 
-void InspectorWindow::Draw() {
+void InspectorWindow::Draw(bool& open) {
     Engine::Scene* scene = Engine::Scene::Active();
     if (!scene) return;
     PickUnderPointer();
@@ -63,7 +63,7 @@ void InspectorWindow::Draw() {
     ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x - width - 8.f, view->Pos.y + 96.f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(width, std::min(640.f, view->Size.y * 0.7f)), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.92f);
-    if (!ImGui::Begin("Inspector")) {
+    if (!ImGui::Begin("Inspector", &open)) {
         ImGui::End();
         return;
     }

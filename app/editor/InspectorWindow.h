@@ -13,8 +13,8 @@ class InspectorWindow {
 public:
     explicit InspectorWindow(Engine::Scene& scene) : _inspector(scene) {}
 
-    // Inside the ImGui frame.
-    void Draw();
+    // Inside the ImGui frame; the window's close box sets `open` to false.
+    void Draw(bool& open);
     Inspector& Model() { return _inspector; }
 
 private:
