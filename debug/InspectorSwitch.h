@@ -11,7 +11,9 @@ public:
     static void Open() { _open = true; }
     static void Close() { _open = false; }
 
-    static void Reflect(Engine::Fields<InspectorSwitch>& f) { f.Operation("ToggleInspector", &InspectorSwitch::ToggleInspector); }
+    static void Reflect(Engine::Fields<InspectorSwitch>& f) {
+        f.Operation("ToggleInspector", &InspectorSwitch::ToggleInspector);
+    }
 
 private:
     static inline bool _open = false;

@@ -70,7 +70,8 @@ bool HotReload::Validate(std::string& error) {
 void HotReload::DrawOverlay() const {
     if (_error.empty()) return;
     const ImGuiViewport* view = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(ImVec2(view->Pos.x + 8, view->Pos.y + view->Size.y - 8), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowPos(ImVec2(view->Pos.x + 8, view->Pos.y + view->Size.y - 8), ImGuiCond_Always,
+                            ImVec2(0, 1));
     ImGui::SetNextWindowSize(ImVec2(view->Size.x - 16, 0), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.9f);
     ImGui::Begin("Not reloaded", nullptr,

@@ -27,7 +27,8 @@ float RayBox(const Engine::Ray& ray, const Engine::Vec3& min, const Engine::Vec3
             if (ray.origin[a] < min[a] || ray.origin[a] > max[a]) return -1.f;
             continue;
         }
-        float t0 = (min[a] - ray.origin[a]) / ray.direction[a], t1 = (max[a] - ray.origin[a]) / ray.direction[a];
+        float t0 = (min[a] - ray.origin[a]) / ray.direction[a],
+              t1 = (max[a] - ray.origin[a]) / ray.direction[a];
         if (t0 > t1) std::swap(t0, t1);
         near = std::max(near, t0);
         far = std::min(far, t1);
@@ -42,9 +43,10 @@ void RendererBounds(const Engine::Renderer& r, Engine::Vec3& min, Engine::Vec3& 
     min = Engine::Vec3(std::numeric_limits<float>::max());
     max = -min;
     for (int corner = 0; corner < 8; ++corner) {
-        const Engine::Vec3 local = r.offset + r.size * 0.5f *
-                                                  Engine::Vec3(corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f,
-                                                               corner & 4 ? 1.f : -1.f);
+        const Engine::Vec3 local =
+            r.offset +
+            r.size * 0.5f *
+                Engine::Vec3(corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f);
         const Engine::Vec3 world(m * glm::vec4(local, 1.f));
         min = glm::min(min, world);
         max = glm::max(max, world);
@@ -64,7 +66,8 @@ Engine::ReadContext EditContext(const FieldRef& ref) {
 
 std::string Escaped(const std::string& key) {
     std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    for (char c : key)
+        out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     return out;
 }
 
@@ -152,35 +155,32 @@ bool Inspector::Set(const FieldRef& ref, const json& value, std::string& error, 
     }
     if (!Apply(ref, value, error)) return false;
     const json after = Get(ref);
-    if (merge && !_undo.empty() && _undo.back().ref == ref) _undo.back().after = after;
-    else _undo.push_back({ref, before, after});
+    if (merge && !_undo.empty() && _undo.back().ref == ref)
+        _undo.back().after = after;
+    else
+        _undo.push_back({ref, before, after});
     _redo.clear();
     if (std::find(_edited.begin(), _edited.end(), ref) == _edited.end()) _edited.push_back(ref);
     return true;
 }
 
-bool Inspector::Undo() {
+bool Inspector::Move(std::vector<Edit>& from, std::vector<Edit>& to, bool undo) {
     std::string error;
-    while (!_undo.empty()) {
-        Edit e = std::move(_undo.back());
-        _undo.pop_back();
-        if (!e.ref.Alive() || !Apply(e.ref, e.before, error)) continue; // its object went with a reload
-        _redo.push_back(std::move(e));
+    while (!from.empty()) {
+        Edit e = std::move(from.back());
+        from.pop_back();
+        if (!e.ref.Alive() || !Apply(e.ref, undo ? e.before : e.after, error)) continue; // gone with a reload
+        to.push_back(std::move(e));
         return true;
     }
     return false;
 }
 
+bool Inspector::Undo() {
+    return Move(_undo, _redo, true);
+}
 bool Inspector::Redo() {
-    std::string error;
-    while (!_redo.empty()) {
-        Edit e = std::move(_redo.back());
-        _redo.pop_back();
-        if (!e.ref.Alive() || !Apply(e.ref, e.after, error)) continue;
-        _undo.push_back(std::move(e));
-        return true;
-    }
-    return false;
+    return Move(_redo, _undo, false);
 }
 
 bool Inspector::SaveToFiles(std::string& message) {
@@ -190,16 +190,19 @@ bool Inspector::SaveToFiles(std::string& message) {
     for (const FieldRef& ref : _edited) {
         const Engine::Component* c = ref.component.Get();
         const Engine::SceneObject* o = c ? &c->GetSceneObject() : ref.object.Get();
-        const std::shared_ptr<const Engine::DataOrigin> origin = c ? c->dataOrigin : o ? o->dataOrigin : nullptr;
+        const std::shared_ptr<const Engine::DataOrigin> origin = c   ? c->dataOrigin
+                                                                 : o ? o->dataOrigin
+                                                                     : nullptr;
         if (!o || !origin || origin->entry.file.empty()) {
             ++skipped; // gone, or made at run time: no file holds it
             continue;
         }
         auto it = origin->fields.find(ref.field);
         const Engine::DataOrigin::Place place =
-            it != origin->fields.end() ? it->second
-                                       : Engine::DataOrigin::Place{origin->entry.file,
-                                                                   origin->entry.pointer + "/" + Escaped(ref.field)};
+            it != origin->fields.end()
+                ? it->second
+                : Engine::DataOrigin::Place{origin->entry.file,
+                                            origin->entry.pointer + "/" + Escaped(ref.field)};
         byFile[place.file].emplace_back(place.pointer, ShortFloats(Get(ref)));
     }
     size_t values = 0;
@@ -221,8 +224,9 @@ bool Inspector::SaveToFiles(std::string& message) {
         written += (written.empty() ? "" : ", ") + file;
     }
     _edited.clear();
-    message = values ? "Saved " + std::to_string(values) + (values == 1 ? " value to " : " values to ") + written
-                     : "Nothing to save";
+    message = values
+                  ? "Saved " + std::to_string(values) + (values == 1 ? " value to " : " values to ") + written
+                  : "Nothing to save";
     if (skipped) message += " (" + std::to_string(skipped) + " edits of objects no file holds were left out)";
     return true;
 }

@@ -64,6 +64,8 @@ private:
         nlohmann::json before, after;
     };
     static bool Apply(const FieldRef& ref, const nlohmann::json& value, std::string& error);
+    // Takes the last edit of `from` that still has its object back (undo) or again, onto `to`.
+    static bool Move(std::vector<Edit>& from, std::vector<Edit>& to, bool undo);
 
     Engine::Scene& _scene;
     Engine::Ref<Engine::SceneObject> _selected;

@@ -24,7 +24,9 @@ using nlohmann::json;
 
 bool Contains(const std::string& text, const char* part) {
     std::string a = text, b = part;
-    auto lower = [](std::string& s) { std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); }); };
+    auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
     lower(a);
     lower(b);
     return a.find(b) != std::string::npos;
@@ -38,8 +40,9 @@ bool AllNumbers(const json& j) {
 std::string Tooltip(const FieldView& view) {
     std::string tip = view.typeName;
     const auto& a = view.attributes;
-    if (a.rangeMin && a.rangeMax) tip += ", from " + std::to_string(*a.rangeMin).substr(0, 6) + " to " +
-                                         std::to_string(*a.rangeMax).substr(0, 6);
+    if (a.rangeMin && a.rangeMax)
+        tip += ", from " + std::to_string(*a.rangeMin).substr(0, 6) + " to " +
+               std::to_string(*a.rangeMax).substr(0, 6);
     if (!a.group.empty()) tip += ", group " + a.group;
     if (a.readOnly) tip += ", read-only";
     if (a.tag) tip += ", a tag name";
@@ -60,7 +63,8 @@ void InspectorWindow::Draw(bool& open) {
     }
     const ImGuiViewport* view = ImGui::GetMainViewport();
     const float width = std::min(420.f, view->Size.x - 16.f);
-    ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x - width - 8.f, view->Pos.y + 96.f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x - width - 8.f, view->Pos.y + 96.f),
+                            ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(width, std::min(640.f, view->Size.y * 0.7f)), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.92f);
     if (!ImGui::Begin("Inspector", &open)) {
@@ -86,7 +90,8 @@ void InspectorWindow::Draw(bool& open) {
     if (!_status.empty()) ImGui::TextWrapped("%s", _status.c_str());
     ImGui::TextDisabled("Right-click an object in the world to select it.");
 
-    if (ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.35f), true)) DrawHierarchy();
+    if (ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.35f), true))
+        DrawHierarchy();
     ImGui::EndChild();
     if (Engine::SceneObject* selected = _inspector.Selected()) {
         if (ImGui::BeginChild("selected", ImVec2(0, 0), true)) DrawSelected(*selected);
@@ -128,7 +133,8 @@ void InspectorWindow::DrawObject(Engine::SceneObject& object, const std::string&
     if (_search[0]) {
         // While searching, matches are listed flat with their paths.
         if (Contains(object.Name(), _search) && ImGui::Selectable(path.c_str(), selected)) Select(&object);
-        for (const auto& child : object.Children()) DrawObject(*child, path + "/" + child->Name());
+        for (const auto& child : object.Children())
+            DrawObject(*child, path + "/" + child->Name());
         ImGui::PopID();
         return;
     }
@@ -137,16 +143,19 @@ void InspectorWindow::DrawObject(Engine::SceneObject& object, const std::string&
     if (object.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (_reveal) {
         const Engine::SceneObject* s = _inspector.Selected();
-        while (s && s != &object) s = s->Parent();
+        while (s && s != &object)
+            s = s->Parent();
         if (s && s != _inspector.Selected()) ImGui::SetNextItemOpen(true);
     }
-    if (!object.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    if (!object.ActiveInHierarchy())
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     const bool open = ImGui::TreeNodeEx(object.Name().c_str(), flags);
     if (!object.ActiveInHierarchy()) ImGui::PopStyleColor();
     if (selected && _reveal) ImGui::SetScrollHereY();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) Select(&object);
     if (open) {
-        for (const auto& child : object.Children()) DrawObject(*child, path + "/" + child->Name());
+        for (const auto& child : object.Children())
+            DrawObject(*child, path + "/" + child->Name());
         ImGui::TreePop();
     }
     ImGui::PopID();
@@ -170,10 +179,12 @@ void InspectorWindow::DrawSelected(Engine::SceneObject& object) {
             for (const Engine::FieldInfo& f : info->fields) {
                 if (!f.attributes.header.empty()) {
                     ImGui::Dummy(ImVec2(0.f, 8.f)); // the space above a header
-                    ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_HeaderActive), "%s", f.attributes.header.c_str());
+                    ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_HeaderActive), "%s",
+                                       f.attributes.header.c_str());
                     ImGui::Separator();
                 }
-                DrawValue(FieldRef{component.get(), &object, f.name}, FieldView{f.name, f.attributes, f.typeName});
+                DrawValue(FieldRef{component.get(), &object, f.name},
+                          FieldView{f.name, f.attributes, f.typeName});
             }
             if (info->fields.empty()) ImGui::TextDisabled("no editor-set fields");
         }
@@ -194,7 +205,8 @@ void InspectorWindow::DrawValue(const FieldRef& ref, const FieldView& view) {
         value = v;
     } else if (value.is_number_integer()) {
         int v = value.get<int>();
-        changed = a.rangeMin && a.rangeMax ? ImGui::SliderInt(label, &v, static_cast<int>(*a.rangeMin), static_cast<int>(*a.rangeMax))
+        changed = a.rangeMin && a.rangeMax ? ImGui::SliderInt(label, &v, static_cast<int>(*a.rangeMin),
+                                                              static_cast<int>(*a.rangeMax))
                                            : ImGui::DragInt(label, &v);
         value = v;
     } else if (value.is_number()) {
@@ -204,16 +216,19 @@ void InspectorWindow::DrawValue(const FieldRef& ref, const FieldView& view) {
         value = v;
     } else if (AllNumbers(value)) {
         float v[4] = {};
-        for (size_t i = 0; i < value.size(); ++i) v[i] = value[i].get<float>();
+        for (size_t i = 0; i < value.size(); ++i)
+            v[i] = value[i].get<float>();
         const int n = static_cast<int>(value.size());
         changed = ImGui::DragScalarN(label, ImGuiDataType_Float, v, n, 0.01f);
-        for (int i = 0; i < n; ++i) value[static_cast<size_t>(i)] = v[i];
+        for (int i = 0; i < n; ++i)
+            value[static_cast<size_t>(i)] = v[i];
     } else if (value.is_string()) {
         char buffer[256];
         const std::string text = value.get<std::string>();
         std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-        changed = a.multiline ? ImGui::InputTextMultiline(label, buffer, sizeof buffer, ImVec2(0, 60))
-                              : ImGui::InputText(label, buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+        changed = a.multiline
+                      ? ImGui::InputTextMultiline(label, buffer, sizeof buffer, ImVec2(0, 60))
+                      : ImGui::InputText(label, buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
         value = std::string(buffer);
     } else {
         // References and lists: shown, edited in the files.
@@ -221,7 +236,8 @@ void InspectorWindow::DrawValue(const FieldRef& ref, const FieldView& view) {
         if (text.size() > 48) text = text.substr(0, 45) + "...";
         ImGui::TextDisabled("%s: %s", label, text.c_str());
     }
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", Tooltip(view).c_str());
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", Tooltip(view).c_str());
     ImGui::EndDisabled();
     if (changed) {
         std::string error;

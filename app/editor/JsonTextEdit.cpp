@@ -22,7 +22,8 @@ struct Scanner {
     const std::string& text;
 
     size_t Ws(size_t i) const {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
         return i;
     }
     char At(size_t i) const {
@@ -32,8 +33,10 @@ struct Scanner {
     size_t StringEnd(size_t i) const { // i at the opening quote
         for (++i;; ++i) {
             const char c = At(i);
-            if (c == '\\') ++i;
-            else if (c == '"') return i + 1;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                return i + 1;
         }
     }
     // The end of the value that starts at i (i at its first character).
@@ -44,9 +47,12 @@ struct Scanner {
             int depth = 0;
             for (;; ++i) {
                 const char d = At(i);
-                if (d == '"') i = StringEnd(i) - 1;
-                else if (d == '{' || d == '[') ++depth;
-                else if ((d == '}' || d == ']') && --depth == 0) return i + 1;
+                if (d == '"')
+                    i = StringEnd(i) - 1;
+                else if (d == '{' || d == '[')
+                    ++depth;
+                else if ((d == '}' || d == ']') && --depth == 0)
+                    return i + 1;
             }
         }
         while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && text[i] != ' ' &&
@@ -107,7 +113,8 @@ void Replace(std::string& text, Span span, const json& value) {
     if (old == value) return;
     if (old.is_array() && value.is_array() && old.size() == value.size()) {
         const auto elements = scan.Elements(span);
-        for (size_t k = elements.size(); k-- > 0;) Replace(text, elements[k], value[k]); // back to front
+        for (size_t k = elements.size(); k-- > 0;)
+            Replace(text, elements[k], value[k]); // back to front
         return;
     }
     text.replace(span.begin, span.end - span.begin, value.dump());
@@ -118,7 +125,8 @@ std::string IndentAt(const std::string& text, size_t i) {
     const size_t lineStart = text.rfind('\n', i);
     const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
     size_t to = from;
-    while (to < text.size() && (text[to] == ' ' || text[to] == '\t')) ++to;
+    while (to < text.size() && (text[to] == ' ' || text[to] == '\t'))
+        ++to;
     return text.substr(from, to - from);
 }
 
@@ -135,7 +143,8 @@ json ShortFloats(const json& value) {
     }
     if (value.is_array() || value.is_object()) {
         json out = value;
-        for (auto& item : out) item = ShortFloats(item);
+        for (auto& item : out)
+            item = ShortFloats(item);
         return out;
     }
     return value;
@@ -159,9 +168,11 @@ bool SetJsonValue(std::string& text, const std::string& pointer, const json& val
                 at = elements[index];
                 continue;
             }
-            if (text[at.begin] != '{') throw std::runtime_error("'" + token + "' leads into a value that is not an object");
+            if (text[at.begin] != '{')
+                throw std::runtime_error("'" + token + "' leads into a value that is not an object");
             const auto members = scan.Members(at);
-            auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == token; });
+            auto it =
+                std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == token; });
             if (it != members.end()) {
                 at = it->value;
                 continue;
@@ -176,7 +187,8 @@ bool SetJsonValue(std::string& text, const std::string& pointer, const json& val
                 const size_t lineStart = text.rfind('\n', last.keyStart);
                 const bool ownLine = lineStart != std::string::npos && lineStart > at.begin &&
                                      text.find_first_not_of(" \t", lineStart + 1) == last.keyStart;
-                text.insert(last.value.end, ownLine ? ",\n" + IndentAt(text, last.keyStart) + entry : ", " + entry);
+                text.insert(last.value.end,
+                            ownLine ? ",\n" + IndentAt(text, last.keyStart) + entry : ", " + entry);
             }
             return true;
         }

@@ -40,7 +40,8 @@ bool RecordReplay::Prepare(Options& options, std::string& error) {
     }
     options.dataDir = _replayData.string();
     Engine::Storage::SetDataDirectory(options.dataDir);
-    for (const auto& [key, value] : h.stored) Engine::Storage::SetInt(key, value);
+    for (const auto& [key, value] : h.stored)
+        Engine::Storage::SetInt(key, value);
     _replayer.emplace(std::move(recording));
     return true;
 }

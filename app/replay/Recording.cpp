@@ -14,7 +14,8 @@ using nlohmann::json;
 constexpr uint64_t ChecksumStart = 1469598103934665603ull;
 
 uint64_t Fold(uint64_t sum, std::string_view bytes) {
-    for (unsigned char c : bytes) sum = (sum ^ c) * 1099511628211ull;
+    for (unsigned char c : bytes)
+        sum = (sum ^ c) * 1099511628211ull;
     return sum;
 }
 
@@ -28,7 +29,8 @@ uint64_t ParseHex(const json& j) {
     const std::string& text = j.get_ref<const std::string&>();
     uint64_t v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-    if (ec != std::errc() || ptr != text.data() + text.size()) throw std::runtime_error("'" + text + "' is not a hex number");
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw std::runtime_error("'" + text + "' is not a hex number");
     return v;
 }
 
@@ -43,9 +45,12 @@ double Compact(float v) {
 
 const char* PhaseName(Engine::PointerPhase phase) {
     switch (phase) {
-    case Engine::PointerPhase::Down: return "down";
-    case Engine::PointerPhase::Move: return "move";
-    case Engine::PointerPhase::Up: return "up";
+    case Engine::PointerPhase::Down:
+        return "down";
+    case Engine::PointerPhase::Move:
+        return "move";
+    case Engine::PointerPhase::Up:
+        return "up";
     }
     return "move";
 }
@@ -63,17 +68,25 @@ Engine::InputEvent EventFrom(const json& j) {
         e.key = j.at(1).get<std::string>();
         return e;
     }
-    if (kind == "down") e.phase = Engine::PointerPhase::Down;
-    else if (kind == "move") e.phase = Engine::PointerPhase::Move;
-    else if (kind == "up") e.phase = Engine::PointerPhase::Up;
-    else throw std::runtime_error("unknown input event '" + kind + "'");
+    if (kind == "down")
+        e.phase = Engine::PointerPhase::Down;
+    else if (kind == "move")
+        e.phase = Engine::PointerPhase::Move;
+    else if (kind == "up")
+        e.phase = Engine::PointerPhase::Up;
+    else
+        throw std::runtime_error("unknown input event '" + kind + "'");
     e.pointerId = j.at(1).get<int>();
     e.position = {j.at(2).get<float>(), j.at(3).get<float>()};
     return e;
 }
 
-json WindowJson(glm::ivec2 w) { return json::array({w.x, w.y}); }
-glm::ivec2 WindowFrom(const json& j) { return {j.at(0).get<int>(), j.at(1).get<int>()}; }
+json WindowJson(glm::ivec2 w) {
+    return json::array({w.x, w.y});
+}
+glm::ivec2 WindowFrom(const json& j) {
+    return {j.at(0).get<int>(), j.at(1).get<int>()};
+}
 
 void ReadHeader(const json& j, RecordingHeader& h) {
     h.program = j.at("program").get<std::string>();
@@ -86,7 +99,8 @@ void ReadHeader(const json& j, RecordingHeader& h) {
         throw std::runtime_error("the window size is outside 64 to 8192 pixels");
     h.autopilot = j.at("autopilot").get<bool>();
     h.stored.clear();
-    for (const auto& [key, value] : j.at("stored").items()) h.stored[key] = value.get<int32_t>();
+    for (const auto& [key, value] : j.at("stored").items())
+        h.stored[key] = value.get<int32_t>();
 }
 
 void ReadLine(const json& j, Recording& out) {
@@ -109,7 +123,8 @@ void ReadLine(const json& j, Recording& out) {
     if (j.contains("dt")) f.delta = j.at("dt").get<float>();
     if (j.contains("window")) f.window = WindowFrom(j.at("window"));
     if (j.contains("input"))
-        for (const auto& e : j.at("input")) f.input.push_back(EventFrom(e));
+        for (const auto& e : j.at("input"))
+            f.input.push_back(EventFrom(e));
     out.frames.push_back(std::move(f));
 }
 
@@ -142,13 +157,15 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         out.header.version = header.at("version").get<int>();
         if (out.header.version != RecordingVersion) {
             error = "recording '" + path + "' is of format version " + std::to_string(out.header.version) +
-                    " (made by " + header.value("program", "an unknown program") + "); this program reads version " +
-                    std::to_string(RecordingVersion) + " only";
+                    " (made by " + header.value("program", "an unknown program") +
+                    "); this program reads version " + std::to_string(RecordingVersion) + " only";
             return false;
         }
-        json last = lines.size() < 2 || lines.back().empty() ? json() : json::parse(lines.back(), nullptr, false);
+        json last =
+            lines.size() < 2 || lines.back().empty() ? json() : json::parse(lines.back(), nullptr, false);
         if (!last.is_object() || !last.contains("end")) {
-            error = "recording '" + path + "' is cut short: it has no end line (did the run stop before it finished?)";
+            error = "recording '" + path +
+                    "' is cut short: it has no end line (did the run stop before it finished?)";
             return false;
         }
         const size_t bodySize = static_cast<size_t>(lines.back().data() - text.data());
@@ -158,11 +175,13 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         }
         ReadHeader(header, out.header);
         out.frameCount = last.at("end").get<int64_t>();
-        for (lineNo = 1; lineNo + 1 < lines.size(); ++lineNo) ReadLine(json::parse(lines[lineNo]), out);
+        for (lineNo = 1; lineNo + 1 < lines.size(); ++lineNo)
+            ReadLine(json::parse(lines[lineNo]), out);
         // Frames count up and stay below the end line's count, or a replay would pass some by.
         auto ordered = [&](const auto& list) {
             for (size_t k = 0; k < list.size(); ++k)
-                if (list[k].frame < 0 || list[k].frame >= out.frameCount || (k && list[k].frame <= list[k - 1].frame))
+                if (list[k].frame < 0 || list[k].frame >= out.frameCount ||
+                    (k && list[k].frame <= list[k - 1].frame))
                     return false;
             return true;
         };
@@ -185,10 +204,18 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, st
     }
     _checksum = ChecksumStart;
     json stored = json::object();
-    for (const auto& [key, value] : h.stored) stored[key] = value;
-    Line({{"recording", "cinema"}, {"version", h.version}, {"program", h.program}, {"scene", h.scene},
-          {"seed", h.seed}, {"frameTime", Compact(h.frameTime)}, {"timeScale", Compact(h.timeScale)}, {"window", WindowJson(h.window)},
-          {"autopilot", h.autopilot}, {"stored", stored}});
+    for (const auto& [key, value] : h.stored)
+        stored[key] = value;
+    Line({{"recording", "cinema"},
+          {"version", h.version},
+          {"program", h.program},
+          {"scene", h.scene},
+          {"seed", h.seed},
+          {"frameTime", Compact(h.frameTime)},
+          {"timeScale", Compact(h.timeScale)},
+          {"window", WindowJson(h.window)},
+          {"autopilot", h.autopilot},
+          {"stored", stored}});
     return true;
 }
 
@@ -198,7 +225,8 @@ void RecordingWriter::Frame(const RecordedFrame& f) {
     if (f.window) line["window"] = WindowJson(*f.window);
     if (!f.input.empty()) {
         json input = json::array();
-        for (const auto& e : f.input) input.push_back(EventJson(e));
+        for (const auto& e : f.input)
+            input.push_back(EventJson(e));
         line["input"] = std::move(input);
     }
     Line(line);
@@ -207,8 +235,10 @@ void RecordingWriter::Frame(const RecordedFrame& f) {
 void RecordingWriter::Check(const RecordedCheck& c) {
     json objects = json::object();
     for (const auto& [path, s] : c.changed)
-        objects[path] = json::array({s.active ? 1 : 0, s.position[0], s.position[1], s.position[2], Hex(s.fields)});
-    json line = {{"f", c.frame}, {"second", c.second}, {"digest", Hex(c.digest)}, {"objects", std::move(objects)}};
+        objects[path] =
+            json::array({s.active ? 1 : 0, s.position[0], s.position[1], s.position[2], Hex(s.fields)});
+    json line = {
+        {"f", c.frame}, {"second", c.second}, {"digest", Hex(c.digest)}, {"objects", std::move(objects)}};
     if (!c.gone.empty()) line["gone"] = c.gone;
     Line(line);
 }

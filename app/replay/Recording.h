@@ -10,8 +10,8 @@
 //   {"end":600,"checksum":"..."}
 // A frame line is written only for frames with input or a change of frame time or window size. A check
 // line lists only the objects whose state changed since the check before ([active, x, y, z] in tenths of a
-// millimetre, and a fold of their components' fields) and those that are gone. The checksum (64-bit FNV-1a) covers every byte before the last line,
-// so a damaged or cut-short file is refused rather than replayed.
+// millimetre, and a fold of their components' fields) and those that are gone. The checksum (64-bit FNV-1a)
+// covers every byte before the last line, so a damaged or cut-short file is refused rather than replayed.
 #include <cstdint>
 #include <fstream>
 #include <map>

@@ -9,7 +9,8 @@
 namespace App {
 
 RunReplayer::RunReplayer(Recording recording)
-    : _recording(std::move(recording)), _delta(_recording.header.frameTime), _window(_recording.header.window) {}
+    : _recording(std::move(recording)), _delta(_recording.header.frameTime),
+      _window(_recording.header.window) {}
 
 float RunReplayer::BeforeStep(glm::ivec2& window) {
     const auto& frames = _recording.frames;
@@ -17,7 +18,8 @@ float RunReplayer::BeforeStep(glm::ivec2& window) {
         const RecordedFrame& f = frames[_nextFrame++];
         if (f.delta) _delta = *f.delta;
         if (f.window) _window = *f.window;
-        for (const auto& e : f.input) Engine::Input::Queue(e);
+        for (const auto& e : f.input)
+            Engine::Input::Queue(e);
     }
     window = _window;
     return _delta;
@@ -28,16 +30,20 @@ bool RunReplayer::AfterStep(const Engine::Scene& scene) {
     const auto& checks = _recording.checks;
     if (_nextCheck < checks.size() && checks[_nextCheck].frame == frame) {
         const RecordedCheck& c = checks[_nextCheck++];
-        for (const auto& [path, state] : c.changed) _recorded[path] = state;
-        for (const auto& path : c.gone) _recorded.erase(path);
+        for (const auto& [path, state] : c.changed)
+            _recorded[path] = state;
+        for (const auto& path : c.gone)
+            _recorded.erase(path);
         const SceneState live = CaptureState(scene);
         if (StateDigest(live) != c.digest) {
             _mismatch = true;
             std::map<std::string, std::pair<const ObjectState*, const ObjectState*>> differing;
             for (const auto& [path, state] : _recorded) {
                 auto it = live.find(path);
-                if (it == live.end()) differing[path] = {&state, nullptr};
-                else if (!(it->second == state)) differing[path] = {&state, &it->second};
+                if (it == live.end())
+                    differing[path] = {&state, nullptr};
+                else if (!(it->second == state))
+                    differing[path] = {&state, &it->second};
             }
             for (const auto& [path, state] : live)
                 if (!_recorded.contains(path)) differing[path] = {nullptr, &state};
@@ -54,9 +60,11 @@ bool RunReplayer::AfterStep(const Engine::Scene& scene) {
             std::ostringstream out;
             char second[32];
             std::snprintf(second, sizeof second, "%.2f", c.second);
-            out << "replay: mismatch at frame " << frame << " (game second " << second << "): " << differing.size()
-                << " objects differ" << (tops < differing.size() ? " (listed: the tops of differing subtrees)" : "");
-            for (const auto& line : lines) out << "\n" << line;
+            out << "replay: mismatch at frame " << frame << " (game second " << second
+                << "): " << differing.size() << " objects differ"
+                << (tops < differing.size() ? " (listed: the tops of differing subtrees)" : "");
+            for (const auto& line : lines)
+                out << "\n" << line;
             if (tops > lines.size()) out << "\n  ... and " << tops - lines.size() << " more";
             if (differing.empty()) out << "\n  (the objects' order or names differ)";
             _difference = out.str();

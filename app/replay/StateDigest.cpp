@@ -13,17 +13,21 @@
 namespace App {
 namespace {
 
-uint64_t Fold(uint64_t digest, uint64_t v) { return (digest ^ v) * 1099511628211ull; }
+uint64_t Fold(uint64_t digest, uint64_t v) {
+    return (digest ^ v) * 1099511628211ull;
+}
 constexpr uint64_t DigestStart = 1469598103934665603ull;
 
 uint64_t FieldsOf(const Engine::SceneObject& o) {
     uint64_t digest = DigestStart;
     for (const auto& c : o.Components()) {
         const Engine::TypeInfo* info = Engine::Registry::Of(*c);
-        // A renderer makes its materials when it is first drawn: a window run and a headless one differ there.
+        // A renderer makes its materials when it is first drawn: a window run and a headless one differ
+        // there.
         if (!info || dynamic_cast<const Engine::Renderer*>(c.get())) continue;
         const void* fields = info->cast(*c);
-        for (const Engine::FieldInfo& f : info->fields) digest = Fold(digest, std::hash<std::string>{}(f.write(fields).dump()));
+        for (const Engine::FieldInfo& f : info->fields)
+            digest = Fold(digest, std::hash<std::string>{}(f.write(fields).dump()));
     }
     return digest;
 }
@@ -34,7 +38,8 @@ ObjectState StateOf(const Engine::SceneObject& o) {
     s.active = o.ActiveInHierarchy();
     const Engine::Vec3 p = o.GetTransform().Position();
     const float c[3] = {p.x, p.y, p.z};
-    for (int i = 0; i < 3; ++i) s.position[i] = static_cast<int64_t>(std::lround(c[i] * 1e4f));
+    for (int i = 0; i < 3; ++i)
+        s.position[i] = static_cast<int64_t>(std::lround(c[i] * 1e4f));
     return s;
 }
 
@@ -73,7 +78,8 @@ uint64_t StateDigest(const Engine::Scene& scene) {
         digest = Fold(digest, std::hash<std::string>{}(o.Name()));
         digest = Fold(digest, o.ActiveInHierarchy());
         const Engine::Vec3 p = o.GetTransform().Position();
-        for (float c : {p.x, p.y, p.z}) digest = Fold(digest, static_cast<uint64_t>(static_cast<int64_t>(std::lround(c * 1e4f))));
+        for (float c : {p.x, p.y, p.z})
+            digest = Fold(digest, static_cast<uint64_t>(static_cast<int64_t>(std::lround(c * 1e4f))));
     });
     return digest;
 }
@@ -83,7 +89,8 @@ uint64_t StateDigest(const SceneState& state) {
     for (const auto& [path, s] : state) {
         digest = Fold(digest, std::hash<std::string>{}(path));
         digest = Fold(digest, s.active);
-        for (int64_t c : s.position) digest = Fold(digest, static_cast<uint64_t>(c));
+        for (int64_t c : s.position)
+            digest = Fold(digest, static_cast<uint64_t>(c));
         digest = Fold(digest, s.fields);
     }
     return digest;

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path Root = fs::weakly_canonical(fs::path(CINEMA_ASSETS_DIR) / "..");
-const std::set<std::string> Folders = {"app", "assets", "bench", "debug", "docs", "engine", "game", "scripts",
-                                       "tests", "toolkit"};
+const std::set<std::string> Folders = {"app",    "assets", "bench",   "debug", "docs",
+                                       "engine", "game",   "scripts", "tests", "toolkit"};
 
 struct Page {
     fs::path file;
@@ -57,8 +57,10 @@ std::vector<std::string> Commands(const std::string& text, const std::string& la
 // Fails a normal page; for a pending one it only says what is missing.
 void Report(const Page& page, const std::string& what) {
     const std::string where = fs::relative(page.file, Root).string() + ": " + what;
-    if (page.pending) std::cout << "pending " << where << "\n";
-    else ADD_FAILURE() << where;
+    if (page.pending)
+        std::cout << "pending " << where << "\n";
+    else
+        ADD_FAILURE() << where;
 }
 
 TEST(Docs, EveryNamedPathAndLinkExists) {
@@ -86,10 +88,14 @@ TEST(Docs, EveryShownCommandRunsOrItsProgramExists) {
     for (const Page& page : Pages()) {
         for (std::string command : Commands(page.text, "sh")) {
             const std::string built = "build/debug/cinema";
-            if (command.rfind(built, 0) == 0) command = "'" + std::string(CINEMA_EXE) + "'" + command.substr(built.size());
-            const auto r = AppTest::RunCommand("cd '" + Root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command);
+            if (command.rfind(built, 0) == 0)
+                command = "'" + std::string(CINEMA_EXE) + "'" + command.substr(built.size());
+            const auto r = AppTest::RunCommand("cd '" + Root.string() +
+                                               "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command);
             ++run;
-            if (r.exitCode != 0) Report(page, "`" + command + "` exited with " + std::to_string(r.exitCode) + ":\n" + r.output);
+            if (r.exitCode != 0)
+                Report(page,
+                       "`" + command + "` exited with " + std::to_string(r.exitCode) + ":\n" + r.output);
         }
         for (const std::string& line : Commands(page.text, "bash")) {
             std::istringstream parts(std::regex_replace(line, std::regex("&&|\\|\\||;"), "\n"));

@@ -53,9 +53,12 @@ struct EditedGame : testing::Test {
         return text.replace(at, what.size(), with);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) host.Step(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            host.Step(1.f / 60.f);
     }
-    Engine::SceneObject* Level() { return host.GetScene().FindObjectOfType<LevelManager>()->GetCurrentLevelObject(); }
+    Engine::SceneObject* Level() {
+        return host.GetScene().FindObjectOfType<LevelManager>()->GetCurrentLevelObject();
+    }
     int32_t LevelPrice() { return Level()->GetComponentInChildren<LevelZone>()->UnlockMoney(); }
 
     TempDir dir;
@@ -96,10 +99,12 @@ TEST_F(EditedGame, AMalformedFileIsRefusedAndTheLastGoodLevelKeepsRunning) {
         const char* message;
     } cases[] = {
         {"levels/level1.json", level.substr(0, level.size() / 2), "levels/level1.json: not valid JSON"},
-        {"levels/level1.json", Replaced("levels/level1.json", "\"unlockMoney\": 60", "\"unlockMoney\": \"lots\""),
+        {"levels/level1.json",
+         Replaced("levels/level1.json", "\"unlockMoney\": 60", "\"unlockMoney\": \"lots\""),
          "levels/level1.json"},
         {"templates/zone_level.json", "{\"name\": \"Zone\", \"children\": 3}", "templates/zone_level.json"},
-        {"settings/SMoneySettings.json", Replaced("settings/SMoneySettings.json", "\"uiMoveDuration\": 0.6", "\"uiMoveDuration\": []"),
+        {"settings/SMoneySettings.json",
+         Replaced("settings/SMoneySettings.json", "\"uiMoveDuration\": 0.6", "\"uiMoveDuration\": []"),
          "settings/SMoneySettings.json"},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,8 @@ struct InspectedGame : testing::Test {
         ASSERT_NE(at, std::string::npos) << what;
         expected[file].replace(at, what.size(), with);
         const auto now = Files(assets);
-        for (const auto& [name, text] : expected) EXPECT_EQ(now.at(name), text) << name;
+        for (const auto& [name, text] : expected)
+            EXPECT_EQ(now.at(name), text) << name;
     }
 
     TempDir dir;
@@ -123,15 +124,18 @@ TEST_F(InspectedGame, SaveWritesTemplateFieldsAndPlacementsWhereTheyStand) {
     ASSERT_TRUE(inspector.SaveToFiles(message)) << message;
     EXPECT_EQ(message, "Saved 2 values to levels/level1.json, templates/player.json");
     auto expected = original;
-    expected["templates/player.json"].replace(expected["templates/player.json"].find("\"moveSpeed\": 4.6"), 16,
-                                              "\"moveSpeed\": 4.2");
-    const std::string place = "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -5\n";
+    expected["templates/player.json"].replace(expected["templates/player.json"].find("\"moveSpeed\": 4.6"),
+                                              16, "\"moveSpeed\": 4.2");
+    const std::string place =
+        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -5\n";
     const size_t at = expected["levels/level1.json"].find(place);
     ASSERT_NE(at, std::string::npos);
-    expected["levels/level1.json"].replace(at, place.size(),
-                                           "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -4.5\n");
+    expected["levels/level1.json"].replace(
+        at, place.size(),
+        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -4.5\n");
     const auto now = Files(assets);
-    for (const auto& [name, text] : expected) EXPECT_EQ(now.at(name), text) << name;
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(now.at(name), text) << name;
 
     // A field that no file sets goes into the component's own entry.
     ASSERT_TRUE(inspector.Set({&mover, &player, "rotationSpeed"}, 20, error)) << error;
@@ -144,11 +148,13 @@ TEST_F(InspectedGame, PicksWhatIsUnderThePointer) {
     Engine::SceneObject& player = Find<PlayerMover>().GetSceneObject();
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_TRUE(camera);
-    const Engine::Vec3 screen = camera->WorldToScreenPoint(player.GetTransform().Position() + Engine::Vec3(0, 1, 0));
+    const Engine::Vec3 screen =
+        camera->WorldToScreenPoint(player.GetTransform().Position() + Engine::Vec3(0, 1, 0));
     Engine::SceneObject* hit = inspector.PickAt(Engine::Vec2(screen));
     ASSERT_TRUE(hit);
     bool inPlayer = false;
-    for (Engine::SceneObject* o = hit; o; o = o->Parent()) inPlayer = inPlayer || o == &player;
+    for (Engine::SceneObject* o = hit; o; o = o->Parent())
+        inPlayer = inPlayer || o == &player;
     EXPECT_TRUE(inPlayer) << hit->Name();
     EXPECT_EQ(inspector.PickAt(Engine::Vec2(-500, -500)), nullptr);
 }

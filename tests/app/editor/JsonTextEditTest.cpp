@@ -19,13 +19,16 @@ struct EditCase {
 };
 
 TEST(JsonTextEdit, ChangesOnlyTheValue) {
-    const std::string level = "{\n  \"name\": \"Level\",\n  \"children\": [\n    {\n      \"name\": \"Zone\",\n"
-                              "      \"position\": [\n        -1.5,\n        0,\n        -9.2\n      ]\n    }\n  ]\n}\n";
+    const std::string level =
+        "{\n  \"name\": \"Level\",\n  \"children\": [\n    {\n      \"name\": \"Zone\",\n"
+        "      \"position\": [\n        -1.5,\n        0,\n        -9.2\n      ]\n    }\n  ]\n}\n";
     const EditCase cases[] = {
-        {"a number", "{ \"a\": 1,  \"b\":   60 , \"c\": [1] }", "/b", 75, "{ \"a\": 1,  \"b\":   75 , \"c\": [1] }"},
+        {"a number", "{ \"a\": 1,  \"b\":   60 , \"c\": [1] }", "/b", 75,
+         "{ \"a\": 1,  \"b\":   75 , \"c\": [1] }"},
         {"an array keeps its lines", level, "/children/0/position", json{-1.5, 2.25, -9.2},
          Replace(level, "        0,\n", "        2.25,\n")},
-        {"a string with escapes", R"({"t": "say \"hi\"", "u": 1})", "/u", 2, R"({"t": "say \"hi\"", "u": 2})"},
+        {"a string with escapes", R"({"t": "say \"hi\"", "u": 1})", "/u", 2,
+         R"({"t": "say \"hi\"", "u": 2})"},
         {"a key with a slash", R"({"a/b": {"c": true}})", "/a~1b/c", false, R"({"a/b": {"c": false}})"},
         {"a new key on its own line", level, "/children/0/active", false,
          Replace(level, "        -9.2\n      ]\n", "        -9.2\n      ],\n      \"active\": false\n")},

@@ -33,15 +33,17 @@ struct RecordingFile : testing::Test {
         f.frame = 3;
         f.delta = 0.0171234f;
         f.window = glm::ivec2(720, 1280);
-        f.input = {{Engine::InputEvent::Kind::Pointer, Engine::PointerPhase::Down, 11, {270.123f, 1.f / 3.f}, {}},
-                   {Engine::InputEvent::Kind::Pointer, Engine::PointerPhase::Up, 0, {-1e-7f, 5e6f}, {}},
-                   {Engine::InputEvent::Kind::Key, Engine::PointerPhase::Down, 0, {}, "F1"}};
+        f.input = {
+            {Engine::InputEvent::Kind::Pointer, Engine::PointerPhase::Down, 11, {270.123f, 1.f / 3.f}, {}},
+            {Engine::InputEvent::Kind::Pointer, Engine::PointerPhase::Up, 0, {-1e-7f, 5e6f}, {}},
+            {Engine::InputEvent::Kind::Key, Engine::PointerPhase::Down, 0, {}, "F1"}};
         w.Frame(f);
         App::RecordedCheck c;
         c.frame = 60;
         c.second = 1.0000062584877;
         c.digest = 0xabfb46536648dc4bull;
-        c.changed = {{"Level1/Player", {true, {12345, 0, -50000}, 0xc0ffee0123456789ull}}, {"UI/Panel#2", {false, {0, 0, 0}}}};
+        c.changed = {{"Level1/Player", {true, {12345, 0, -50000}, 0xc0ffee0123456789ull}},
+                     {"UI/Panel#2", {false, {0, 0, 0}}}};
         c.gone = {"Level1/Popcorn#3"};
         w.Check(c);
         ASSERT_TRUE(w.Close(61));
@@ -84,7 +86,8 @@ TEST_F(RecordingFile, ReadsBackExactly) {
     ASSERT_EQ(r.checks.size(), 1u);
     EXPECT_EQ(r.checks[0].digest, 0xabfb46536648dc4bull);
     EXPECT_EQ(r.checks[0].second, 1.0000062584877);
-    EXPECT_EQ(r.checks[0].changed.at("Level1/Player"), (App::ObjectState{true, {12345, 0, -50000}, 0xc0ffee0123456789ull}));
+    EXPECT_EQ(r.checks[0].changed.at("Level1/Player"),
+              (App::ObjectState{true, {12345, 0, -50000}, 0xc0ffee0123456789ull}));
     EXPECT_FALSE(r.checks[0].changed.at("UI/Panel#2").active);
     EXPECT_EQ(r.checks[0].gone, std::vector<std::string>{"Level1/Popcorn#3"});
 }
@@ -102,7 +105,8 @@ TEST_F(RecordingFile, RefusesWhatCantBeTrusted) {
         {"cut at the end line", good.substr(0, lastLine), "is cut short"},
         {"cut mid-line", good.substr(0, good.size() / 2), "is cut short"},
         {"a value changed", tampered, "is damaged: its checksum does not match"},
-        {"another version", otherVersion, "is of format version 2 (made by cinema 0.1); this program reads version 1"},
+        {"another version", otherVersion,
+         "is of format version 2 (made by cinema 0.1); this program reads version 1"},
         {"not a recording", "{\"objects\": []}\n", "is not a cinema recording"},
         {"empty", "", "is not a cinema recording"},
     };
@@ -130,7 +134,11 @@ TEST(RecordingContent, RefusesFramesOutOfOrderAndImpossibleWindows) {
     } cases[] = {
         {"frames out of order", {540, 960}, {5, 3}, 10, "frames are out of order or past its end"},
         {"a frame past the end", {540, 960}, {5, 12}, 10, "frames are out of order or past its end"},
-        {"a tiny window", {10, 10}, {}, 10, "line 1 is malformed: the window size is outside 64 to 8192 pixels"},
+        {"a tiny window",
+         {10, 10},
+         {},
+         10,
+         "line 1 is malformed: the window size is outside 64 to 8192 pixels"},
     };
     for (const Case& c : cases) {
         App::RecordingHeader h;
@@ -138,7 +146,8 @@ TEST(RecordingContent, RefusesFramesOutOfOrderAndImpossibleWindows) {
         App::RecordingWriter w;
         std::string error;
         ASSERT_TRUE(w.Open(path, h, error)) << error;
-        for (int64_t f : c.frames) w.Frame({f, 0.02f, std::nullopt, {}});
+        for (int64_t f : c.frames)
+            w.Frame({f, 0.02f, std::nullopt, {}});
         ASSERT_TRUE(w.Close(c.end));
         Recording r;
         EXPECT_FALSE(App::ReadRecording(path, r, error)) << c.name;

@@ -31,7 +31,8 @@ TEST(Replay, AnAutopilotRunOf120GameSecondsReplaysToTheSameDigest) {
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
     const auto play = Cinema("--replay '" + dir / "run.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 0) << play.output;
-    EXPECT_NE(play.output.find("replay: 7200 frames, 120 state checks matched"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("replay: 7200 frames, 120 state checks matched"), std::string::npos)
+        << play.output;
     ASSERT_FALSE(DigestLine(rec.output).empty()) << rec.output;
     EXPECT_EQ(DigestLine(play.output), DigestLine(rec.output));
     // The autopilot's finger is in the file: the replay moves the character by the recorded input.
@@ -49,16 +50,18 @@ TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
     TempDir dir;
     const std::string assets = CINEMA_ASSETS_DIR;
     const std::string scene = dir / "main.json", level = dir / "level1.json";
-    AppTest::Spit(scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"", "\"" + level + "\""));
+    AppTest::Spit(
+        scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"", "\"" + level + "\""));
     const std::string levelText = Slurp(assets + "/levels/level1.json");
     const auto tuned = [&](const std::string& speed) {
-        AppTest::Spit(level, Replaced(levelText, "\"name\": \"Player\",",
-                              "\"name\": \"Player\", \"override\": {\".\": {\"PlayerMover\": {\"moveSpeed\": " +
-                                  speed + "}}},"));
+        AppTest::Spit(
+            level, Replaced(levelText, "\"name\": \"Player\",",
+                            "\"name\": \"Player\", \"override\": {\".\": {\"PlayerMover\": {\"moveSpeed\": " +
+                                speed + "}}},"));
     };
     tuned("4.6");
-    const auto rec = Cinema("--headless --autopilot --seconds 20 --seed 5 --scene '" + scene + "' --data-dir '" +
-                            dir / "data" + "' --record '" + dir / "run.jsonl" + "'");
+    const auto rec = Cinema("--headless --autopilot --seconds 20 --seed 5 --scene '" + scene +
+                            "' --data-dir '" + dir / "data" + "' --record '" + dir / "run.jsonl" + "'");
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
     EXPECT_EQ(Cinema("--replay '" + dir / "run.jsonl" + "'").exitCode, 0);
 
@@ -66,8 +69,9 @@ TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
     const auto play = Cinema("--replay '" + dir / "run.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 1) << play.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(play.output, m,
-                                  std::regex(R"(replay: mismatch at frame (\d+) \(game second ([\d.]+)\): (\d+) objects differ)")))
+    ASSERT_TRUE(std::regex_search(
+        play.output, m,
+        std::regex(R"(replay: mismatch at frame (\d+) \(game second ([\d.]+)\): (\d+) objects differ)")))
         << play.output;
     const int frame = std::stoi(m[1]);
     EXPECT_GT(frame, 0);
@@ -76,7 +80,8 @@ TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
     // Each listed object names its recorded and its replayed state, and they differ.
     std::smatch o;
     const std::string state = R"(((?:in)?active at \([^)]*\)|absent))";
-    ASSERT_TRUE(std::regex_search(play.output, o, std::regex("\n  (\\S+): recorded " + state + ", replayed " + state)))
+    ASSERT_TRUE(std::regex_search(play.output, o,
+                                  std::regex("\n  (\\S+): recorded " + state + ", replayed " + state)))
         << play.output;
     EXPECT_NE(o[2].str(), o[3].str()) << o[0];
 }
@@ -104,7 +109,8 @@ TEST(Replay, KeptRecordingsStillMatch) {
         if (entry.path().extension() != ".jsonl") continue;
         ++count;
         const auto play = Cinema("--replay '" + entry.path().string() + "'");
-        EXPECT_EQ(play.exitCode, 0) << entry.path() << " (re-record with scripts/rerecord if the change was meant)\n"
+        EXPECT_EQ(play.exitCode, 0) << entry.path()
+                                    << " (re-record with scripts/rerecord if the change was meant)\n"
                                     << play.output;
     }
     EXPECT_GE(count, 2);
@@ -124,8 +130,8 @@ TEST(Replay, AWindowRunReplaysHeadlessAndWatched) {
     const auto play = Cinema("--replay '" + dir / "run.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_NE(play.output.find("state checks matched"), std::string::npos) << play.output;
-    const auto watched = AppTest::RunCommand("DISPLAY=" + display + " '" + std::string(CINEMA_EXE) + "' --replay '" +
-                                             dir / "run.jsonl" + "' --watch");
+    const auto watched = AppTest::RunCommand("DISPLAY=" + display + " '" + std::string(CINEMA_EXE) +
+                                             "' --replay '" + dir / "run.jsonl" + "' --watch");
     EXPECT_EQ(watched.exitCode, 0) << watched.output;
     EXPECT_NE(watched.output.find("state checks matched"), std::string::npos) << watched.output;
 }
