@@ -6,8 +6,12 @@
 #include "app/cli/Options.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
+#include "app/editor/HotReload.h"
+#include "app/editor/InspectorWindow.h"
+#include "app/replay/RecordReplay.h"
 #include "app/scene/SceneHost.h"
 #include "debug/DebugTypes.h"
+#include "debug/InspectorSwitch.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,10 +36,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Try 'cinema --help'.\n");
         return parsed.exitCode;
     }
-    const App::Options& options = *parsed.options;
+    App::Options options = *parsed.options;
     if (options.help) {
         std::printf("%s", App::Usage().c_str());
         return 0;
+    }
+    App::RecordReplay recordReplay;
+    if (std::string error; !recordReplay.Prepare(options, error)) {
+        std::fprintf(stderr, "cinema: %s\n", error.c_str());
+        return 2;
     }
     if (!options.scenePath.empty() && !std::filesystem::is_regular_file(options.scenePath)) {
         std::fprintf(stderr, "cinema: --scene '%s': no such file\n", options.scenePath.c_str());
@@ -60,18 +69,28 @@ int main(int argc, char** argv) {
     std::optional<App::Autopilot> autopilot;
     // Headless runs stay silent; the game raises its sound events all the same.
     App::AudioOutput audio;
+    // Level builders see their data file changes at once; a replay plays the files it was recorded with.
+    std::optional<App::HotReload> hotReload;
+    if (options.editor && !recordReplay.Replaying()) hotReload.emplace(host);
+    App::InspectorWindow inspector(host.GetScene());
+    if (options.editor) InspectorSwitch::Open();
     hooks.start = [&](std::string& error) {
-        if (!host.Load(error)) return false;
+        if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
         if (!options.headless && !options.benchRenderFrames)
             audio.Open(std::string(CINEMA_ASSETS_DIR) + "/audio/sounds.json");
         if (options.autopilot) autopilot.emplace();
         return true;
     };
-    hooks.input = [&](const std::vector<App::InputEvent>& events) { host.Input(events); };
+    hooks.input = [&](const std::vector<App::InputEvent>& events) {
+        if (!recordReplay.Replaying()) host.Input(events);
+    };
     hooks.step = [&](float dt) {
+        if (hotReload) hotReload->Poll(dt);
+        dt = recordReplay.BeforeStep(dt, host);
         if (autopilot) autopilot->Step(host.GetScene());
         host.Step(dt);
         audio.Update();
+        if (!recordReplay.AfterStep(dt, host)) runner.RequestQuit();
         if (Engine::Time::TargetFrameRate() > 0) runner.SetTargetFrameRate(Engine::Time::TargetFrameRate());
     };
     hooks.collect = [&](App::RenderList& list) { host.Collect(list); };
@@ -85,8 +104,19 @@ int main(int argc, char** argv) {
             Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
         }
     });
+    runner.AddGuiDraw([&] {
+        try {
+            if (bool open = InspectorSwitch::IsOpen()) {
+                inspector.Draw(open);
+                if (!open) InspectorSwitch::Close();
+            }
+            if (hotReload) hotReload->DrawOverlay();
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("Editor tools stopped this frame: ") + e.what());
+        }
+    });
     const int code = runner.Run();
     // Closed, interrupted or at the end of its run: the game saves while its scene is still there.
     Engine::Application::NotifyQuitting();
-    return code;
+    return recordReplay.Finish(code, host);
 }

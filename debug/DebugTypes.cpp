@@ -3,6 +3,7 @@
 #include "debug/BuildManager.h"
 #include "debug/DebugManager.h"
 #include "debug/FPSCounter.h"
+#include "debug/InspectorSwitch.h"
 #include "debug/RuntimeEditor.h"
 #include "debug/SelectGizmos.h"
 #include "engine/data/EngineTypes.h"
@@ -17,4 +18,5 @@ void RegisterDebugTypes() {
     Engine::Registry::Register<Project::Scripts::Utils::SelectGizmos>("SelectGizmos");
     Engine::Registry::Register<Toolkit::FPSCounter>("FPSCounter");
     Engine::Registry::Register<BuildManager>("BuildManager");
+    Engine::Registry::Register<InspectorSwitch>("InspectorSwitch");
 }

@@ -47,10 +47,15 @@ std::string Usage() {
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen)\n"
            "  --time-scale X       game time per real second (default 1)\n"
-           "  --editor             development mode (editor paths for save files, tester tools)\n"
+           "  --editor             development mode: the live inspector, hot reload of the data files,\n"
+           "                       editor paths for save files, tester tools\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
            "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
-           "  --msaa N             multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)\n";
+           "  --msaa N             multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)\n"
+           "  --record FILE        record the run (input, seed, state checks) to FILE\n"
+           "  --replay FILE        replay a recording headless and check it: exit 0 when it matches,\n"
+           "                       1 at the first difference, 2 when the file is refused\n"
+           "  --watch              with --replay: play it in a window\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -141,6 +146,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.msaaSamples = n;
              return true;
          }},
+        {"--record",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.recordPath = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.replayPath = v;
+             return !v.empty();
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -160,6 +177,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (flag == "--editor" && !value) {
             o.editor = true;
+            continue;
+        }
+        if (flag == "--watch" && !value) {
+            o.watch = true;
             continue;
         }
         if (flag == "--autopilot" && !value) {
@@ -185,6 +206,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.seconds && o.timeScale == 0.f) {
         fail.message = "cinema: --seconds can never be reached with --time-scale 0";
+        return fail;
+    }
+    if (!o.replayPath.empty() && !o.recordPath.empty()) {
+        fail.message = "cinema: --record and --replay can't be used together";
+        return fail;
+    }
+    if (o.watch && o.replayPath.empty()) {
+        fail.message = "cinema: --watch needs --replay FILE";
         return fail;
     }
     ParseResult ok;

@@ -27,6 +27,9 @@ struct Options {
     // Multisampling of the 3D scene. Off by default: on a phone's dense screen the stair steps hardly
     // show, while multisampling doubles the cost of a frame on the slower (and software) renderers.
     int msaaSamples = 0;
+    std::string recordPath; // empty: the run is not recorded
+    std::string replayPath; // empty: a normal run
+    bool watch = false;     // replay in a window
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "app/replay/StateDigest.h"
 #include "app/scene/SceneCollector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,7 +54,9 @@ bool SceneHost::Load(std::string& error) {
         return false;
     }
     // Reloads (F1) build the same file again; it loaded once, so a failure now is only logged.
-    _scene.RegisterScene(0, [build](Engine::Scene& scene) {
+    _scene.RegisterScene(0, [build, this](Engine::Scene& scene) {
+        // The old objects are gone by now, so nothing holds the old settings any more.
+        if (std::exchange(_rereadSettings, false)) Engine::Resources::Reset();
         try {
             build(scene);
         } catch (const Engine::LoadError& e) {
@@ -60,6 +64,18 @@ bool SceneHost::Load(std::string& error) {
         }
     });
     return true;
+}
+
+void SceneHost::ReloadFromDisk() {
+    // Loaded files are cached as prototypes; without them the next load reads the files again.
+    for (const auto& prototype : _scene.System<Engine::Templates>().Container().Children()) _scene.Destroy(*prototype);
+    _rereadSettings = true;
+    _scene.LoadScene(0);
+}
+
+std::string SceneHost::SceneFile() const {
+    if (!_scenePath.empty()) return std::filesystem::absolute(_scenePath).string();
+    return std::filesystem::exists(Engine::Resources::Root() / MainScene) ? MainScene : DemoScene;
 }
 
 void SceneHost::Input(const std::vector<InputEvent>& events) {
@@ -94,24 +110,9 @@ void SceneHost::Collect(RenderList& list) {
 }
 
 std::string SceneHost::Summary() {
-    // The digest folds every object's name, active flag and placement (to 0.1 mm), so two runs that end
-    // in the same state print the same digest.
-    size_t objects = 0;
-    uint64_t digest = 1469598103934665603ull;
-    auto fold = [&digest](uint64_t v) { digest = (digest ^ v) * 1099511628211ull; };
-    std::vector<const Engine::SceneObject*> stack;
-    for (auto it = _scene.Roots().rbegin(); it != _scene.Roots().rend(); ++it)
-        if (!((*it)->Flags() & Engine::HideInHierarchy)) stack.push_back(it->get());
-    while (!stack.empty()) {
-        const Engine::SceneObject* o = stack.back();
-        stack.pop_back();
-        ++objects;
-        fold(std::hash<std::string>{}(o->Name()));
-        fold(o->ActiveInHierarchy());
-        const Engine::Vec3 p = o->GetTransform().Position();
-        for (float c : {p.x, p.y, p.z}) fold(static_cast<uint64_t>(static_cast<int64_t>(std::lround(c * 1e4f))));
-        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
-    }
+    // Two runs that end in the same state print the same digest.
+    const size_t objects = CaptureState(_scene).size();
+    const uint64_t digest = StateDigest(_scene);
     std::ostringstream out;
     out << "scene: " << (_scenePath.empty() ? "default" : _scenePath) << ", " << objects << " objects, "
         << _scene.Routines().RunningCount() << " routines running, stored level count "

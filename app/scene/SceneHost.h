@@ -20,17 +20,27 @@ public:
     // when the file is malformed or missing; nothing of it is then in the scene.
     bool Load(std::string& error);
 
+    // Reads every data file anew (templates, levels, settings) and rebuilds the scene at the end of the
+    // next step; the level manager then starts the current level again from the stored count.
+    void ReloadFromDisk();
+    // The scene file the host loads, as the templates loader takes it.
+    std::string SceneFile() const;
+
     void Input(const std::vector<InputEvent>& events);
     void Step(float realDelta);
     void Collect(RenderList& list);
     std::string Summary();
     Engine::Scene& GetScene() { return _scene; }
+    // The screen size the next steps use (the drawable size of the last collected frame).
+    glm::ivec2 Viewport() const { return _viewport; }
+    void SetViewport(glm::ivec2 viewport) { _viewport = viewport; }
 
     static constexpr const char* MainScene = "scenes/main.json";
     static constexpr const char* DemoScene = "scenes/demo.json";
 
 private:
     std::string _scenePath;
+    bool _rereadSettings = false;
     glm::ivec2 _viewport;
     Engine::Scene _scene;
 };

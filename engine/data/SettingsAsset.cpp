@@ -62,31 +62,42 @@ void Resources::SetRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& Resources::Root() { return TheStore().root; }
 
+namespace {
+
+std::vector<std::filesystem::path> SettingsFiles(const std::filesystem::path& root) {
+    const auto dir = root / "settings";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec))
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::unique_ptr<SettingsAsset> ReadFile(const std::filesystem::path& path) {
+    const std::string name = "settings/" + path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(name + ": not valid JSON: " + e.what());
+    }
+    return ReadAsset(name, j);
+}
+
+} // namespace
+
 const std::vector<SettingsAsset*>& Resources::All() {
     Store& s = TheStore();
     if (!s.scanned) {
         s.scanned = true;
-        const auto dir = s.root / "settings";
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        if (std::filesystem::is_directory(dir, ec))
-            for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-                if (e.path().extension() == ".json") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            const std::string name = "settings/" + path.filename().string();
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            nlohmann::json j;
+        for (const auto& path : SettingsFiles(s.root)) {
             try {
-                j = nlohmann::json::parse(text.str());
-            } catch (const nlohmann::json::parse_error& e) {
-                s.scanned = false;
-                throw LoadError(name + ": not valid JSON: " + e.what());
-            }
-            try {
-                Add(ReadAsset(name, j));
+                Add(ReadFile(path));
             } catch (...) {
                 s.scanned = false; // try again next time rather than run with a partial set
                 throw;
@@ -94,6 +105,10 @@ const std::vector<SettingsAsset*>& Resources::All() {
         }
     }
     return s.all;
+}
+
+void Resources::Check() {
+    for (const auto& path : SettingsFiles(TheStore().root)) ReadFile(path);
 }
 
 SettingsAsset* Resources::Find(std::string_view name) {

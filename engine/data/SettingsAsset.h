@@ -39,6 +39,9 @@ public:
     static void Destroy(SettingsAsset& asset);
     // Forgets every asset; the folder is read again at the next look-up.
     static void Reset();
+    // Reads every settings file as the first look-up would, keeping nothing; throws the LoadError of the
+    // first malformed one. The loaded assets stay as they are.
+    static void Check();
     // A copy of an asset with every registered field, under the same name (not kept by Resources).
     static std::unique_ptr<SettingsAsset> Clone(const SettingsAsset& asset);
 

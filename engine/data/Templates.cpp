@@ -38,6 +38,7 @@ SceneObject& CopyTree(const SceneObject& original, SceneObject& parent, CopyCont
     SceneObject& copy = parent.GetScene().CreateObject(original.Name(), &parent);
     ctx.map[&original] = &copy;
     copy.SetTag(original.Tag());
+    copy.dataOrigin = original.dataOrigin;
     copy.SetFlags(original.Flags() & ~static_cast<unsigned>(Prototype));
     copy.SetActive(original.ActiveSelf());
     Transform& t = copy.GetTransform();
@@ -55,6 +56,7 @@ SceneObject& CopyTree(const SceneObject& original, SceneObject& parent, CopyCont
         }
         Component& cc = info->addComponent(copy);
         cc.SetEnabled(c->Enabled());
+        cc.dataOrigin = c->dataOrigin;
         ctx.map[c.get()] = &cc;
         pairs.emplace_back(c.get(), &cc);
     }
@@ -178,9 +180,11 @@ SceneObject& Templates::Parse(const std::string& name, const json& j) {
 }
 
 void Templates::ReadPlacement(SceneObject& o, const json& node, ReadContext& ctx, const std::string& at) {
+    auto origin = std::make_shared<DataOrigin>(o.dataOrigin ? *o.dataOrigin : DataOrigin{});
     // Each key present is read as a field of type V and handed to `apply`.
     auto read = [&]<class V>(const char* key, V value, auto apply) {
         if (!node.contains(key)) return;
+        origin->fields[key] = {ctx.file, at + "/" + key};
         ctx.location = at + "/" + key;
         ctx.field = key;
         FieldType<V>::Read(value, node[key], ctx);
@@ -197,6 +201,7 @@ void Templates::ReadPlacement(SceneObject& o, const json& node, ReadContext& ctx
         o.SetFlags(v ? o.Flags() | DontDestroyOnLoad : o.Flags() & ~static_cast<unsigned>(DontDestroyOnLoad));
     });
     ctx.field = "";
+    o.dataOrigin = std::move(origin);
 }
 
 SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext& ctx, const std::string& at) {
@@ -227,6 +232,10 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
         object = &_scene.CreateObject("GameObject", parent);
     }
     if (!ctx.fileRoot) ctx.fileRoot = object;
+    // The node places the object, also when it copies a template.
+    auto origin = std::make_shared<DataOrigin>(object->dataOrigin ? *object->dataOrigin : DataOrigin{});
+    origin->entry = {ctx.file, at};
+    object->dataOrigin = std::move(origin);
     ReadPlacement(*object, node, ctx, at);
 
     if (node.contains("components")) {
@@ -244,7 +253,7 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
             if (!info || !info->addComponent)
                 ctx.Fail("a registered component type, got \"" + list[i]["type"].get<std::string>() + "\"");
             Component& c = info->addComponent(*object);
-            ReadComponent(*object, list[i], ctx, cat);
+            ReadComponent(*object, list[i], ctx, cat, true);
             (void)c;
         }
     }
@@ -259,7 +268,8 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
 }
 
 // Reads the fields of a component entry onto the last component of its type on `object`.
-void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContext& ctx, const std::string& at) {
+void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContext& ctx, const std::string& at,
+                              bool isEntry) {
     const TypeInfo* info = Registry::Find(entry["type"].get<std::string>());
     Component* target = nullptr;
     for (auto it = object.Components().rbegin(); it != object.Components().rend(); ++it)
@@ -268,6 +278,10 @@ void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContex
             break;
         }
     void* fields = info->cast(*target);
+    auto origin = std::make_shared<DataOrigin>(target->dataOrigin ? *target->dataOrigin : DataOrigin{});
+    if (isEntry) origin->entry = {ctx.file, at};
+    for (const auto& [key, value] : entry.items()) if (key != "type") origin->fields[key] = {ctx.file, at + "/" + Escape(key)};
+    target->dataOrigin = std::move(origin);
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         ctx.location = at + "/" + Escape(key);
@@ -310,7 +324,7 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
             if (!fields.is_object()) ctx.Fail("an object of fields", fields);
             json entry = fields;
             entry["type"] = key;
-            ReadComponent(*target, entry, ctx, pat + "/" + Escape(key));
+            ReadComponent(*target, entry, ctx, pat + "/" + Escape(key), false);
         }
     }
 }

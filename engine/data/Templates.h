@@ -43,7 +43,9 @@ private:
     friend struct RefReader;
     SceneObject& Parse(const std::string& name, const nlohmann::json& json);
     SceneObject& Build(const nlohmann::json& node, SceneObject* parent, ReadContext& ctx, const std::string& at);
-    void ReadComponent(SceneObject& object, const nlohmann::json& c, ReadContext& ctx, const std::string& at);
+    // `isEntry`: the entry in a node's "components" (not an override of its fields).
+    void ReadComponent(SceneObject& object, const nlohmann::json& c, ReadContext& ctx, const std::string& at,
+                       bool isEntry);
     void ApplyOverrides(SceneObject& object, const nlohmann::json& overrides, ReadContext& ctx, const std::string& at);
     static void ReadPlacement(SceneObject& object, const nlohmann::json& node, ReadContext& ctx, const std::string& at);
 

@@ -11,11 +11,13 @@
 //   OnDestroy  once, when it is destroyed after having been awake
 // Only the per-frame hooks a class overrides cost anything per frame.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "engine/scene/DataOrigin.h"
 #include "engine/scene/Object.h"
 
 namespace Engine {
@@ -41,6 +43,9 @@ public:
     // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const { return _activeAndEnabled; }
     bool DestroyRequested() const { return _destroyRequested; }
+
+    // Set by the data loader and shared by copies; null for components made in code.
+    std::shared_ptr<const DataOrigin> dataOrigin;
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/DataOrigin.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -34,6 +35,9 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     unsigned Flags() const { return _flags; }
     void SetFlags(unsigned flags) { _flags = flags; }
+
+    // Set by the data loader and shared by copies; null for objects made in code.
+    std::shared_ptr<const DataOrigin> dataOrigin;
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }

@@ -140,6 +140,11 @@ void Storage::DeleteKey(std::string_view key) {
     Save();
 }
 
+std::map<std::string, int32_t, std::less<>> Storage::All() {
+    EnsureLoaded();
+    return *_values;
+}
+
 void Storage::DeleteAll() {
     EnsureLoaded();
     _values->clear();

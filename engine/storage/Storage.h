@@ -29,6 +29,8 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Every key and its value, in key order (a recording keeps them to start its replay alike).
+    static std::map<std::string, int32_t, std::less<>> All();
 
     // The text of the document, or nothing when there is none. Throws std::runtime_error naming the file
     // when it exists but cannot be read.

@@ -25,25 +25,30 @@ TEST_P(OptionsRejects, WithExitCodeTwoAndAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsRejects,
-    testing::Values(
-        BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
-        BadCase{{"-x"}, "unknown option '-x'", true}, BadCase{{"--frames"}, "--frames needs a value", true},
-        BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
-        BadCase{{"--frames", "0"}, "at least 1", false},
-        BadCase{{"--frames", "12x"}, "--frames '12x'", false},
-        BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
-        BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
-        BadCase{{"--seconds=nan"}, "--seconds 'nan'", false}, BadCase{{"--seed", "-3"}, "--seed '-3'", false},
-        BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
-        BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
-        BadCase{{"--window", "0x960"}, "--window '0x960'", false},
-        BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
-        BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
-        BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
-        BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
-        BadCase{{"--scene", ""}, "--scene ''", false},
-        BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
-        BadCase{{"--msaa", "3"}, "--msaa '3'", false}, BadCase{{"--msaa", "-2"}, "0, 2, 4 or 8", false}));
+    testing::Values(BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
+                    BadCase{{"-x"}, "unknown option '-x'", true},
+                    BadCase{{"--frames"}, "--frames needs a value", true},
+                    BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
+                    BadCase{{"--frames", "0"}, "at least 1", false},
+                    BadCase{{"--frames", "12x"}, "--frames '12x'", false},
+                    BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
+                    BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
+                    BadCase{{"--seconds=nan"}, "--seconds 'nan'", false},
+                    BadCase{{"--seed", "-3"}, "--seed '-3'", false},
+                    BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
+                    BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
+                    BadCase{{"--window", "0x960"}, "--window '0x960'", false},
+                    BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
+                    BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
+                    BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
+                    BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
+                    BadCase{{"--scene", ""}, "--scene ''", false},
+                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
+                    BadCase{{"--record", "a.jsonl", "--replay", "b.jsonl"}, "can't be used together", false},
+                    BadCase{{"--watch"}, "--watch needs --replay FILE", false},
+                    BadCase{{"--replay"}, "--replay needs a value", true},
+                    BadCase{{"--msaa", "3"}, "--msaa '3'", false},
+                    BadCase{{"--msaa", "-2"}, "0, 2, 4 or 8", false}));
 
 TEST(Options, DefaultsWithoutArguments) {
     auto r = ParseOptions({});
@@ -81,9 +86,9 @@ TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     auto r = ParseOptions({"--frames", "3", "--help"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->help);
-    for (const char* flag :
-         {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene", "--data-dir", "--window",
-          "--screenshot", "--time-scale", "--bench-render", "--msaa"})
+    for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
+                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render", "--record",
+                             "--replay", "--watch", "--msaa"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
 }
 

@@ -4,6 +4,7 @@
 
 #include "debug/DebugManager.h"
 #include "debug/DebugTypes.h"
+#include "debug/InspectorSwitch.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
@@ -112,6 +113,11 @@ TEST_F(UiTemplatesTest, DebugMenuOpensFromItsButtonAndItsButtonsReachTheirOperat
     EXPECT_EQ(debug->timeScaleText->text, "Current Time Scale : 2.0");
     Click(*scene.Find("DebugUI/Panel/ResetTimeScaleButton"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.f);
+    InspectorSwitch::Close();
+    Click(*scene.Find("DebugUI/Panel/InspectorButton"));
+    EXPECT_TRUE(InspectorSwitch::IsOpen());
+    Click(*scene.Find("DebugUI/Panel/InspectorButton"));
+    EXPECT_FALSE(InspectorSwitch::IsOpen());
     Click(*scene.Find("DebugUI/Panel/CloseButton"));
     EXPECT_FALSE(debug->debugPanel->ActiveSelf());
     // The frame-rate label runs from the first frame.

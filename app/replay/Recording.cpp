@@ -1,0 +1,258 @@
+#include "app/replay/Recording.h"
+
+#include <charconv>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace App {
+namespace {
+
+using nlohmann::json;
+
+constexpr uint64_t ChecksumStart = 1469598103934665603ull;
+
+uint64_t Fold(uint64_t sum, std::string_view bytes) {
+    for (unsigned char c : bytes)
+        sum = (sum ^ c) * 1099511628211ull;
+    return sum;
+}
+
+std::string Hex(uint64_t v) {
+    std::ostringstream out;
+    out << std::hex << v;
+    return out.str();
+}
+
+uint64_t ParseHex(const json& j) {
+    const std::string& text = j.get_ref<const std::string&>();
+    uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw std::runtime_error("'" + text + "' is not a hex number");
+    return v;
+}
+
+// The shortest decimal that reads back as the same float, so the file stays small and exact.
+double Compact(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    double shortest = 0;
+    std::from_chars(text, end, shortest);
+    return ec == std::errc() && static_cast<float>(shortest) == v ? shortest : static_cast<double>(v);
+}
+
+const char* PhaseName(Engine::PointerPhase phase) {
+    switch (phase) {
+    case Engine::PointerPhase::Down:
+        return "down";
+    case Engine::PointerPhase::Move:
+        return "move";
+    case Engine::PointerPhase::Up:
+        return "up";
+    }
+    return "move";
+}
+
+json EventJson(const Engine::InputEvent& e) {
+    if (e.kind == Engine::InputEvent::Kind::Key) return json::array({"key", e.key});
+    return json::array({PhaseName(e.phase), e.pointerId, Compact(e.position.x), Compact(e.position.y)});
+}
+
+Engine::InputEvent EventFrom(const json& j) {
+    Engine::InputEvent e;
+    const std::string& kind = j.at(0).get_ref<const std::string&>();
+    if (kind == "key") {
+        e.kind = Engine::InputEvent::Kind::Key;
+        e.key = j.at(1).get<std::string>();
+        return e;
+    }
+    if (kind == "down")
+        e.phase = Engine::PointerPhase::Down;
+    else if (kind == "move")
+        e.phase = Engine::PointerPhase::Move;
+    else if (kind == "up")
+        e.phase = Engine::PointerPhase::Up;
+    else
+        throw std::runtime_error("unknown input event '" + kind + "'");
+    e.pointerId = j.at(1).get<int>();
+    e.position = {j.at(2).get<float>(), j.at(3).get<float>()};
+    return e;
+}
+
+json WindowJson(glm::ivec2 w) {
+    return json::array({w.x, w.y});
+}
+glm::ivec2 WindowFrom(const json& j) {
+    return {j.at(0).get<int>(), j.at(1).get<int>()};
+}
+
+void ReadHeader(const json& j, RecordingHeader& h) {
+    h.program = j.at("program").get<std::string>();
+    h.scene = j.at("scene").get<std::string>();
+    h.seed = j.at("seed").get<uint64_t>();
+    h.frameTime = j.at("frameTime").get<float>();
+    h.timeScale = j.at("timeScale").get<float>();
+    h.window = WindowFrom(j.at("window"));
+    if (h.window.x < 64 || h.window.y < 64 || h.window.x > 8192 || h.window.y > 8192)
+        throw std::runtime_error("the window size is outside 64 to 8192 pixels");
+    h.autopilot = j.at("autopilot").get<bool>();
+    h.stored.clear();
+    for (const auto& [key, value] : j.at("stored").items())
+        h.stored[key] = value.get<int32_t>();
+}
+
+void ReadLine(const json& j, Recording& out) {
+    const int64_t frame = j.at("f").get<int64_t>();
+    if (j.contains("digest")) {
+        RecordedCheck c;
+        c.frame = frame;
+        c.second = j.at("second").get<double>();
+        c.digest = ParseHex(j.at("digest"));
+        for (const auto& [path, s] : j.at("objects").items())
+            c.changed[path] = {s.at(0).get<int>() != 0,
+                               {s.at(1).get<int64_t>(), s.at(2).get<int64_t>(), s.at(3).get<int64_t>()},
+                               ParseHex(s.at(4))};
+        if (j.contains("gone")) c.gone = j.at("gone").get<std::vector<std::string>>();
+        out.checks.push_back(std::move(c));
+        return;
+    }
+    RecordedFrame f;
+    f.frame = frame;
+    if (j.contains("dt")) f.delta = j.at("dt").get<float>();
+    if (j.contains("window")) f.window = WindowFrom(j.at("window"));
+    if (j.contains("input"))
+        for (const auto& e : j.at("input"))
+            f.input.push_back(EventFrom(e));
+    out.frames.push_back(std::move(f));
+}
+
+} // namespace
+
+bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    if (in) buffer << in.rdbuf();
+    if (!in) {
+        error = "recording '" + path + "' can't be read";
+        return false;
+    }
+    const std::string text = buffer.str();
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    size_t lineNo = 0;
+    try {
+        json header = lines.empty() ? json() : json::parse(lines[0], nullptr, false);
+        if (!header.is_object() || header.value("recording", "") != "cinema") {
+            error = "'" + path + "' is not a cinema recording";
+            return false;
+        }
+        out = Recording{};
+        out.header.version = header.at("version").get<int>();
+        if (out.header.version != RecordingVersion) {
+            error = "recording '" + path + "' is of format version " + std::to_string(out.header.version) +
+                    " (made by " + header.value("program", "an unknown program") +
+                    "); this program reads version " + std::to_string(RecordingVersion) + " only";
+            return false;
+        }
+        json last =
+            lines.size() < 2 || lines.back().empty() ? json() : json::parse(lines.back(), nullptr, false);
+        if (!last.is_object() || !last.contains("end")) {
+            error = "recording '" + path +
+                    "' is cut short: it has no end line (did the run stop before it finished?)";
+            return false;
+        }
+        const size_t bodySize = static_cast<size_t>(lines.back().data() - text.data());
+        if (ParseHex(last.at("checksum")) != Fold(ChecksumStart, std::string_view(text.data(), bodySize))) {
+            error = "recording '" + path + "' is damaged: its checksum does not match its content";
+            return false;
+        }
+        ReadHeader(header, out.header);
+        out.frameCount = last.at("end").get<int64_t>();
+        for (lineNo = 1; lineNo + 1 < lines.size(); ++lineNo)
+            ReadLine(json::parse(lines[lineNo]), out);
+        // Frames count up and stay below the end line's count, or a replay would pass some by.
+        auto ordered = [&](const auto& list) {
+            for (size_t k = 0; k < list.size(); ++k)
+                if (list[k].frame < 0 || list[k].frame >= out.frameCount ||
+                    (k && list[k].frame <= list[k - 1].frame))
+                    return false;
+            return true;
+        };
+        if (!ordered(out.frames) || !ordered(out.checks)) {
+            error = "recording '" + path + "' is malformed: its frames are out of order or past its end";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = "recording '" + path + "' line " + std::to_string(lineNo + 1) + " is malformed: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, std::string& error) {
+    _out.open(path, std::ios::binary | std::ios::trunc);
+    if (!_out) {
+        error = "recording '" + path + "' can't be written";
+        return false;
+    }
+    _checksum = ChecksumStart;
+    json stored = json::object();
+    for (const auto& [key, value] : h.stored)
+        stored[key] = value;
+    Line({{"recording", "cinema"},
+          {"version", h.version},
+          {"program", h.program},
+          {"scene", h.scene},
+          {"seed", h.seed},
+          {"frameTime", Compact(h.frameTime)},
+          {"timeScale", Compact(h.timeScale)},
+          {"window", WindowJson(h.window)},
+          {"autopilot", h.autopilot},
+          {"stored", stored}});
+    return true;
+}
+
+void RecordingWriter::Frame(const RecordedFrame& f) {
+    json line = {{"f", f.frame}};
+    if (f.delta) line["dt"] = Compact(*f.delta);
+    if (f.window) line["window"] = WindowJson(*f.window);
+    if (!f.input.empty()) {
+        json input = json::array();
+        for (const auto& e : f.input)
+            input.push_back(EventJson(e));
+        line["input"] = std::move(input);
+    }
+    Line(line);
+}
+
+void RecordingWriter::Check(const RecordedCheck& c) {
+    json objects = json::object();
+    for (const auto& [path, s] : c.changed)
+        objects[path] =
+            json::array({s.active ? 1 : 0, s.position[0], s.position[1], s.position[2], Hex(s.fields)});
+    json line = {
+        {"f", c.frame}, {"second", c.second}, {"digest", Hex(c.digest)}, {"objects", std::move(objects)}};
+    if (!c.gone.empty()) line["gone"] = c.gone;
+    Line(line);
+}
+
+bool RecordingWriter::Close(int64_t frameCount) {
+    _out << json{{"end", frameCount}, {"checksum", Hex(_checksum)}}.dump() << '\n';
+    _out.close();
+    return !_out.fail();
+}
+
+void RecordingWriter::Line(const json& line) {
+    const std::string text = line.dump() + "\n";
+    _checksum = Fold(_checksum, text);
+    _out << text;
+}
+
+} // namespace App
