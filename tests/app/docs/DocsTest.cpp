@@ -16,13 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path Root = fs::weakly_canonical(fs::path(CINEMA_ASSETS_DIR) / "..");
-const std::set<std::string> Folders = {"app",    "assets", "bench",   "debug", "docs",
-                                       "engine", "game",   "scripts", "tests", "toolkit"};
+const std::set<std::string> Folders = {"app",  "assets",  "bench", "debug",   "docs", "engine",
+                                       "game", "scripts", "tests", "toolkit", "tools"};
 
 struct Page {
     fs::path file;
     std::string text;
-    bool pending = false;
 };
 
 std::vector<Page> Pages() {
@@ -30,10 +29,8 @@ std::vector<Page> Pages() {
     for (const auto& e : fs::recursive_directory_iterator(Root / "docs"))
         if (e.path().extension() == ".md") files.push_back(e.path());
     std::vector<Page> pages;
-    for (const auto& f : files) {
-        const std::string text = AppTest::Slurp(f);
-        pages.push_back({f, text, text.rfind("<!-- pending:", 0) == 0});
-    }
+    for (const auto& f : files)
+        pages.push_back({f, AppTest::Slurp(f)});
     return pages;
 }
 
@@ -54,13 +51,8 @@ std::vector<std::string> Commands(const std::string& text, const std::string& la
     return out;
 }
 
-// Fails a normal page; for a pending one it only says what is missing.
 void Report(const Page& page, const std::string& what) {
-    const std::string where = fs::relative(page.file, Root).string() + ": " + what;
-    if (page.pending)
-        std::cout << "pending " << where << "\n";
-    else
-        ADD_FAILURE() << where;
+    ADD_FAILURE() << fs::relative(page.file, Root).string() << ": " << what;
 }
 
 TEST(Docs, EveryNamedPathAndLinkExists) {
