@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/data/FieldRegistry.h"
+#include "game/CampaignTypes.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterPlayerAndSupplyTypes();
     RegisterCinemaTypes();
     RegisterEconomyTypes();
+    RegisterCampaignTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
 }
 
