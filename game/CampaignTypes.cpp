@@ -2,6 +2,8 @@
 
 #include "engine/data/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
+#include "game/staff/Helper.h"
+#include "game/staff/HireZone.h"
 #include "game/upgrades/UpgradeStation.h"
 
 namespace Project {
@@ -13,6 +15,8 @@ void RegisterCampaignTypes() {
     Engine::RegisterEngineTypes();
     using namespace Scripts;
     Engine::Registry::Register<Upgrades::UpgradeStation>("UpgradeStation");
+    Engine::Registry::Register<Staff::HireZone>("HireZone");
+    Engine::Registry::Register<Staff::Helper>("Helper");
 }
 
 } // namespace Project

@@ -114,6 +114,16 @@ def hall(index, x, z, rows, plan, level, last):
             target = [2.8, 0, -10.0]
             row["children"] = [level_zone([target[0] - ROW_X, 0, target[2] - ROW_Z[i]], p["level"])]
         children.append(row)
+    if level >= 3:
+        # One helper per hall, waiting inactive until its hire zone is paid: food for every other hall
+        # starting with the first, the projector for the others.
+        kind = "Food" if index % 2 == 0 else "Projector"
+        children.append({"template": "templates/helper.json", "name": kind + "Helper", "position": [1.0, 0, -4.6],
+                         "active": False, "override": {".": {"Helper": {"job": kind, "cinema": {"ref": ".."}}}}})
+        children.append({"template": "templates/hire_zone.json", "name": "Hire" + kind, "position": [-2.8, 0, -10.0],
+                         "override": {".": {"HireZone": {"unlockMoney": p["hire"], "enabledZone": {"ref": "../" + kind + "Helper"}}},
+                                      "Price": {"TextLabel": {"text": str(p["hire"])}},
+                                      "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
     for i, zx in enumerate(zone_x):
         children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["rows"][i] + 5 * index, "../" + row_names[i + 1]))
