@@ -18,23 +18,26 @@ ROW_Z = [-1.4, 0.6, 2.6, 4.6]
 ROW_X = 0.6
 
 # Campaign: per level the halls (rows each), where the halls stand (z of their centre), how far south the
-# supply stands, the floor colours, which food is sold and whether there is a trash.
+# supply stands, the floor colours, which food is sold and whether there is a trash; `budget` scales the
+# level's prices against the curve (tuned with cinema --balance).
 PLANS = [
     dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, colours=("#F2E9E4", "#E5989B", "#9A8C98")),
     dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
     dict(rows=[3], hall_z=6.7, supply_z=-13.4, food=["Popcorn", "Cola"], trash=True, colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
-    dict(rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
-    dict(rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
-    dict(rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
+    dict(budget=0.81, rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
+    dict(budget=1.02, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
+    dict(budget=0.84, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
+    dict(budget=0.91, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
+    dict(budget=0.58, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
+    dict(budget=0.68, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
+    dict(budget=0.7, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
+    dict(budget=0.77, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
+    dict(budget=0.67, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
 HALL_SPACING = 11.0
+BUDGET_START = 90.0
+BUDGET_GROWTH = 1.06
 
 
 def money(x):
@@ -43,12 +46,17 @@ def money(x):
 
 
 def prices(level):
-    """The price curve: rows and helpers grow by a tenth a level, the level zone a little faster."""
+    """The price curve. What the level's zones cost together (rows and level zone) grows by 6 % a level
+    from 90; the level zone takes 35 % of it and the rows share the rest, later rows of a hall a little
+    dearer. A helper costs 70 % of a row; upgrade steps grow by 6 % a level."""
     k = level - 1
-    row = 25 * 1.1 ** k
-    step = 15 * 1.1 ** k
-    return dict(rows=[money(row * (1 + 0.3 * i)) for i in range(3)], hire=money(row * 1.2),
-                level=money(50 * 1.12 ** k), upgrades=[money(step * f) for f in (1, 2.2, 4)])
+    budget = BUDGET_START * BUDGET_GROWTH ** k * PLANS[k].get("budget", 1.0)
+    zones = [(h, i) for h, rows in enumerate(PLANS[k]["rows"]) for i in range(rows - 1)]
+    weights = [1 + 0.3 * i for _, i in zones]
+    row = 0.65 * budget / max(1.0, sum(weights))
+    step = 10 * 1.06 ** k
+    return dict(rows=[money(row * (1 + 0.3 * i)) for i in range(3)], hire=money(row * 0.7),
+                level=money(0.35 * budget), upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
 def box(name, position, size, colour, collider=True):
@@ -126,7 +134,7 @@ def hall(index, x, z, rows, plan, level, last):
                                       "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
     for i, zx in enumerate(zone_x):
-        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["rows"][i] + 5 * index, "../" + row_names[i + 1]))
+        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["rows"][i], "../" + row_names[i + 1]))
     return {"template": "templates/hall.json", "name": name, "position": [x, 0, z], "override": override,
             "children": children}
 

@@ -268,10 +268,12 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     const auto* holder = playerObject->GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
+    int32_t dueInAll = 0; // what the visible zones still want
     for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>()) {
         if (!z->IsActiveAndEnabled() || z->UnlockMoney() <= 0) continue;
         const int32_t due = stillToPay(*z);
         if (due <= 0) continue;
+        dueInAll += due;
         if (!anyZoneOpen && holder && !holder->IsFirstZoneNull() && !holder->IsFirstZone(z)) continue;
         // A hall's zone ignores an entry while its movie plays.
         if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
@@ -314,10 +316,14 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     if (deliver.valid) return deliver;
     // Zones before fetching: orders wait, and every opened counter brings more customers.
     if (unlockZone.valid) return unlockZone;
-    // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter.
-    if (auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene);
-        station && NextUpgrade(*station) >= 0)
-        return targetAt(station->GetSceneObject(), "buy an upgrade");
+    // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it
+    // pays only while it is small against what the level still asks.
+    if (auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene)) {
+        const int next = NextUpgrade(*station);
+        if (next >= 0 &&
+            station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 <= dueInAll)
+            return targetAt(station->GetSceneObject(), "buy an upgrade");
+    }
 
     // Fetch what is still missing.
     Target fetch;

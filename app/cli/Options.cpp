@@ -49,7 +49,9 @@ std::string Usage() {
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode (editor paths for save files, tester tools)\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
-           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
+           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
+           "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
+           "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -132,6 +134,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.benchRenderFrames = n;
              return true;
          }},
+        {"--balance",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a whole number of seeds from 1 to 64";
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1 || n > 64) return false;
+             o.balanceSeeds = n;
+             return true;
+         }},
+        {"--csv",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.balanceCsvPath = v;
+             return !v.empty();
+         }},
+        {"--plot",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.balancePlotPath = v;
+             return !v.empty();
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -173,6 +195,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         std::string expected;
         if (!it->second(flag, *value, expected)) return bad(flag, *value, expected);
+    }
+    if (!o.balanceSeeds && (!o.balanceCsvPath.empty() || !o.balancePlotPath.empty())) {
+        fail.message = "cinema: --csv and --plot belong to --balance N";
+        return fail;
     }
     if (o.seconds && o.timeScale == 0.f) {
         fail.message = "cinema: --seconds can never be reached with --time-scale 0";

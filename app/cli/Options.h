@@ -24,6 +24,9 @@ struct Options {
     std::string screenshotPath; // empty: none
     float timeScale = 1.f;
     std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+    std::optional<int> balanceSeeds;      // the balance report over this many seeds instead of a game run
+    std::string balanceCsvPath;           // --csv: the report's rows
+    std::string balancePlotPath;          // --plot: the report's curve
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.
