@@ -163,8 +163,6 @@ void UpgradeStation::Apply() {
 }
 
 void UpgradeStation::RefreshPanel() {
-    static const char* const Filled = "\u25CF";
-    static const char* const Empty = "\u25CB";
     for (UpgradeKind kind : {UpgradeKind::Capacity, UpgradeKind::WalkSpeed, UpgradeKind::SupplySpeed}) {
         UpgradeTrack& t = MutableTrack(kind);
         const bool canBuy = CanBuy(kind);
@@ -174,11 +172,7 @@ void UpgradeStation::RefreshPanel() {
             const int32_t price = NextPrice(kind);
             t.priceText->text = price < 0 ? "MAX" : "$" + std::to_string(price);
         }
-        if (t.stepsText) {
-            std::string pips;
-            for (int32_t i = 0; i < MaxSteps(kind); ++i) pips += i < Steps(kind) ? Filled : Empty;
-            t.stepsText->text = pips;
-        }
+        if (t.stepsText) t.stepsText->text = "STEP " + std::to_string(Steps(kind)) + "/" + std::to_string(MaxSteps(kind));
     }
 }
 
