@@ -4,7 +4,7 @@
 Each level is a walled floor with one to three halls in a line, the film-roll station on the west wall,
 the food machines on the south wall and the trash on the east wall. The halls reuse
 templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. The level
-zone sits inside the hall's last row, so it shows only once that row is open: whatever zone the player
+zone sits inside the last hall's second row, so it shows only once that row is open: whatever zone the player
 steps on first, it can be paid. Run it after changing a plan: python3 scripts/levels.py
 """
 import json
@@ -18,26 +18,23 @@ ROW_Z = [-1.4, 0.6, 2.6, 4.6]
 ROW_X = 0.6
 
 # Campaign: per level the halls (rows each), where the halls stand (z of their centre), how far south the
-# supply stands, the floor colours, which food is sold and whether there is a trash; `budget` scales the
-# level's prices against the curve (tuned with cinema --balance).
+# supply stands, the floor colours, which food is sold and whether there is a trash.
 PLANS = [
-    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, colours=("#F2E9E4", "#E5989B", "#9A8C98")),
-    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
-    dict(rows=[3], hall_z=6.7, supply_z=-13.4, food=["Popcorn", "Cola"], trash=True, colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(budget=0.81, rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(budget=1.02, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
-    dict(budget=0.84, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
-    dict(budget=0.91, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
-    dict(budget=0.58, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(budget=0.68, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(budget=0.7, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(budget=0.77, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(budget=0.67, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
+    dict(price=2.2, rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, colours=("#F2E9E4", "#E5989B", "#9A8C98")),
+    dict(price=2.0, rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
+    dict(price=1.3, rows=[3], hall_z=6.7, supply_z=-13.4, food=["Popcorn", "Cola"], trash=True, colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
+    dict(price=1.0, rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
+    dict(price=1.1, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
+    dict(price=1.0, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
+    dict(price=0.95, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
+    dict(price=0.62, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
+    dict(price=0.6, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
+    dict(price=0.5, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
+    dict(price=0.55, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
+    dict(price=0.55, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
 HALL_SPACING = 11.0
-BUDGET_START = 90.0
-BUDGET_GROWTH = 1.06
 
 
 def money(x):
@@ -46,17 +43,15 @@ def money(x):
 
 
 def prices(level):
-    """The price curve. What the level's zones cost together (rows and level zone) grows by 6 % a level
-    from 90; the level zone takes 35 % of it and the rows share the rest, later rows of a hall a little
-    dearer. A helper costs 70 % of a row; upgrade steps grow by 6 % a level."""
+    """The price curve: a row costs 20 and 8 % more a level (later rows of a hall 30 % more each), the level
+    zone 45 and 12 % more a level, a helper 80 % of a row; upgrade steps 10 and 6 % more a level. `price`
+    in a plan scales a level against the curve (tuned with cinema --balance)."""
     k = level - 1
-    budget = BUDGET_START * BUDGET_GROWTH ** k * PLANS[k].get("budget", 1.0)
-    zones = [(h, i) for h, rows in enumerate(PLANS[k]["rows"]) for i in range(rows - 1)]
-    weights = [1 + 0.3 * i for _, i in zones]
-    row = 0.65 * budget / max(1.0, sum(weights))
+    scale = PLANS[k].get("price", 1.0)
+    row = 20 * 1.08 ** k * scale
     step = 10 * 1.06 ** k
-    return dict(rows=[money(row * (1 + 0.3 * i)) for i in range(3)], hire=money(row * 0.7),
-                level=money(0.35 * budget), upgrades=[money(step * f) for f in (1, 2, 3.5)])
+    return dict(rows=[money(row * (1 + 0.3 * i)) for i in range(3)], hire=money(row * 0.8),
+                level=money(45 * 1.12 ** k * scale), upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
 def box(name, position, size, colour, collider=True):
@@ -81,16 +76,16 @@ def level_zone(position, price):
 def hall(index, x, z, rows, plan, level, last):
     p = prices(level)
     name = "Hall" if len(plan["rows"]) == 1 else "Hall" + "ABC"[index]
-    # The rows: the template's first three, then rows of their own; the last hall's last row is always one
-    # of its own, since it carries the level zone.
+    # The rows: the template's first three, then rows of their own; the last hall's second row is always
+    # one of its own, since it carries the level zone.
     row_names = ["Row%d" % i for i in range(min(rows, 3))]
     extra = []
     if rows == 4:
         row_names.append("Row3")
         extra.append(("Row3", 3))
     if last:
-        row_names[-1] = "FinalRow"
-        extra = [e for e in extra if e[1] != rows - 1] + [("FinalRow", rows - 1)]
+        row_names[1] = "WinRow"
+        extra.append(("WinRow", 1))
     override = {
         ".": {"Cinema": {"foodDropAreas": [{"ref": r} for r in row_names]}},
         "Projector": {"FilmRollDropArea": {"filmRollNeedInterval": [2 + min(level, 6) // 3, 4 + min(level, 6) // 3]}},
@@ -117,7 +112,7 @@ def hall(index, x, z, rows, plan, level, last):
                "active": False}
         if popcorn_only:
             row["override"] = {".": {"FoodDropArea": {"colaNeedsInterval": [0, 0], "popcornNeedsInterval": [1, 4]}}}
-        if row_name == "FinalRow":
+        if row_name == "WinRow":
             # In front of the hall, but shown only once this row is open.
             target = [2.8, 0, -10.0]
             row["children"] = [level_zone([target[0] - ROW_X, 0, target[2] - ROW_Z[i]], p["level"])]
@@ -134,7 +129,9 @@ def hall(index, x, z, rows, plan, level, last):
                                       "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
     for i, zx in enumerate(zone_x):
-        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["rows"][i], "../" + row_names[i + 1]))
+        # The row that brings the level zone is the cheapest of the level: the way to the win is short.
+        price = money(p["rows"][0] * 0.6) if row_names[i + 1] == "WinRow" else p["rows"][i]
+        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], price, "../" + row_names[i + 1]))
     return {"template": "templates/hall.json", "name": name, "position": [x, 0, z], "override": override,
             "children": children}
 

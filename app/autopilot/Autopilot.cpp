@@ -28,6 +28,7 @@
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/PlayerZoneHolder.h"
 #include "game/settings/SMoneySettings.h"
+#include "game/staff/HireZone.h"
 #include "game/upgrades/UpgradeStation.h"
 #include "game/zones/LevelZone.h"
 #include "game/zones/Zone.h"
@@ -288,6 +289,12 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
         }
     }
     if (levelZone.valid) return levelZone;
+    // Once the level zone shows, the money is saved for it (a helper still pays: it serves meanwhile).
+    const auto levelZones = scene.FindObjectsOfType<Zones::LevelZone>();
+    if (std::any_of(levelZones.begin(), levelZones.end(), [](const Zones::LevelZone* z) { return z->IsActiveAndEnabled(); })) {
+        if (unlockZone.valid && !unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>()) unlockZone = Target{};
+        dueInAll = 0; // and no upgrades either
+    }
 
     // The halls' open needs.
     int need[3] = {0, 0, 0};

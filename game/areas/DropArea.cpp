@@ -10,7 +10,7 @@ Engine::Routine DropArea::HandleTriggerEnter() {
         const int32_t index = GetLastStackIndex(*stack);
         // Nothing this area takes: it does not look again until the character enters anew.
         if (index == -1) co_return;
-        StartRoutine(ProcessDrop(*stack, index));
+        StartRoutine(ProcessDrop(stack, index));
         co_await Utils::Helpers::GetWait(stack->stackDropInterval);
     }
 }

@@ -15,7 +15,7 @@ class DropArea : public Area {
 public:
     // Drops the item at `stackIndex` of `stack` into this area; ends when the item has landed (or at once
     // when the area takes nothing).
-    virtual Engine::Routine ProcessDrop(Player::PlayerStackOrderer& stack, int32_t stackIndex) = 0;
+    virtual Engine::Routine ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) = 0;
     // The index in `stack` of the item this area takes next, or -1.
     virtual int32_t GetLastStackIndex(const Player::PlayerStackOrderer& stack) const = 0;
 

@@ -47,8 +47,7 @@ int32_t FilmRollDropArea::GetLastStackIndex(const Player::PlayerStackOrderer& st
     return stack.GetLastStackIndex(StackType::FilmRoll);
 }
 
-Engine::Routine FilmRollDropArea::ProcessDrop(Player::PlayerStackOrderer& carrier, int32_t stackIndex) {
-    Engine::Ref<Player::PlayerStackOrderer> stack(carrier);
+Engine::Routine FilmRollDropArea::ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) {
     if (_tempFilmRollNeed == 0 || !stack) co_return;
     --_tempFilmRollNeed;
     Engine::SceneObject& target = rollDropPoint ? *rollDropPoint : GetSceneObject();

@@ -34,7 +34,7 @@ public:
     void UpdateFilmRollText();
 
     int32_t GetLastStackIndex(const Player::PlayerStackOrderer& stack) const override;
-    Engine::Routine ProcessDrop(Player::PlayerStackOrderer& stack, int32_t stackIndex) override;
+    Engine::Routine ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) override;
 
     static void Reflect(Engine::Fields<FilmRollDropArea>& f);
 

@@ -98,8 +98,7 @@ int32_t FoodDropArea::GetLastStackIndex(const Player::PlayerStackOrderer& stack)
     return std::max(stack.GetLastStackIndex(StackType::Cola), stack.GetLastStackIndex(StackType::Popcorn));
 }
 
-Engine::Routine FoodDropArea::ProcessDrop(Player::PlayerStackOrderer& carrier, int32_t stackIndex) {
-    Engine::Ref<Player::PlayerStackOrderer> stack(carrier);
+Engine::Routine FoodDropArea::ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) {
     if (!stack || chairs.empty()) co_return;
     StackType type = stack->GetStackType(stackIndex);
     if (GetTempStackNeed(type) == 0) {

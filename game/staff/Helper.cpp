@@ -213,7 +213,7 @@ Engine::Routine Helper::DeliverRoutine(Engine::Ref<Areas::DropArea> area) {
             co_await Engine::NextFrame{};
             continue;
         }
-        area->StartRoutine(area->ProcessDrop(*stack, index));
+        area->StartRoutine(area->ProcessDrop(stack, index));
         co_await Helpers::GetWait(stack->stackDropInterval);
     }
 }

@@ -60,14 +60,14 @@ TEST(HelperTest, AFoodHelperServesTheOrdersOfItsHallsRows) {
     HelperLevel s(2); // the third level: one hall, the first with staff
     ASSERT_EQ(s.LevelName(), "Level3");
     Staff::Helper& helper = s.Hire("HireFood", "FoodHelper");
-    EXPECT_TRUE(helper.IsIdle() || std::string(helper.Activity()) != "");
     Areas::FoodDropArea& row0 = *s.Hall("Hall").foodDropAreas.front();
     ASSERT_TRUE(s.RunUntil(60.0, [&] { return row0.PopcornNeeds() + row0.ColaNeeds() > 0; })) << "the row orders";
     // Nobody else brings food: the character stays where it started.
     EXPECT_TRUE(s.RunUntil(90.0, [&] { return row0.IsNeedComplete(); })) << "helper: " << helper.Activity();
     EXPECT_EQ(s.Player().GetComponent<Player::PlayerStackOrderer>()->GetStackCount(), 0);
-    // With the order served and no other open, it waits.
-    if (s.RunUntil(10.0, [&] { return helper.IsIdle(); })) EXPECT_STREQ(helper.Activity(), "idle");
+    // With the order served and no other open (nobody loads the projector, so no new show), it waits.
+    EXPECT_TRUE(s.RunUntil(10.0, [&] { return helper.IsIdle(); })) << "helper: " << helper.Activity();
+    EXPECT_STREQ(helper.Activity(), "idle");
 }
 
 TEST(HelperTest, AProjectorHelperLoadsItsHallsProjector) {
