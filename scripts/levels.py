@@ -8,7 +8,6 @@ zone sits inside the last hall's second row, so it shows only once that row is o
 steps on first, it can be paid. Run it after changing a plan: python3 scripts/levels.py
 """
 import json
-import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")

@@ -164,7 +164,8 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
         const pid_t pid = ::fork();
         if (pid < 0) {
             error = "cannot start a campaign process";
-            for (Child& c : children) reap(c);
+            for (Child& c : children)
+                reap(c);
             return false;
         }
         if (pid == 0) {
@@ -186,15 +187,18 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
         std::vector<LevelResult> part;
         std::string why;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ParseBalanceCsv(text.str(), part, why)) {
-            if (ok) error = "the campaign in " + out.filename().string() + " failed" + (why.empty() ? "" : ": " + why);
+            if (ok)
+                error = "the campaign in " + out.filename().string() + " failed" +
+                        (why.empty() ? "" : ": " + why);
             ok = false;
             continue;
         }
         results.insert(results.end(), part.begin(), part.end());
     }
     fs::remove_all(folder);
-    std::sort(results.begin(), results.end(),
-              [](const LevelResult& a, const LevelResult& b) { return std::tie(a.level, a.seed) < std::tie(b.level, b.seed); });
+    std::sort(results.begin(), results.end(), [](const LevelResult& a, const LevelResult& b) {
+        return std::tie(a.level, a.seed) < std::tie(b.level, b.seed);
+    });
     return ok;
 }
 
@@ -248,7 +252,8 @@ struct LevelSummary {
 
 std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
     std::map<int, std::vector<const LevelResult*>> byLevel;
-    for (const auto& r : results) byLevel[r.level].push_back(&r);
+    for (const auto& r : results)
+        byLevel[r.level].push_back(&r);
     std::map<int, LevelSummary> out;
     for (const auto& [level, list] : byLevel) {
         LevelSummary s;
@@ -280,12 +285,14 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 } // namespace
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
-    std::string out = "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers\n";
+    std::string out =
+        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
-        std::snprintf(line, sizeof line, "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f\n",
-                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
-                      s.upgrades, s.helpers);
+        std::snprintf(line, sizeof line,
+                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f\n", level,
+                      s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
+                      s.helpers);
         out += line;
     }
     out += "(medians over the seeds that won the level; money, idle time, upgrades and helpers likewise)\n";
@@ -296,31 +303,37 @@ std::string BalancePlot(const std::vector<LevelResult>& results) {
     const auto summary = Summarise(results);
     const double width = 720, height = 420, left = 60, right = 20, top = 40, bottom = 50;
     double top_minutes = 10.0;
-    for (const auto& [level, s] : summary) top_minutes = std::max(top_minutes, std::ceil(s.maxMinutes + 1.0));
+    for (const auto& [level, s] : summary)
+        top_minutes = std::max(top_minutes, std::ceil(s.maxMinutes + 1.0));
     const int levels = summary.empty() ? 1 : summary.rbegin()->first;
-    auto x = [&](double level) { return left + (level - 1) * (width - left - right) / std::max(1, levels - 1); };
-    auto y = [&](double minutes) { return height - bottom - minutes * (height - top - bottom) / top_minutes; };
+    auto x = [&](double level) {
+        return left + (level - 1) * (width - left - right) / std::max(1, levels - 1);
+    };
+    auto y = [&](double minutes) {
+        return height - bottom - minutes * (height - top - bottom) / top_minutes;
+    };
     std::ostringstream svg;
     svg.setf(std::ios::fixed);
     svg.precision(1);
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n"
-        << "<text x=\"" << left << "\" y=\"24\" font-size=\"15\">Time to win per level (game minutes): median, "
+        << "<text x=\"" << left
+        << "\" y=\"24\" font-size=\"15\">Time to win per level (game minutes): median, "
            "min to max</text>\n";
     // The target band.
-    svg << "<rect x=\"" << left << "\" y=\"" << y(8) << "\" width=\"" << width - left - right << "\" height=\""
-        << y(2) - y(8) << "\" fill=\"#3BB27322\"/>\n";
+    svg << "<rect x=\"" << left << "\" y=\"" << y(8) << "\" width=\"" << width - left - right
+        << "\" height=\"" << y(2) - y(8) << "\" fill=\"#3BB27322\"/>\n";
     for (int m = 0; m <= static_cast<int>(top_minutes); m += 2)
-        svg << "<line x1=\"" << left << "\" x2=\"" << width - right << "\" y1=\"" << y(m) << "\" y2=\"" << y(m)
-            << "\" stroke=\"#DDDDDD\"/><text x=\"" << left - 8 << "\" y=\"" << y(m) + 4
+        svg << "<line x1=\"" << left << "\" x2=\"" << width - right << "\" y1=\"" << y(m) << "\" y2=\""
+            << y(m) << "\" stroke=\"#DDDDDD\"/><text x=\"" << left - 8 << "\" y=\"" << y(m) + 4
             << "\" text-anchor=\"end\">" << m << "</text>\n";
     std::string points;
     for (const auto& [level, s] : summary) {
-        svg << "<line x1=\"" << x(level) << "\" x2=\"" << x(level) << "\" y1=\"" << y(s.minMinutes) << "\" y2=\""
-            << y(s.maxMinutes) << "\" stroke=\"#4D9DE0\" stroke-width=\"3\"/>\n"
-            << "<text x=\"" << x(level) << "\" y=\"" << height - bottom + 18 << "\" text-anchor=\"middle\">" << level
-            << "</text>\n";
+        svg << "<line x1=\"" << x(level) << "\" x2=\"" << x(level) << "\" y1=\"" << y(s.minMinutes)
+            << "\" y2=\"" << y(s.maxMinutes) << "\" stroke=\"#4D9DE0\" stroke-width=\"3\"/>\n"
+            << "<text x=\"" << x(level) << "\" y=\"" << height - bottom + 18 << "\" text-anchor=\"middle\">"
+            << level << "</text>\n";
         if (s.won < s.runs)
             svg << "<text x=\"" << x(level) << "\" y=\"" << y(s.maxMinutes) - 6
                 << "\" text-anchor=\"middle\" fill=\"#D62828\">" << s.runs - s.won << " lost</text>\n";
@@ -328,13 +341,15 @@ std::string BalancePlot(const std::vector<LevelResult>& results) {
     }
     svg << "<polyline points=\"" << points << "\" fill=\"none\" stroke=\"#E15554\" stroke-width=\"2.5\"/>\n";
     for (const auto& [level, s] : summary)
-        svg << "<circle cx=\"" << x(level) << "\" cy=\"" << y(s.medianMinutes) << "\" r=\"4\" fill=\"#E15554\"/>\n";
+        svg << "<circle cx=\"" << x(level) << "\" cy=\"" << y(s.medianMinutes)
+            << "\" r=\"4\" fill=\"#E15554\"/>\n";
     svg << "<text x=\"" << (left + width - right) / 2 << "\" y=\"" << height - 12
         << "\" text-anchor=\"middle\">level</text>\n</svg>\n";
     return svg.str();
 }
 
-int RunBalance(int seeds, const std::string& csvPath, const std::string& plotPath, const std::string& assetsDir) {
+int RunBalance(int seeds, const std::string& csvPath, const std::string& plotPath,
+               const std::string& assetsDir) {
     BalanceSettings settings;
     settings.assetsDir = assetsDir;
     std::vector<LevelResult> results;
@@ -355,7 +370,8 @@ int RunBalance(int seeds, const std::string& csvPath, const std::string& plotPat
         }
         return true;
     };
-    if (!write(csvPath, BalanceCsv(results), "--csv") || !write(plotPath, BalancePlot(results), "--plot")) return 1;
+    if (!write(csvPath, BalanceCsv(results), "--csv") || !write(plotPath, BalancePlot(results), "--plot"))
+        return 1;
     return 0;
 }
 

@@ -41,6 +41,7 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
 std::string BalancePlot(const std::vector<LevelResult>& results);
 
 // --balance N [--csv FILE] [--plot FILE]: the exit code of the executable.
-int RunBalance(int seeds, const std::string& csvPath, const std::string& plotPath, const std::string& assetsDir);
+int RunBalance(int seeds, const std::string& csvPath, const std::string& plotPath,
+               const std::string& assetsDir);
 
 } // namespace App

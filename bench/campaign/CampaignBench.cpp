@@ -29,7 +29,8 @@ namespace {
 constexpr float Frame = 1.f / 60.f;
 
 void Run(Engine::Scene& scene, double seconds) {
-    for (double t = 0; t < seconds; t += Frame) scene.Step(Frame);
+    for (double t = 0; t < seconds; t += Frame)
+        scene.Step(Frame);
 }
 
 // Opens every zone of the level but the level zone by standing on it with the wallet full.
@@ -37,7 +38,8 @@ void OpenEverything(Engine::Scene& scene) {
     Engine::SceneObject* player = scene.FindWithTag("Player");
     for (int round = 0; round < 4; ++round)
         for (Zones::Zone* zone : scene.FindObjectsOfType<Zones::Zone>()) {
-            if (dynamic_cast<Zones::LevelZone*>(zone) || !zone->GetSceneObject().ActiveInHierarchy()) continue;
+            if (dynamic_cast<Zones::LevelZone*>(zone) || !zone->GetSceneObject().ActiveInHierarchy())
+                continue;
             Player::PlayerMoney::AddMoney(zone->UnlockMoney());
             player->GetTransform().SetPosition(zone->GetTransform().Position());
             Run(scene, 8.0);
@@ -47,7 +49,8 @@ void OpenEverything(Engine::Scene& scene) {
 }
 
 void BM_LargestLevelFrame(benchmark::State& state) {
-    const auto store = std::filesystem::temp_directory_path() / ("cinema-bench-" + std::to_string(::getpid()));
+    const auto store =
+        std::filesystem::temp_directory_path() / ("cinema-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(store);
     Engine::Storage::SetDataDirectory(store.string());
     Engine::Storage::DeleteAll();
@@ -64,10 +67,13 @@ void BM_LargestLevelFrame(benchmark::State& state) {
         OpenEverything(scene);
         Run(scene, 30.0); // customers in their seats, helpers at work
         int helpers = 0;
-        for (auto* h : scene.FindObjectsOfType<Staff::Helper>()) helpers += h->IsActiveAndEnabled();
-        for (auto _ : state) scene.Step(Frame);
+        for (auto* h : scene.FindObjectsOfType<Staff::Helper>())
+            helpers += h->IsActiveAndEnabled();
+        for (auto _ : state)
+            scene.Step(Frame);
         state.counters["helpers"] = helpers;
-        state.counters["customers"] = static_cast<double>(scene.FindObjectsOfType<Customer::CustomerMover>().size());
+        state.counters["customers"] =
+            static_cast<double>(scene.FindObjectsOfType<Customer::CustomerMover>().size());
         state.SetLabel(scene.FindObjectOfType<Managers::LevelManager>()->GetCurrentLevelObject()->Name());
     }
     std::filesystem::remove_all(store);

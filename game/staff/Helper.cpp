@@ -91,7 +91,8 @@ Areas::DropArea* Helper::DeliveryTarget() const {
     if (!cinema || !stack || stack->GetStackCount() == 0) return nullptr;
     if (job == HelperJob::Projector) {
         Areas::FilmRollDropArea* projector = cinema->filmRollDropArea.Get();
-        return projector && IsOpen(*projector) && projector->TempFilmRollNeed() > 0 && Carried(StackType::FilmRoll) > 0
+        return projector && IsOpen(*projector) && projector->TempFilmRollNeed() > 0 &&
+                       Carried(StackType::FilmRoll) > 0
                    ? projector
                    : nullptr;
     }
@@ -115,16 +116,20 @@ Areas::DropArea* Helper::DeliveryTarget() const {
 Areas::CollectArea* Helper::SupplyOf(StackType kind) const {
     // The supply of the helper's own level.
     const Engine::SceneObject* level = &GetSceneObject();
-    while (level->Parent()) level = level->Parent();
+    while (level->Parent())
+        level = level->Parent();
     auto first = [&](auto list) -> Areas::CollectArea* {
         for (auto* area : list)
             if (area->IsActiveAndEnabled()) return area;
         return nullptr;
     };
     switch (kind) {
-    case StackType::Popcorn: return first(level->GetComponentsInChildren<Areas::PopcornCollectArea>());
-    case StackType::Cola: return first(level->GetComponentsInChildren<Areas::ColaCollectArea>());
-    default: return first(level->GetComponentsInChildren<Areas::FilmRollCollectArea>());
+    case StackType::Popcorn:
+        return first(level->GetComponentsInChildren<Areas::PopcornCollectArea>());
+    case StackType::Cola:
+        return first(level->GetComponentsInChildren<Areas::ColaCollectArea>());
+    default:
+        return first(level->GetComponentsInChildren<Areas::FilmRollCollectArea>());
     }
 }
 
@@ -157,7 +162,9 @@ Engine::Routine Helper::WorkRoutine() {
             Areas::CollectArea* supply = wanted > 0 ? SupplyOf(kind) : nullptr;
             if (!supply) continue;
             _idle = false;
-            _activity = kind == StackType::FilmRoll ? "fetch FilmRoll" : kind == StackType::Popcorn ? "fetch Popcorn" : "fetch Cola";
+            _activity = kind == StackType::FilmRoll  ? "fetch FilmRoll"
+                        : kind == StackType::Popcorn ? "fetch Popcorn"
+                                                     : "fetch Cola";
             const Engine::Ref<Areas::CollectArea> ref(supply);
             co_await WalkToRoutine(Engine::Ref<Areas::Area>(supply));
             if (ref) co_await FetchRoutine(ref, kind, wanted);

@@ -50,7 +50,8 @@ public:
 private:
     Engine::Routine WorkRoutine();
     Engine::Routine WalkToRoutine(Engine::Ref<Areas::Area> area);
-    Engine::Routine FetchRoutine(Engine::Ref<Areas::CollectArea> area, Elements::StackType kind, int32_t wanted);
+    Engine::Routine FetchRoutine(Engine::Ref<Areas::CollectArea> area, Elements::StackType kind,
+                                 int32_t wanted);
     Engine::Routine DeliverRoutine(Engine::Ref<Areas::DropArea> area);
 
     // How many of `kind` the hall still waits for beyond what is already on its way.

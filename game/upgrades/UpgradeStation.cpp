@@ -29,9 +29,12 @@ void UpgradeStation::Reflect(Engine::Fields<UpgradeStation>& f) {
 
 const UpgradeTrack& UpgradeStation::Track(UpgradeKind kind) const {
     switch (kind) {
-    case UpgradeKind::Capacity: return capacity;
-    case UpgradeKind::WalkSpeed: return walkSpeed;
-    default: return supplySpeed;
+    case UpgradeKind::Capacity:
+        return capacity;
+    case UpgradeKind::WalkSpeed:
+        return walkSpeed;
+    default:
+        return supplySpeed;
     }
 }
 
@@ -63,7 +66,8 @@ bool UpgradeStation::Buy(UpgradeKind kind) {
 
 void UpgradeStation::BuyStep(int32_t kind) {
     if (kind < 0 || kind > 2) {
-        Engine::Log::Warning("UpgradeStation '" + GetSceneObject().Name() + "': no upgrade " + std::to_string(kind));
+        Engine::Log::Warning("UpgradeStation '" + GetSceneObject().Name() + "': no upgrade " +
+                             std::to_string(kind));
         return;
     }
     Buy(static_cast<UpgradeKind>(kind));
@@ -105,7 +109,8 @@ void UpgradeStation::OnTriggerExit(Engine::Collider& other) {
 
 Engine::SceneObject& UpgradeStation::LevelRoot() const {
     Engine::SceneObject* at = &GetSceneObject();
-    while (at->Parent()) at = at->Parent();
+    while (at->Parent())
+        at = at->Parent();
     return *at;
 }
 
@@ -136,9 +141,11 @@ void UpgradeStation::Capture() {
 void UpgradeStation::Apply() {
     Engine::SceneObject* player = GetSceneObject().GetScene().FindWithTag("Player");
     if (auto* stack = player ? player->GetComponent<Player::PlayerStackOrderer>() : nullptr)
-        stack->stackLimit = _baseStackLimit + static_cast<int32_t>(capacity.effect) * Steps(UpgradeKind::Capacity);
+        stack->stackLimit =
+            _baseStackLimit + static_cast<int32_t>(capacity.effect) * Steps(UpgradeKind::Capacity);
     if (auto* mover = player ? player->GetComponent<Player::PlayerMover>() : nullptr)
-        mover->moveSpeed = _baseMoveSpeed * (1.f + walkSpeed.effect * static_cast<float>(Steps(UpgradeKind::WalkSpeed)));
+        mover->moveSpeed =
+            _baseMoveSpeed * (1.f + walkSpeed.effect * static_cast<float>(Steps(UpgradeKind::WalkSpeed)));
 
     const float rate = 1.f + supplySpeed.effect * static_cast<float>(Steps(UpgradeKind::SupplySpeed));
     for (const Machine& m : _machines) {
@@ -155,10 +162,14 @@ void UpgradeStation::Apply() {
         fast.SetFilmRollTruckMoveDuration(base.FilmRollTruckMoveDuration() / rate);
         fast.SetFilmRollMoveDuration(base.FilmRollMoveDuration() / rate);
         // Without a step the delivery keeps the shared asset.
-        auto* used = Steps(UpgradeKind::SupplySpeed) > 0 ? &fast : const_cast<GameSettings::SFilmRollCollectSettings*>(d.base);
+        auto* used = Steps(UpgradeKind::SupplySpeed) > 0
+                         ? &fast
+                         : const_cast<GameSettings::SFilmRollCollectSettings*>(d.base);
         const Engine::Ref<GameSettings::SFilmRollCollectSettings> settings(used);
-        if (auto* area = dynamic_cast<Areas::FilmRollCollectArea*>(d.area.Get())) area->filmRollCollectSettings = settings;
-        if (auto* truck = dynamic_cast<Elements::FilmRollTruck*>(d.truck.Get())) truck->filmRollCollectSettings = settings;
+        if (auto* area = dynamic_cast<Areas::FilmRollCollectArea*>(d.area.Get()))
+            area->filmRollCollectSettings = settings;
+        if (auto* truck = dynamic_cast<Elements::FilmRollTruck*>(d.truck.Get()))
+            truck->filmRollCollectSettings = settings;
     }
 }
 
@@ -172,7 +183,8 @@ void UpgradeStation::RefreshPanel() {
             const int32_t price = NextPrice(kind);
             t.priceText->text = price < 0 ? "MAX" : "$" + std::to_string(price);
         }
-        if (t.stepsText) t.stepsText->text = "STEP " + std::to_string(Steps(kind)) + "/" + std::to_string(MaxSteps(kind));
+        if (t.stepsText)
+            t.stepsText->text = "STEP " + std::to_string(Steps(kind)) + "/" + std::to_string(MaxSteps(kind));
     }
 }
 

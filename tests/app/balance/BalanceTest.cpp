@@ -29,8 +29,11 @@ TEST(Balance, OptionsAreParsedAndTheFilesBelongToTheReport) {
     EXPECT_EQ(r.options->balanceSeeds, 3);
     EXPECT_EQ(r.options->balanceCsvPath, "out.csv");
     EXPECT_EQ(r.options->balancePlotPath, "out.svg");
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--balance", "0"}, {"--balance", "x"}, {"--csv", "out.csv"}, {"--plot", "p.svg"}, {"--balance"}})
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--balance", "0"},
+                                                                                     {"--balance", "x"},
+                                                                                     {"--csv", "out.csv"},
+                                                                                     {"--plot", "p.svg"},
+                                                                                     {"--balance"}})
         EXPECT_FALSE(App::ParseOptions(bad).options) << bad.front() << " " << bad.back();
     EXPECT_NE(App::Usage().find("--balance N"), std::string::npos);
 }
@@ -40,7 +43,8 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
     results[0] = {1, 7, true, 2.5, 115, 0.75, 0, 0};
     results[1] = {2, 7, false, 20.0, 40, 1.5, 2, 1};
     const std::string csv = App::BalanceCsv(results);
-    EXPECT_EQ(csv.substr(0, csv.find('\n')), "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers");
     EXPECT_NE(csv.find("\n2,7,0,20.000,40,1.500,2,1\n"), std::string::npos) << csv;
     std::vector<App::LevelResult> back;
     std::string error;
@@ -68,8 +72,9 @@ TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) 
     if (!fs::exists(release)) GTEST_SKIP() << "no release build at " << release;
     const fs::path folder = fs::temp_directory_path() / ("cinema-balance-test-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const auto run = AppTest::RunCommand("'" + release.string() + "' --balance 3 --csv '" + (folder / "b.csv").string() +
-                                         "' --plot '" + (folder / "b.svg").string() + "'");
+    const auto run =
+        AppTest::RunCommand("'" + release.string() + "' --balance 3 --csv '" + (folder / "b.csv").string() +
+                            "' --plot '" + (folder / "b.svg").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("minutes to win"), std::string::npos) << run.output;
     std::vector<App::LevelResult> results;

@@ -1,5 +1,6 @@
-// Every level template of the campaign: it loads without a warning, each of its areas takes the character,
-// and the autopilot wins it from a fresh copy.
+// Every level template of the campaign: it loads without a warning, its level zone waits for a row so no
+// order of stepping on zones can lock the level, each of its areas takes the character, and the autopilot
+// wins it from a fresh copy.
 #include <gtest/gtest.h>
 
 #include "app/autopilot/Autopilot.h"
@@ -7,8 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/areas/Area.h"
-#include "game/core/EventBus.h"
 #include "game/campaign/CampaignScene.h"
+#include "game/core/EventBus.h"
+#include "game/zones/LevelZone.h"
 
 using namespace Project::Scripts;
 
@@ -27,6 +29,19 @@ TEST_P(CampaignSmoke, LoadsTakesTheCharacterInEveryAreaAndIsWonByTheAutopilot) {
     Engine::Random::Seed(static_cast<uint64_t>(level));
     CampaignTest::CampaignScene s(level - 1);
     ASSERT_EQ(s.LevelName(), "Level" + std::to_string(level));
+
+    // The level zone cannot be the first zone stepped on: it shows only with a row that a zone opens.
+    int levelZones = 0;
+    for (Zones::LevelZone* win : s.scene.FindObjectsOfType<Zones::LevelZone>(true)) {
+        ++levelZones;
+        EXPECT_FALSE(win->GetSceneObject().ActiveInHierarchy());
+        bool opened = false;
+        for (Zones::Zone* zone : s.scene.FindObjectsOfType<Zones::Zone>())
+            opened = opened || (zone->enabledZone &&
+                                win->GetTransform().IsChildOf(zone->enabledZone->GetTransform()));
+        EXPECT_TRUE(opened) << "no zone opens the row of the level zone";
+    }
+    EXPECT_EQ(levelZones, 1);
 
     const Engine::Vec3 start = s.Player().GetTransform().Position();
     int areas = 0;

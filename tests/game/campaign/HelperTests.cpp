@@ -61,7 +61,8 @@ TEST(HelperTest, AFoodHelperServesTheOrdersOfItsHallsRows) {
     ASSERT_EQ(s.LevelName(), "Level3");
     Staff::Helper& helper = s.Hire("HireFood", "FoodHelper");
     Areas::FoodDropArea& row0 = *s.Hall("Hall").foodDropAreas.front();
-    ASSERT_TRUE(s.RunUntil(60.0, [&] { return row0.PopcornNeeds() + row0.ColaNeeds() > 0; })) << "the row orders";
+    ASSERT_TRUE(s.RunUntil(60.0, [&] { return row0.PopcornNeeds() + row0.ColaNeeds() > 0; }))
+        << "the row orders";
     // Nobody else brings food: the character stays where it started.
     EXPECT_TRUE(s.RunUntil(90.0, [&] { return row0.IsNeedComplete(); })) << "helper: " << helper.Activity();
     EXPECT_EQ(s.Player().GetComponent<Player::PlayerStackOrderer>()->GetStackCount(), 0);
@@ -78,7 +79,8 @@ TEST(HelperTest, AProjectorHelperLoadsItsHallsProjector) {
     Areas::FilmRollDropArea& projector = *s.Hall("HallB").filmRollDropArea;
     Areas::FilmRollDropArea& other = *s.Hall("HallA").filmRollDropArea;
     ASSERT_FALSE(projector.IsFilmRollComplete());
-    EXPECT_TRUE(s.RunUntil(90.0, [&] { return projector.IsFilmRollComplete(); })) << "helper: " << helper.Activity();
+    EXPECT_TRUE(s.RunUntil(90.0, [&] { return projector.IsFilmRollComplete(); }))
+        << "helper: " << helper.Activity();
     EXPECT_FALSE(other.IsFilmRollComplete()) << "the other hall's projector is not its job";
 }
 
@@ -107,7 +109,8 @@ TEST(HelperTest, HelpersGoWithTheirLevel) {
     EXPECT_FALSE(ref) << "the old level's helper is destroyed with it";
     ASSERT_EQ(s.LevelName(), "Level4");
     // The new level's helpers wait for their zones.
-    for (auto* h : s.scene.FindObjectsOfType<Staff::Helper>(true)) EXPECT_FALSE(h->GetSceneObject().ActiveInHierarchy());
+    for (auto* h : s.scene.FindObjectsOfType<Staff::Helper>(true))
+        EXPECT_FALSE(h->GetSceneObject().ActiveInHierarchy());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The upgrade pad of the shipped levels, played through the panel's buttons.
 #include <gtest/gtest.h>
 
-#include "game/areas/PopcornCollectArea.h"
 #include "game/areas/FilmRollCollectArea.h"
+#include "game/areas/PopcornCollectArea.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerStackOrderer.h"
@@ -19,7 +19,9 @@ struct StationLevel : CampaignTest::CampaignScene {
     Upgrades::UpgradeStation& Station() { return *scene.FindObjectOfType<Upgrades::UpgradeStation>(); }
     void StandOnPad() { PlaceCharacter(Station().GetTransform().Position()); }
     void LeavePad() { PlaceCharacter(Station().GetTransform().Position() + Engine::Vec3(0.f, 0.f, 4.f)); }
-    void Press(UpgradeKind kind) { Click(*Station().Track(kind).button->GetComponent<Engine::RectTransform>()); }
+    void Press(UpgradeKind kind) {
+        Click(*Station().Track(kind).button->GetComponent<Engine::RectTransform>());
+    }
     Player::PlayerStackOrderer& Stack() { return *Player().GetComponent<Player::PlayerStackOrderer>(); }
     Player::PlayerMover& Mover() { return *Player().GetComponent<Player::PlayerMover>(); }
     Areas::FilmRollCollectArea& Delivery() { return *scene.FindObjectOfType<Areas::FilmRollCollectArea>(); }
@@ -48,7 +50,8 @@ TEST(UpgradeStationTest, ABoughtStepChangesTheStackLimitTheSpeedOrTheSupplyInter
         const float speed = s.Mover().moveSpeed;
         const float interval = s.scene.FindObjectOfType<Areas::PopcornCollectArea>()->popcornGenerateInterval;
         const float truckWait = s.Delivery().filmRollCollectSettings->FilmRollTruckWaitDuration();
-        const float truckDrive = s.Delivery().filmRollTruck->filmRollCollectSettings->FilmRollTruckMoveDuration();
+        const float truckDrive =
+            s.Delivery().filmRollTruck->filmRollCollectSettings->FilmRollTruckMoveDuration();
         const auto& track = s.Station().Track(c.kind);
         const int32_t price = track.prices.at(0);
         Player::PlayerMoney::AddMoney(price + 5 - Player::PlayerMoney::CurrentMoney());
@@ -68,7 +71,8 @@ TEST(UpgradeStationTest, ABoughtStepChangesTheStackLimitTheSpeedOrTheSupplyInter
         EXPECT_FLOAT_EQ(s.scene.FindObjectOfType<Areas::PopcornCollectArea>()->popcornGenerateInterval,
                         interval / rate)
             << c.what;
-        EXPECT_FLOAT_EQ(s.Delivery().filmRollCollectSettings->FilmRollTruckWaitDuration(), truckWait / rate) << c.what;
+        EXPECT_FLOAT_EQ(s.Delivery().filmRollCollectSettings->FilmRollTruckWaitDuration(), truckWait / rate)
+            << c.what;
         EXPECT_FLOAT_EQ(s.Delivery().filmRollTruck->filmRollCollectSettings->FilmRollTruckMoveDuration(),
                         truckDrive / rate)
             << c.what;
@@ -103,7 +107,8 @@ TEST(UpgradeStationTest, AllStepsBoughtShowsTheMaximumAndTakesNoMore) {
     Player::PlayerMoney::AddMoney(10000);
     s.StandOnPad();
     const int32_t limit = s.Stack().stackLimit;
-    for (int i = 0; i < station.MaxSteps(UpgradeKind::Capacity) + 1; ++i) s.Press(UpgradeKind::Capacity);
+    for (int i = 0; i < station.MaxSteps(UpgradeKind::Capacity) + 1; ++i)
+        s.Press(UpgradeKind::Capacity);
     EXPECT_EQ(station.Steps(UpgradeKind::Capacity), 3);
     EXPECT_EQ(s.Stack().stackLimit, limit + 6);
     EXPECT_EQ(station.Track(UpgradeKind::Capacity).priceText->text, "MAX");
@@ -157,7 +162,8 @@ TEST(UpgradeStationTest, TheStepsBoughtAreStoredAndRestoredThroughTheCheckpoint)
                             R"({"capacity": -1, "walkSpeed": 0, "supplySpeed": 0})",
                             R"({"capacity": 1, "walkSpeed": "x", "supplySpeed": 0})", R"([1, 2, 3])"}) {
         error.clear();
-        EXPECT_FALSE(static_cast<Core::CheckpointPart&>(s.Station()).LoadCheckpoint(nlohmann::json::parse(bad), error))
+        EXPECT_FALSE(
+            static_cast<Core::CheckpointPart&>(s.Station()).LoadCheckpoint(nlohmann::json::parse(bad), error))
             << bad;
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_EQ(s.Station().Steps(UpgradeKind::Capacity), 2) << bad;
