@@ -2,6 +2,7 @@
 
 #include "app/AppRunner.h"
 #include "app/audio/AudioOutput.h"
+#include "app/balance/Balance.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
 #include "app/demo/DemoComponents.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.seed) Engine::Random::Seed(*options.seed);
+    if (options.balanceSeeds)
+        return App::RunBalance(*options.balanceSeeds, options.balanceCsvPath, options.balancePlotPath,
+                               CINEMA_ASSETS_DIR);
 
     App::AppRunner runner(options);
     App::AppHooks& hooks = runner.Hooks();

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/data/FieldRegistry.h"
+#include "game/CampaignTypes.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
 #include "game/FeelTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     RegisterCinemaTypes();
     RegisterEconomyTypes();
     RegisterFeelTypes();
+    RegisterCampaignTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
     Engine::Registry::Register<Scripts::Managers::LevelCheckpoint>("LevelCheckpoint");
 }

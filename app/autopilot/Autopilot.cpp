@@ -28,6 +28,8 @@
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/PlayerZoneHolder.h"
 #include "game/settings/SMoneySettings.h"
+#include "game/staff/HireZone.h"
+#include "game/upgrades/UpgradeStation.h"
 #include "game/zones/LevelZone.h"
 #include "game/zones/Zone.h"
 
@@ -124,6 +126,7 @@ void Autopilot::Step(Engine::Scene& scene) {
                                          std::min(0.3f, 0.25f * (target.box.max.x - target.box.min.x)))
                                 : glm::distance(p, target.point) < 0.2f;
     if (arrived && glm::distance(p, target.point) < 0.6f && _sidestepFrames == 0) {
+        if (target.goal == "buy an upgrade" && PressUpgradeButton(scene)) return;
         // A zone that takes nothing although the wallet could pay (it was entered during a movie, say)
         // wants to be stepped off and on again.
         const int32_t money = Player::PlayerMoney::CurrentMoney();
@@ -197,6 +200,32 @@ bool Autopilot::PressWinButton(Engine::Scene& scene) {
     return false;
 }
 
+int Autopilot::NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& station) {
+    using Project::Scripts::Upgrades::UpgradeKind;
+    // Capacity first: every trip carries more; then the walk; the supply last.
+    for (UpgradeKind kind : {UpgradeKind::Capacity, UpgradeKind::WalkSpeed, UpgradeKind::SupplySpeed})
+        if (station.CanBuy(kind)) return static_cast<int>(kind);
+    return -1;
+}
+
+bool Autopilot::PressUpgradeButton(Engine::Scene& scene) {
+    auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene);
+    if (!station || !station->IsPanelShown() || _framesSinceClick < 20) return false;
+    const int next = NextUpgrade(*station);
+    if (next < 0) return false;
+    const auto& track = station->Track(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next));
+    const auto* rect = track.button ? track.button->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect || !rect->IsLaidOut() || !track.button->interactable) return false;
+    ReleaseStick();
+    _clickPoint = rect->GetScreenRect().Center();
+    Engine::Input::PointerDown(_clickPoint, PointerId);
+    _clickPressed = true;
+    _framesSinceClick = 0;
+    ++_upgradesBought;
+    if (Trace()) std::fprintf(stderr, "autopilot %u: pressed upgrade %d\n", _frame, next);
+    return true;
+}
+
 Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     Target none;
     none.goal = "wait";
@@ -240,10 +269,12 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     const auto* holder = playerObject->GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
+    int32_t dueInAll = 0; // what the visible zones still want
     for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>()) {
         if (!z->IsActiveAndEnabled() || z->UnlockMoney() <= 0) continue;
         const int32_t due = stillToPay(*z);
         if (due <= 0) continue;
+        dueInAll += due;
         if (!anyZoneOpen && holder && !holder->IsFirstZoneNull() && !holder->IsFirstZone(z)) continue;
         // A hall's zone ignores an entry while its movie plays.
         if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
@@ -258,6 +289,12 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
         }
     }
     if (levelZone.valid) return levelZone;
+    // Once the level zone shows, the money is saved for it (a helper still pays: it serves meanwhile).
+    const auto levelZones = scene.FindObjectsOfType<Zones::LevelZone>();
+    if (std::any_of(levelZones.begin(), levelZones.end(), [](const Zones::LevelZone* z) { return z->IsActiveAndEnabled(); })) {
+        if (unlockZone.valid && !unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>()) unlockZone = Target{};
+        dueInAll = 0; // and no upgrades either
+    }
 
     // The halls' open needs.
     int need[3] = {0, 0, 0};
@@ -286,6 +323,14 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     if (deliver.valid) return deliver;
     // Zones before fetching: orders wait, and every opened counter brings more customers.
     if (unlockZone.valid) return unlockZone;
+    // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it
+    // pays only while it is small against what the level still asks.
+    if (auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene)) {
+        const int next = NextUpgrade(*station);
+        if (next >= 0 &&
+            station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 <= dueInAll)
+            return targetAt(station->GetSceneObject(), "buy an upgrade");
+    }
 
     // Fetch what is still missing.
     Target fetch;

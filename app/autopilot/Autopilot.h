@@ -15,6 +15,9 @@ namespace Engine {
 class Camera;
 class Scene;
 } // namespace Engine
+namespace Project::Scripts::Upgrades {
+class UpgradeStation;
+}
 
 namespace App {
 
@@ -30,6 +33,8 @@ public:
     const std::string& Goal() const { return _goal; }
     // Win-panel buttons pressed so far.
     int ButtonsPressed() const { return _buttonsPressed; }
+    // Upgrade buttons pressed so far.
+    int UpgradesBought() const { return _upgradesBought; }
 
 private:
     struct Box {
@@ -45,6 +50,10 @@ private:
 
     Target Decide(Engine::Scene& scene, const Engine::Vec2& player);
     bool PressWinButton(Engine::Scene& scene);
+    // The upgrade to buy next (an UpgradeKind), or -1 when the wallet covers none.
+    static int NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& station);
+    // Clicks the next upgrade's button while the station's panel is open; false when there is none.
+    bool PressUpgradeButton(Engine::Scene& scene);
     void SteerTowards(const Engine::Vec3& playerWorld, const Engine::Vec2& towards);
     void ReleaseStick();
     // Plans _path from `from` to `to` over a grid of the floor round solid things, keeping off trigger
@@ -61,6 +70,7 @@ private:
     bool _clickPressed = false;
     Engine::Vec2 _clickPoint{0.f};
     int _buttonsPressed = 0;
+    int _upgradesBought = 0;
     int _framesSinceClick = 1000;
     // Getting unstuck: the last place it made progress from, and a sidestep while one runs.
     Engine::Vec2 _progressPoint{0.f};

@@ -55,7 +55,9 @@ std::string Usage() {
            "  --record FILE        record the run (input, seed, state checks) to FILE\n"
            "  --replay FILE        replay a recording headless and check it: exit 0 when it matches,\n"
            "                       1 at the first difference, 2 when the file is refused\n"
-           "  --watch              with --replay: play it in a window\n";
+           "  --watch              with --replay: play it in a window\n"
+           "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
+           "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -158,6 +160,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.replayPath = v;
              return !v.empty();
          }},
+        {"--balance",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a whole number of seeds from 1 to 64";
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1 || n > 64) return false;
+             o.balanceSeeds = n;
+             return true;
+         }},
+        {"--csv",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.balanceCsvPath = v;
+             return !v.empty();
+         }},
+        {"--plot",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a file path";
+             o.balancePlotPath = v;
+             return !v.empty();
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -203,6 +225,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         std::string expected;
         if (!it->second(flag, *value, expected)) return bad(flag, *value, expected);
+    }
+    if (!o.balanceSeeds && (!o.balanceCsvPath.empty() || !o.balancePlotPath.empty())) {
+        fail.message = "cinema: --csv and --plot belong to --balance N";
+        return fail;
     }
     if (o.seconds && o.timeScale == 0.f) {
         fail.message = "cinema: --seconds can never be reached with --time-scale 0";

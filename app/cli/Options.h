@@ -30,6 +30,9 @@ struct Options {
     std::string recordPath; // empty: the run is not recorded
     std::string replayPath; // empty: a normal run
     bool watch = false;     // replay in a window
+    std::optional<int> balanceSeeds;      // the balance report over this many seeds instead of a game run
+    std::string balanceCsvPath;           // --csv: the report's rows
+    std::string balancePlotPath;          // --plot: the report's curve
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

@@ -43,20 +43,20 @@ Engine::Routine CollectArea::HandleTriggerEnter() {
         Player::PlayerStackOrderer* stack = PlayerStackOrdererInstance();
         // The limit is a ceiling: a stack that got past it (two areas in one frame) takes no more either.
         if (!stack || stack->GetStackCount() >= stack->stackLimit) co_return;
-        if (FullAreaCount() > 0) {
-            const int32_t i = GetLastObjectIndex();
-            if (i != -1) {
-                Engine::SceneObject& item =
-                    collectObjectPositions[static_cast<size_t>(i)]->GetTransform().GetChild(0).Object();
-                stack->ProcessNewStack(item);
-                // Production restarts after the collect interval even if the character leaves meanwhile;
-                // otherwise a machine emptied by a departing character would never produce again.
-                StartRoutine(RestartProductionRoutine(stack->stackCollectInterval));
-                co_await Helpers::GetWait(stack->stackCollectInterval);
-            }
-        }
+        if (FullAreaCount() > 0 && HandOver(*stack)) co_await Helpers::GetWait(stack->stackCollectInterval);
         co_await Engine::NextFrame{};
     }
+}
+
+bool CollectArea::HandOver(Player::PlayerStackOrderer& stack) {
+    const int32_t i = GetLastObjectIndex();
+    if (i == -1) return false;
+    Engine::SceneObject& item = collectObjectPositions[static_cast<size_t>(i)]->GetTransform().GetChild(0).Object();
+    stack.ProcessNewStack(item);
+    // Production restarts after the collect interval even if the character leaves meanwhile; otherwise a
+    // machine emptied by a departing character would never produce again.
+    StartRoutine(RestartProductionRoutine(stack.stackCollectInterval));
+    return true;
 }
 
 Engine::Routine CollectArea::RestartProductionRoutine(float delay) {

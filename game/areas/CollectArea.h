@@ -22,6 +22,9 @@ public:
     // The highest filled slot, or -1 when there is none or its item is still arriving (has a tween).
     int32_t GetLastObjectIndex() const;
     int32_t SlotCount() const { return static_cast<int32_t>(collectObjectPositions.size()); }
+    // One hand-over into `stack`: the highest ready item flies onto it and production restarts after the
+    // stack's collect interval. False when no item is ready. The stack's limit is the caller's to check.
+    bool HandOver(Player::PlayerStackOrderer& stack);
 
     template <class C> static void Reflect(Engine::Fields<C>& f) {
         f.Field("collectObjectPositions", &CollectArea::collectObjectPositions);

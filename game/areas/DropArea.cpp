@@ -7,10 +7,10 @@ namespace Project::Scripts::Areas {
 Engine::Routine DropArea::HandleTriggerEnter() {
     Engine::Ref<Player::PlayerStackOrderer> stack = PlayerStackOrdererInstance();
     while (stack && stack->GetStackCount() > 0) {
-        const int32_t index = GetLastStackIndex();
+        const int32_t index = GetLastStackIndex(*stack);
         // Nothing this area takes: it does not look again until the character enters anew.
         if (index == -1) co_return;
-        StartRoutine(ProcessDrop(index));
+        StartRoutine(ProcessDrop(stack, index));
         co_await Utils::Helpers::GetWait(stack->stackDropInterval);
     }
 }

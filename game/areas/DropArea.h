@@ -13,11 +13,11 @@ namespace Project::Scripts::Areas {
 
 class DropArea : public Area {
 public:
-    // Drops the stack item at `stackIndex` into this area; ends when the item has landed (or at once when
-    // the area takes nothing).
-    virtual Engine::Routine ProcessDrop(int32_t stackIndex) = 0;
-    // The index in the character's stack of the item this area takes next, or -1.
-    virtual int32_t GetLastStackIndex() = 0;
+    // Drops the item at `stackIndex` of `stack` into this area; ends when the item has landed (or at once
+    // when the area takes nothing).
+    virtual Engine::Routine ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) = 0;
+    // The index in `stack` of the item this area takes next, or -1.
+    virtual int32_t GetLastStackIndex(const Player::PlayerStackOrderer& stack) const = 0;
 
 protected:
     // The drop loop. Drops run as routines of their own, so leaving the area stops the loop but not the

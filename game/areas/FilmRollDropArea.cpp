@@ -43,13 +43,11 @@ void FilmRollDropArea::UpdateFilmRollText() {
     if (needsText) needsText->text = std::to_string(_filmRollNeed);
 }
 
-int32_t FilmRollDropArea::GetLastStackIndex() {
-    Player::PlayerStackOrderer* stack = PlayerStackOrdererInstance();
-    return stack ? stack->GetLastStackIndex(StackType::FilmRoll) : -1;
+int32_t FilmRollDropArea::GetLastStackIndex(const Player::PlayerStackOrderer& stack) const {
+    return stack.GetLastStackIndex(StackType::FilmRoll);
 }
 
-Engine::Routine FilmRollDropArea::ProcessDrop(int32_t stackIndex) {
-    Player::PlayerStackOrderer* stack = PlayerStackOrdererInstance();
+Engine::Routine FilmRollDropArea::ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) {
     if (_tempFilmRollNeed == 0 || !stack) co_return;
     --_tempFilmRollNeed;
     Engine::SceneObject& target = rollDropPoint ? *rollDropPoint : GetSceneObject();

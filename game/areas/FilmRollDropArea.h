@@ -33,8 +33,8 @@ public:
     void CompleteFilmRoll();
     void UpdateFilmRollText();
 
-    int32_t GetLastStackIndex() override;
-    Engine::Routine ProcessDrop(int32_t stackIndex) override;
+    int32_t GetLastStackIndex(const Player::PlayerStackOrderer& stack) const override;
+    Engine::Routine ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) override;
 
     static void Reflect(Engine::Fields<FilmRollDropArea>& f);
 

@@ -94,14 +94,11 @@ void FoodDropArea::CheckIfCustomerNeedsComplete() {
     OnNeedsComplete.Invoke();
 }
 
-int32_t FoodDropArea::GetLastStackIndex() {
-    Player::PlayerStackOrderer* stack = PlayerStackOrdererInstance();
-    if (!stack) return -1;
-    return std::max(stack->GetLastStackIndex(StackType::Cola), stack->GetLastStackIndex(StackType::Popcorn));
+int32_t FoodDropArea::GetLastStackIndex(const Player::PlayerStackOrderer& stack) const {
+    return std::max(stack.GetLastStackIndex(StackType::Cola), stack.GetLastStackIndex(StackType::Popcorn));
 }
 
-Engine::Routine FoodDropArea::ProcessDrop(int32_t stackIndex) {
-    Player::PlayerStackOrderer* stack = PlayerStackOrdererInstance();
+Engine::Routine FoodDropArea::ProcessDrop(Engine::Ref<Player::PlayerStackOrderer> stack, int32_t stackIndex) {
     if (!stack || chairs.empty()) co_return;
     StackType type = stack->GetStackType(stackIndex);
     if (GetTempStackNeed(type) == 0) {

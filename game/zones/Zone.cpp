@@ -21,6 +21,7 @@
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
 #include "game/settings/SMoneySettings.h"
+#include "game/staff/HireZone.h"
 #include "toolkit/extensions/TransformExtensions.h"
 
 namespace Project::Scripts::Zones {
@@ -197,6 +198,14 @@ void Zone::Reflect(Engine::Fields<Zone>& f) {
     ZoneFields(f);
 }
 void LevelZone::Reflect(Engine::Fields<LevelZone>& f) {
+    ZoneFields(f);
+}
+
+} // namespace Project::Scripts::Zones
+
+namespace Project::Scripts::Staff {
+
+void HireZone::Reflect(Engine::Fields<HireZone>& f) {
     ZoneFields(f);
 }
 

@@ -60,11 +60,13 @@ TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick
         EXPECT_TRUE(Math::Equal(camera->GetTransform().Position() - player.GetTransform().Position(),
                                 camera->CameraOffset()));
 
-        // The machines fill their slots and the truck delivers rolls.
+        // The machines fill their slots and the truck delivers rolls (the first level sells popcorn only).
         s.Run(12.0);
-        EXPECT_GT(s.scene.FindObjectOfType<Areas::PopcornCollectArea>()->FullAreaCount(), 0) << expected;
-        EXPECT_GT(s.scene.FindObjectOfType<Areas::ColaCollectArea>()->FullAreaCount(), 0) << expected;
-        EXPECT_GT(s.scene.FindObjectOfType<Areas::FilmRollCollectArea>()->FullAreaCount(), 0) << expected;
+        ASSERT_NE(s.scene.FindObjectOfType<Areas::PopcornCollectArea>(), nullptr) << expected;
+        ASSERT_NE(s.scene.FindObjectOfType<Areas::FilmRollCollectArea>(), nullptr) << expected;
+        EXPECT_EQ(s.scene.FindObjectOfType<Areas::ColaCollectArea>() != nullptr, expected != "Level1");
+        for (Areas::CollectArea* area : s.scene.FindObjectsOfType<Areas::CollectArea>())
+            EXPECT_GT(area->FullAreaCount(), 0) << expected << " " << area->GetSceneObject().Name();
 
         s.Levels().NextLevel(); // what the win panel's Next button calls
         s.Run(0.05);

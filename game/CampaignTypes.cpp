@@ -1,0 +1,22 @@
+#include "game/CampaignTypes.h"
+
+#include "engine/data/EngineTypes.h"
+#include "engine/data/FieldRegistry.h"
+#include "game/staff/Helper.h"
+#include "game/staff/HireZone.h"
+#include "game/upgrades/UpgradeStation.h"
+
+namespace Project {
+
+void RegisterCampaignTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Engine::RegisterEngineTypes();
+    using namespace Scripts;
+    Engine::Registry::Register<Upgrades::UpgradeStation>("UpgradeStation");
+    Engine::Registry::Register<Staff::HireZone>("HireZone");
+    Engine::Registry::Register<Staff::Helper>("Helper");
+}
+
+} // namespace Project
