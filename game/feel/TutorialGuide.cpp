@@ -202,10 +202,11 @@ void TutorialGuide::PlaceArrows() {
     }
     _bobTime += Engine::Time::DeltaTime();
     const float bob = Preferences::ReducedMotion() ? 0.f : bobHeight * std::sin(_bobTime * bobSpeed);
-    const Engine::Vec3 point = target->GetTransform().Position() + Engine::Vec3(0.f, arrowHeight + bob, 0.f);
+    // The edge arrow points at the target without the bob, so it stands still while the view does.
+    const Engine::Vec3 point = target->GetTransform().Position() + Engine::Vec3(0.f, arrowHeight, 0.f);
     if (arrow) {
         arrow->SetActive(true);
-        arrow->GetTransform().SetPosition(point);
+        arrow->GetTransform().SetPosition(point + Engine::Vec3(0.f, bob, 0.f));
     }
     if (!edgeArrow) return;
     const Engine::Camera* camera = Engine::Camera::Main();

@@ -61,6 +61,7 @@ bool UpgradeStation::Buy(UpgradeKind kind) {
     ++_steps[static_cast<size_t>(kind)];
     Apply();
     RefreshPanel();
+    OnCheckpointChanged.Invoke();
     return true;
 }
 
@@ -190,6 +191,12 @@ void UpgradeStation::RefreshPanel() {
 
 std::string UpgradeStation::CheckpointKey() const {
     return "upgrades/" + GetSceneObject().Name();
+}
+
+std::string UpgradeStation::CheckpointSummary() const {
+    const int32_t bought = _steps[0] + _steps[1] + _steps[2];
+    if (bought == 0) return {};
+    return std::to_string(bought) + (bought == 1 ? " upgrade" : " upgrades");
 }
 
 nlohmann::json UpgradeStation::SaveCheckpoint() const {

@@ -77,6 +77,7 @@ public:
     std::string CheckpointKey() const override;
     nlohmann::json SaveCheckpoint() const override;
     bool LoadCheckpoint(const nlohmann::json& state, std::string& error) override;
+    std::string CheckpointSummary() const override;
 
     static void Reflect(Engine::Fields<UpgradeStation>& f);
 

@@ -153,9 +153,11 @@ TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater)
 }
 
 TEST_F(LevelCheckpointTest, MoneyInTheAirWhenTheGameQuitsIsNotLost) {
+    int price = 0;
     {
         Game game;
         Zones::Zone& zone = game.ZoneAt("Hall/ZoneRow1");
+        price = zone.UnlockMoney();
         PlayerMoney::AddMoney(10 - PlayerMoney::CurrentMoney());
         game.scene->FindWithTag("Player")->GetTransform().SetPosition(zone.GetTransform().Position());
         for (int frame = 0; frame < 600 && zone.PiecesInFlight() == 0; ++frame)
@@ -164,7 +166,7 @@ TEST_F(LevelCheckpointTest, MoneyInTheAirWhenTheGameQuitsIsNotLost) {
         Application::NotifyQuitting();
     }
     Game game;
-    const int paid = 30 - game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
+    const int paid = price - game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
     EXPECT_GT(paid, 0);
     EXPECT_EQ(PlayerMoney::CurrentMoney() + paid, 10) << "what left the wallet went into the zone";
 }
