@@ -8,6 +8,7 @@
 #include "app/scene/SceneCollector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/LoadError.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
@@ -38,11 +39,9 @@ bool SceneHost::Load(std::string& error) {
             templates.LoadScene(hasMain ? MainScene : DemoScene);
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw Engine::LoadError(path + ": the file can't be read");
-        std::stringstream text;
-        text << in.rdbuf();
-        templates.InstantiateScene(templates.LoadFromText(path, text.str()));
+        templates.AllowFolder(std::filesystem::path(path).parent_path().empty() ? "."
+                                                                                  : std::filesystem::path(path).parent_path());
+        templates.InstantiateScene(templates.LoadFromText(path, Engine::ReadDataFile(path, path)));
     };
     try {
         build(_scene);

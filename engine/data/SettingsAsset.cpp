@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/DataFile.h"
 #include "engine/data/FieldRegistry.h"
 
 namespace Engine {
@@ -49,7 +50,7 @@ std::unique_ptr<SettingsAsset> ReadAsset(const std::string& file, const nlohmann
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) ctx.Fail("a field of " + type + " (there is no field '" + key + "')");
-        f->read(info->cast(*asset), value, ctx);
+        ReadField(*f, info->cast(*asset), value, ctx);
     }
     return owned;
 }
@@ -75,15 +76,12 @@ const std::vector<SettingsAsset*>& Resources::All() {
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
             const std::string name = "settings/" + path.filename().string();
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
             nlohmann::json j;
             try {
-                j = nlohmann::json::parse(text.str());
-            } catch (const nlohmann::json::parse_error& e) {
+                j = ParseData(name, ReadDataFile(path, name));
+            } catch (...) {
                 s.scanned = false;
-                throw LoadError(name + ": not valid JSON: " + e.what());
+                throw;
             }
             try {
                 Add(ReadAsset(name, j));
@@ -137,6 +135,9 @@ std::unique_ptr<SettingsAsset> Resources::Clone(const SettingsAsset& asset) {
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     const auto root = Root();
     for (const auto& candidate : {root / std::string(name), root / (std::string(name) + ".txt")}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(candidate, ec) || std::filesystem::file_size(candidate, ec) > kMaxDataFileBytes)
+            continue;
         std::ifstream in(candidate, std::ios::binary);
         if (!in) continue;
         std::stringstream text;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/SettingsAsset.h"
 
 namespace Engine {
@@ -12,19 +13,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string Dump(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
-
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
+size_t CountObjects(const SceneObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.Children()) n += CountObjects(*c);
+    return n;
 }
 
 void MarkPrototype(SceneObject& o) {
@@ -117,22 +109,45 @@ Templates::Templates(Scene& scene) : _scene(scene) {
 SceneObject& Templates::Load(const std::string& path) {
     auto it = _loaded.find(path);
     if (it != _loaded.end() && it->second) return *it->second;
-    const std::filesystem::path file = Resources::Root() / path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(path + ": the file can't be read (looked for " + file.string() + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadFromText(path, text.str());
+    if (const std::string problem = PathProblem(path); !problem.empty()) throw LoadError(path + ": expected " + problem);
+    return LoadFromText(path, ReadDataFile(Resources::Root() / path, path));
+}
+
+void Templates::AllowFolder(const std::filesystem::path& folder) { _folders.push_back(folder); }
+
+std::string Templates::PathProblem(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    if (p.empty() || p.is_absolute()) return "a path relative to the assets folder, got \"" + path + "\"";
+    // Links are followed before the check, so none leads out either.
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(Resources::Root() / p, ec);
+    auto within = [&](const fs::path& folder) {
+        std::error_code e;
+        const fs::path base = fs::weakly_canonical(folder, e);
+        if (e) return false;
+        auto f = full.begin();
+        for (auto b = base.begin(); b != base.end(); ++b, ++f)
+            if (b->empty()) continue;
+            else if (f == full.end() || *f != *b) return false;
+        return true;
+    };
+    bool inside = !ec && within(Resources::Root());
+    for (const auto& folder : _folders) inside = inside || (!ec && within(folder));
+    if (!inside) return "a path inside the assets folder, got \"" + path + "\"";
+    if (fs::exists(full, ec) && !fs::is_regular_file(full, ec))
+        return "the path of a template file, got \"" + path + "\", which is not a regular file";
+    return "";
+}
+
+void Templates::Spend(size_t objects, ReadContext& ctx) {
+    _made += objects;
+    if (_made > kMaxLoadObjects)
+        ctx.Fail("at most " + std::to_string(kMaxLoadObjects) + " objects made by one load (templates nest too often)");
 }
 
 SceneObject& Templates::LoadFromText(const std::string& name, const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
-    }
-    SceneObject& root = Parse(name, j);
+    SceneObject& root = Parse(name, ParseData(name, text));
     _loaded[name] = Ref<SceneObject>(&root);
     return root;
 }
@@ -140,10 +155,14 @@ SceneObject& Templates::LoadFromText(const std::string& name, const std::string&
 SceneObject& Templates::Parse(const std::string& name, const json& j) {
     if (std::find(_loading.begin(), _loading.end(), name) != _loading.end())
         throw LoadError(name + ": the template includes itself");
+    if (_loading.empty()) _made = 0;
     _loading.push_back(name);
     ReadContext ctx;
     ctx.file = name;
-    ctx.loadTemplate = [this](const std::string& path) { return &Load(path); };
+    ctx.loadTemplate = [this, &ctx](const std::string& path) {
+        if (const std::string problem = PathProblem(path); !problem.empty()) ctx.Fail(problem);
+        return &Load(path);
+    };
     ctx.loadSettings = [](const std::string& asset, const std::type_info&) -> Object* { return Resources::Find(asset); };
     SceneObject* root = nullptr;
     try {
@@ -208,7 +227,7 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
                                   "children", "template", "components", "override", "dontDestroyOnLoad"};
     for (const auto& [key, value] : node.items()) {
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
-            ctx.location = at + "/" + Escape(key);
+            ctx.location = at + "/" + EscapeKey(key);
             ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, children, "
                      "template, override (there is no key '" + key + "')");
         }
@@ -220,10 +239,14 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
         ctx.location = at + "/template";
         ctx.field = "template";
         if (!node["template"].is_string()) ctx.Fail("the path of a template file", node["template"]);
-        SceneObject& proto = Load(node["template"].get<std::string>());
+        SceneObject& proto = *ctx.loadTemplate(node["template"].get<std::string>());
+        ctx.location = at + "/template";
+        ctx.field = "template";
+        Spend(CountObjects(proto), ctx);
         object = &CopyInactive(proto, *parent);
         object->SetFlags(object->Flags() & ~static_cast<unsigned>(Prototype));
     } else {
+        Spend(1, ctx);
         object = &_scene.CreateObject("GameObject", parent);
     }
     if (!ctx.fileRoot) ctx.fileRoot = object;
@@ -270,7 +293,7 @@ void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContex
     void* fields = info->cast(*target);
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
-        ctx.location = at + "/" + Escape(key);
+        ctx.location = at + "/" + EscapeKey(key);
         ctx.field = key;
         ctx.owner = info->name;
         ctx.holder = &object;
@@ -282,7 +305,7 @@ void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContex
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) ctx.Fail("a field of " + info->name + " (there is no field '" + key + "')");
-        f->read(fields, value, ctx);
+        ReadField(*f, fields, value, ctx);
     }
 }
 
@@ -291,7 +314,7 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
     ctx.field = "override";
     if (!overrides.is_object()) ctx.Fail("an object of paths", overrides);
     for (const auto& [path, changes] : overrides.items()) {
-        const std::string pat = at + "/" + Escape(path);
+        const std::string pat = at + "/" + EscapeKey(path);
         ctx.location = pat;
         SceneObject* target = ctx.ResolvePath(&object, path);
         if (!target) ctx.Fail("a path to an object inside the template, got \"" + path + "\"");
@@ -301,7 +324,7 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
             if (key == "position" || key == "rotation" || key == "scale" || key == "name" || key == "tag" ||
                 key == "active" || key == "dontDestroyOnLoad")
                 continue;
-            ctx.location = pat + "/" + Escape(key);
+            ctx.location = pat + "/" + EscapeKey(key);
             const TypeInfo* info = Registry::Find(key);
             if (!info) ctx.Fail("a placement key or a component type, got \"" + key + "\"");
             bool has = false;
@@ -310,7 +333,7 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
             if (!fields.is_object()) ctx.Fail("an object of fields", fields);
             json entry = fields;
             entry["type"] = key;
-            ReadComponent(*target, entry, ctx, pat + "/" + Escape(key));
+            ReadComponent(*target, entry, ctx, pat + "/" + EscapeKey(key));
         }
     }
 }
@@ -345,7 +368,7 @@ std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) 
 // ---- reading values ----
 
 void ReadContext::Fail(const std::string& expected, const json& got) const {
-    Raise("expected " + expected + ", got " + Dump(got));
+    Raise("expected " + expected + ", got " + Excerpt(got));
 }
 
 void ReadContext::Fail(const std::string& expected) const { Raise("expected " + expected); }
@@ -369,7 +392,8 @@ SceneObject* ReadContext::ResolvePath(SceneObject* from, const std::string& path
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            at = at->Parent();
+            // A path never climbs out of its own file.
+            at = at == fileRoot ? nullptr : at->Parent();
             continue;
         }
         SceneObject* next = nullptr;
@@ -385,7 +409,7 @@ SceneObject* ReadContext::ResolvePath(SceneObject* from, const std::string& path
 
 void FieldType<Ease>::Read(Ease& v, const json& j, ReadContext& c) {
     if (j.is_number_integer()) {
-        const int i = j.get<int>();
+        const int64_t i = FitsInteger<int64_t>(j) ? j.get<int64_t>() : -1;
         if (i < 0 || i >= EaseCount) c.Fail("an ease from 0 to " + std::to_string(EaseCount - 1), j);
         v = static_cast<Ease>(i);
         return;

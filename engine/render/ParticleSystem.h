@@ -23,7 +23,7 @@ struct ParticleBurst {
 
     static void Reflect(Fields<ParticleBurst>& f) {
         f.Field("time", &ParticleBurst::time);
-        f.Field("count", &ParticleBurst::count);
+        f.Field("count", &ParticleBurst::count).Min(0);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace Engine {
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kFileName = "storage.json";
 
 std::map<std::string, int32_t, std::less<>> Parse(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text); // throws parse_error with the offset
+    const nlohmann::json j = ParseData(kFileName, text); // bounded depth, no duplicate keys
     if (!j.is_object())
         throw std::runtime_error(std::string("expected a JSON object, found ") + j.type_name());
     std::map<std::string, int32_t, std::less<>> values;
