@@ -226,7 +226,8 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
     static const char* kKeys[] = {"name",     "tag",      "active",     "position", "rotation", "scale",
                                   "children", "template", "components", "override", "dontDestroyOnLoad"};
     for (const auto& [key, value] : node.items()) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
+        const std::string& name = key; // a structured binding can't be captured before C++20 in every compiler
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) == std::end(kKeys)) {
             ctx.location = at + "/" + EscapeKey(key);
             ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, children, "
                      "template, override (there is no key '" + key + "')");
