@@ -1,7 +1,7 @@
 #include "debug/FPSCounter.h"
 
-#include <cstdio>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Time.h"
 
 namespace Toolkit {
@@ -20,10 +20,7 @@ void FPSCounter::UpdateVisuals() {
     const float fps = 1.f / deltaTime;
     // Comparisons with NaN are false, so a frame rate that is not a number shows green.
     fpsText->color = fps < 25.f ? RedColor : fps < 35.f ? OrangeColor : GreenColor;
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "MS: %.1f\nFPS:  %.0f", static_cast<double>(deltaTime * 1000.f),
-                  static_cast<double>(fps));
-    fpsText->text = buffer;
+    fpsText->text = "MS: " + Engine::FormatFixed(deltaTime * 1000.f, 1) + "\nFPS:  " + Engine::FormatFixed(fps, 0);
 }
 
 } // namespace Toolkit
