@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
 #include "engine/data/FieldRegistry.h"
+#include "engine/scene/Startup.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
+#include "game/core/BootStrapper.h"
 #include "game/managers/GameManager.h"
 #include "toolkit/ToolkitTypes.h"
 
@@ -18,6 +20,7 @@ void RegisterGameTypes() {
     RegisterCinemaTypes();
     RegisterEconomyTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
+    Engine::Startup::Register(&Scripts::Utils::BootStrapper::Execute);
 }
 
 } // namespace Project

@@ -14,6 +14,7 @@
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Startup.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
 #include "game/GameTypes.h"
@@ -44,6 +45,7 @@ bool SceneHost::Load(std::string& error) {
         templates.InstantiateScene(templates.LoadFromText(path, Engine::ReadDataFile(path, path)));
     };
     try {
+        Engine::Startup::Run();
         build(_scene);
     } catch (const Engine::LoadError& e) {
         error = e.what();
