@@ -49,7 +49,8 @@ std::string Usage() {
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode (editor paths for save files, tester tools)\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
-           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
+           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
+           "  --assets DIR         the assets folder (default: the installed or built-in one)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -67,17 +68,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::map<std::string, Handler> valued = {
         {"--seconds",
          [&](auto&, const std::string& v, std::string& e) {
-             e = "a number of seconds above 0";
+             e = "a number of seconds above 0, at most 100000000";
              double s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0) return false;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > Options::MaxSeconds) return false;
              o.seconds = s;
              return true;
          }},
         {"--frames",
          [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number of frames, at least 1";
+             e = "a whole number of frames, at least 1 and at most 6000000000";
              int64_t n = 0;
-             if (!ParseNumber(v, n) || n < 1) return false;
+             if (!ParseNumber(v, n) || n < 1 || n > Options::MaxFrames) return false;
              o.frames = n;
              return true;
          }},
@@ -99,6 +100,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](auto&, const std::string& v, std::string& e) {
              e = "a folder path";
              o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a folder path";
+             o.assetsDir = v;
              return !v.empty();
          }},
         {"--window",

@@ -24,6 +24,12 @@ struct Options {
     std::string screenshotPath; // empty: none
     float timeScale = 1.f;
     std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+    std::string assetsDir;                // empty: the installed or built-in assets folder
+
+    // The longest run --seconds and --frames accept: far beyond any soak test, well before the game
+    // clock loses the precision to reach the limit.
+    static constexpr double MaxSeconds = 1e8;
+    static constexpr int64_t MaxFrames = 6'000'000'000;
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.
