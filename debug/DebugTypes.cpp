@@ -1,6 +1,7 @@
 #include "debug/DebugTypes.h"
 
 #include "debug/BuildManager.h"
+#include "debug/DebugLevelName.h"
 #include "debug/DebugManager.h"
 #include "debug/FPSCounter.h"
 #include "debug/RuntimeEditor.h"
@@ -17,4 +18,5 @@ void RegisterDebugTypes() {
     Engine::Registry::Register<Project::Scripts::Utils::SelectGizmos>("SelectGizmos");
     Engine::Registry::Register<Toolkit::FPSCounter>("FPSCounter");
     Engine::Registry::Register<BuildManager>("BuildManager");
+    Engine::Registry::Register<DebugLevelName>("DebugLevelName");
 }

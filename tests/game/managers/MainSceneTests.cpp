@@ -2,6 +2,7 @@
 // input path a person uses.
 #include <gtest/gtest.h>
 
+#include "debug/DebugManager.h"
 #include "debug/DebugTypes.h"
 #include "game/GameTypes.h"
 
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 #include "game/EconomyTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
@@ -89,6 +91,25 @@ TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (const auto& line : log.Lines())
         if (line.level != LogLevel::Info) ADD_FAILURE() << line.text;
+}
+
+TEST(MainSceneTest, TheTesterToolsShowTheLevelNameAndChangeLevelsByKey) {
+    MainScene s;
+    s.Run(0.1);
+    auto* debug = s.scene.FindObjectOfType<DebugManager>();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_TRUE(debug->levelNameText);
+    const Text* label = debug->levelNameText.Get();
+    EXPECT_EQ(label->text, "Level1");
+    Input::KeyDown("N");
+    s.Run(0.1);
+    EXPECT_EQ(s.Levels().GetCurrentLevelObject()->Name(), "Level2");
+    EXPECT_EQ(label->text, "Level2");
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+    Input::KeyDown("R");
+    s.Run(0.1);
+    EXPECT_EQ(s.Levels().GetCurrentLevelObject()->Name(), "Level2");
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
 }
 
 } // namespace
