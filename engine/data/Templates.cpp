@@ -39,9 +39,10 @@ SceneObject& CopyTree(const SceneObject& original, SceneObject& parent, CopyCont
     t.SetLocalScale(o.LocalScale());
     for (const auto& c : original.Components()) {
         if (c->DestroyRequested()) continue;
-        const TypeInfo* info = Registry::Of(*c);
+        const Component& component = *c;
+        const TypeInfo* info = Registry::Of(component);
         if (!info || !info->addComponent) {
-            Log::Error("Component " + DemangledName(typeid(*c)) + " on '" + original.Name() +
+            Log::Error("Component " + DemangledName(typeid(component)) + " on '" + original.Name() +
                        "' can't be copied: its type is not registered");
             continue;
         }

@@ -90,7 +90,6 @@ private:
 
     std::vector<Particle> _particles;
     std::mt19937 _random;
-    bool _seeded = false;
     bool _playing = false;
     bool _emitting = false;
     float _time = 0.f;
