@@ -215,7 +215,7 @@ void FieldType<R, std::enable_if_t<std::is_class_v<R> && requires(Fields<R>& f) 
     const auto& fields = Registry::RecordFields<R>();
     const std::string base = c.location;
     for (const auto& [key, value] : j.items()) {
-        const std::string& name = key; // a structured binding can't be captured before C++20 in every compiler
+        const std::string& name = key; // clang 14 can't capture a structured binding
         auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
         c.location = base + "/" + key;
         if (it == fields.end()) c.Fail("a field of " + Name() + " (there is no field '" + key + "')");

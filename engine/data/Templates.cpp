@@ -227,7 +227,7 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
     static const char* kKeys[] = {"name",     "tag",      "active",     "position", "rotation", "scale",
                                   "children", "template", "components", "override", "dontDestroyOnLoad"};
     for (const auto& [key, value] : node.items()) {
-        const std::string& name = key; // a structured binding can't be captured before C++20 in every compiler
+        const std::string& name = key; // clang 14 can't capture a structured binding
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) == std::end(kKeys)) {
             ctx.location = at + "/" + EscapeKey(key);
             ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, children, "
