@@ -5,6 +5,7 @@
 #include "app/balance/Balance.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
+#include "app/cli/StartChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "app/demo/DemoScene.h"
 #include "app/editor/HotReload.h"
@@ -19,6 +20,7 @@
 #include "engine/gui/GuiPass.h"
 #include "engine/storage/Application.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Storage.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -67,9 +69,25 @@ int main(int argc, char** argv) {
         return runner.Run();
     }
 
+    const std::string assets = App::ResolveAssetsDir(options, CINEMA_ASSETS_DIR);
+    if (!std::filesystem::is_directory(assets)) {
+        std::fprintf(stderr, "cinema: --assets '%s': no such folder\n", assets.c_str());
+        return 2;
+    }
+    if (!options.dataDir.empty())
+        if (const std::string problem = App::DataDirProblem(options.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "cinema: --data-dir %s\n", problem.c_str());
+            return 2;
+        }
+    Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
+    if (const std::string problem = Engine::Storage::ReadProblem(); !problem.empty()) {
+        std::fprintf(stderr, "cinema: %s\n", problem.c_str());
+        return 2;
+    }
+
     App::RegisterDemoTypes();
     RegisterDebugTypes();
-    App::SceneHost host(options, CINEMA_ASSETS_DIR);
+    App::SceneHost host(options, assets);
     std::optional<App::Autopilot> autopilot;
     // Headless runs stay silent; the game raises its sound events all the same.
     App::AudioOutput audio;

@@ -1,17 +1,13 @@
 #include "debug/DebugManager.h"
 
-#include <cstdio>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Storage.h"
 
 namespace {
-// "{0:0.0}": one decimal, rounded.
-std::string OneDecimal(float v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(v));
-    return buffer;
-}
+// "{0:0.0}": one decimal, halves rounded away from zero.
+std::string OneDecimal(float v) { return Engine::FormatFixed(v, 1); }
 } // namespace
 
 void DebugManager::OpenDebugMenu() {

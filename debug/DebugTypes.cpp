@@ -1,6 +1,7 @@
 #include "debug/DebugTypes.h"
 
 #include "debug/BuildManager.h"
+#include "debug/DebugLevelName.h"
 #include "debug/DebugManager.h"
 #include "debug/FPSCounter.h"
 #include "debug/InspectorSwitch.h"
@@ -19,4 +20,5 @@ void RegisterDebugTypes() {
     Engine::Registry::Register<Toolkit::FPSCounter>("FPSCounter");
     Engine::Registry::Register<BuildManager>("BuildManager");
     Engine::Registry::Register<InspectorSwitch>("InspectorSwitch");
+    Engine::Registry::Register<DebugLevelName>("DebugLevelName");
 }

@@ -2,10 +2,12 @@
 
 #include "engine/data/FieldRegistry.h"
 #include "game/CampaignTypes.h"
+#include "engine/scene/Startup.h"
 #include "game/CinemaTypes.h"
 #include "game/EconomyTypes.h"
 #include "game/FeelTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
+#include "game/core/BootStrapper.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelCheckpoint.h"
 #include "toolkit/ToolkitTypes.h"
@@ -24,6 +26,7 @@ void RegisterGameTypes() {
     RegisterCampaignTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
     Engine::Registry::Register<Scripts::Managers::LevelCheckpoint>("LevelCheckpoint");
+    Engine::Startup::Register(&Scripts::Utils::BootStrapper::Execute);
 }
 
 } // namespace Project

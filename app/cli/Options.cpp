@@ -57,7 +57,8 @@ std::string Usage() {
            "                       1 at the first difference, 2 when the file is refused\n"
            "  --watch              with --replay: play it in a window\n"
            "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
-           "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n";
+           "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n"
+           "  --assets DIR         the assets folder (default: the installed or built-in one)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -75,17 +76,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::map<std::string, Handler> valued = {
         {"--seconds",
          [&](auto&, const std::string& v, std::string& e) {
-             e = "a number of seconds above 0";
+             e = "a number of seconds above 0, at most 100000000";
              double s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0) return false;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > Options::MaxSeconds) return false;
              o.seconds = s;
              return true;
          }},
         {"--frames",
          [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number of frames, at least 1";
+             e = "a whole number of frames, at least 1 and at most 6000000000";
              int64_t n = 0;
-             if (!ParseNumber(v, n) || n < 1) return false;
+             if (!ParseNumber(v, n) || n < 1 || n > Options::MaxFrames) return false;
              o.frames = n;
              return true;
          }},
@@ -107,6 +108,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](auto&, const std::string& v, std::string& e) {
              e = "a folder path";
              o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a folder path";
+             o.assetsDir = v;
              return !v.empty();
          }},
         {"--window",

@@ -33,6 +33,12 @@ struct Options {
     std::optional<int> balanceSeeds;      // the balance report over this many seeds instead of a game run
     std::string balanceCsvPath;           // --csv: the report's rows
     std::string balancePlotPath;          // --plot: the report's curve
+    std::string assetsDir;                // empty: the installed or built-in assets folder
+
+    // The longest run --seconds and --frames accept: far beyond any soak test, well before the game
+    // clock loses the precision to reach the limit.
+    static constexpr double MaxSeconds = 1e8;
+    static constexpr int64_t MaxFrames = 6'000'000'000;
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

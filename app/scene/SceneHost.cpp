@@ -10,11 +10,13 @@
 #include "app/scene/SceneCollector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/LoadError.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Startup.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
 #include "game/GameTypes.h"
@@ -41,13 +43,12 @@ bool SceneHost::Load(std::string& error) {
             templates.LoadScene(hasMain ? MainScene : DemoScene);
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw Engine::LoadError(path + ": the file can't be read");
-        std::stringstream text;
-        text << in.rdbuf();
-        templates.InstantiateScene(templates.LoadFromText(path, text.str()));
+        templates.AllowFolder(std::filesystem::path(path).parent_path().empty() ? "."
+                                                                                  : std::filesystem::path(path).parent_path());
+        templates.InstantiateScene(templates.LoadFromText(path, Engine::ReadDataFile(path, path)));
     };
     try {
+        Engine::Startup::Run();
         build(_scene);
     } catch (const Engine::LoadError& e) {
         error = e.what();

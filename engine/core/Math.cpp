@@ -77,8 +77,10 @@ Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
     if (angle < 1e-5f) return Normalize(ua + (ub - ua) * t) * len;
     Vec3 axis;
     if (d < -0.99999f) {
-        // Opposite directions: turn around any perpendicular axis.
-        axis = glm::cross(ua, std::fabs(ua.y) < 0.99f ? Up() : Right());
+        // Opposite directions: turn about the perpendicular nearest the up axis, so ground directions stay
+        // in the ground plane; straight up or down turns about the right axis.
+        axis = Up() - ua * glm::dot(ua, Up());
+        if (SqrMagnitude(axis) < 1e-4f) axis = glm::cross(ua, Right());
         axis = glm::normalize(axis);
     } else {
         axis = glm::normalize(glm::cross(ua, ub));

@@ -60,7 +60,7 @@ void RegisterEngineTypes() {
         f.Field("size", &NavSurface::size);
     });
     Registry::Register<NavGraph>("NavGraph", [](Fields<NavGraph>& f) {
-        f.Field("cellSize", &NavGraph::cellSize);
+        f.Field("cellSize", &NavGraph::cellSize).Min(0.01);
         f.Field("agentRadius", &NavGraph::agentRadius);
         f.Field("agentHeight", &NavGraph::agentHeight);
         f.Field("agentMaxClimb", &NavGraph::agentMaxClimb);

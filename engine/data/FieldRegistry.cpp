@@ -1,5 +1,7 @@
 #include "engine/data/FieldRegistry.h"
 
+#include <sstream>
+
 #include "engine/data/EngineTypes.h"
 
 namespace Engine {
@@ -14,6 +16,22 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view op) const {
     for (const auto& o : operations)
         if (o.name == op) return &o;
     return nullptr;
+}
+
+void ReadField(const FieldInfo& field, void* object, const nlohmann::json& value, ReadContext& ctx) {
+    if (const auto min = field.attributes.minimum) {
+        auto check = [&](const nlohmann::json& n) {
+            if (n.is_number() && n.get<double>() < *min) {
+                std::ostringstream bound;
+                bound << *min;
+                ctx.Fail("a value of at least " + bound.str(), n);
+            }
+        };
+        check(value);
+        if (value.is_array())
+            for (const auto& e : value) check(e);
+    }
+    field.read(object, value, ctx);
 }
 
 std::map<std::string, TypeInfo, std::less<>>& Registry::ByName() {

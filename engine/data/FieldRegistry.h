@@ -34,6 +34,7 @@ struct CopyContext;
 // Inspector attributes of a field.
 struct FieldAttributes {
     std::optional<float> rangeMin, rangeMax; // a slider / clamp range
+    std::optional<double> minimum;           // data below it is refused (counts, limits, sizes)
     std::string header;                      // a heading shown above the field
     std::string group;                       // fields of one group are shown together
     bool multiline = false;
@@ -50,11 +51,16 @@ struct FieldInfo {
     std::function<nlohmann::json(const void* object)> write;
 };
 
+// Reads one field from data, refusing numbers below its declared minimum (in lists too).
+void ReadField(const FieldInfo& field, void* object, const nlohmann::json& value, ReadContext& ctx);
+
 // An operation that data may bind to a scene event (a button's click, a slider's change).
 struct OperationInfo {
     std::string name;
     // Null argument for operations without one.
     std::function<void(void* object, const nlohmann::json& argument)> invoke;
+    // Whether data may bind `argument`: one that invoke can convert (operations without one ignore it).
+    std::function<bool(const nlohmann::json& argument)> accepts = [](const nlohmann::json&) { return true; };
 };
 
 struct TypeInfo {
@@ -107,6 +113,10 @@ public:
             _f.attributes.rangeMax = max;
             return *this;
         }
+        Builder& Min(double min) {
+            _f.attributes.minimum = min;
+            return *this;
+        }
         Builder& Header(std::string text) { _f.attributes.header = std::move(text); return *this; }
         Builder& Group(std::string group) { _f.attributes.group = std::move(group); return *this; }
         Builder& Multiline() { _f.attributes.multiline = true; return *this; }
@@ -147,9 +157,19 @@ public:
     void Operation(std::string name, void (B::*op)(A)) {
         if (!_operations) return;
         using V = std::remove_cvref_t<A>;
-        _operations->push_back({std::move(name), [op](void* o, const nlohmann::json& arg) {
-                                    (static_cast<C*>(o)->*op)(arg.is_null() ? V{} : arg.get<V>());
-                                }});
+        OperationInfo info{std::move(name), [op](void* o, const nlohmann::json& arg) {
+                               (static_cast<C*>(o)->*op)(arg.is_null() ? V{} : arg.get<V>());
+                           }};
+        info.accepts = [](const nlohmann::json& arg) {
+            if (arg.is_null()) return true;
+            try {
+                (void)arg.get<V>();
+                return true;
+            } catch (const nlohmann::json::exception&) {
+                return false;
+            }
+        };
+        _operations->push_back(std::move(info));
     }
 
 private:
@@ -195,10 +215,11 @@ void FieldType<R, std::enable_if_t<std::is_class_v<R> && requires(Fields<R>& f) 
     const auto& fields = Registry::RecordFields<R>();
     const std::string base = c.location;
     for (const auto& [key, value] : j.items()) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        const std::string& name = key; // clang 14 can't capture a structured binding
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
         c.location = base + "/" + key;
         if (it == fields.end()) c.Fail("a field of " + Name() + " (there is no field '" + key + "')");
-        it->read(&v, value, c);
+        ReadField(*it, &v, value, c);
     }
     c.location = base;
 }

@@ -7,7 +7,10 @@
 //       or null
 //   Ref<settings asset type>: {"settings": "AssetName"} or null
 //   std::vector of any of these: a JSON array;  records with a static Reflect: a JSON object
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -73,10 +76,32 @@ template <> struct FieldType<bool> {
     static nlohmann::json Write(const bool& v) { return v; }
 };
 
+// Whether `j` is an integer that V holds exactly.
+template <class V> bool FitsInteger(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max());
+    if (!j.is_number_integer()) return false;
+    const int64_t i = j.get<int64_t>();
+    if constexpr (std::is_signed_v<V>)
+        return i >= static_cast<int64_t>(std::numeric_limits<V>::min()) && i <= static_cast<int64_t>(std::numeric_limits<V>::max());
+    else
+        return i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(std::numeric_limits<V>::max());
+}
+
+// Whether `j` is a number that V holds (a float refuses what would become infinite).
+template <class V> bool FitsNumber(const nlohmann::json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<V>::max());
+}
+
 template <class V> struct FieldType<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static std::string Name() { return "int"; }
     static void Read(V& v, const nlohmann::json& j, ReadContext& c) {
         if (!j.is_number_integer()) c.Fail("an integer", j);
+        if (!FitsInteger<V>(j))
+            c.Fail("an integer from " + std::to_string(std::numeric_limits<V>::min()) + " to " +
+                       std::to_string(std::numeric_limits<V>::max()),
+                   j);
         v = j.get<V>();
     }
     static void Copy(V& t, const V& s, CopyContext&) { t = s; }
@@ -87,6 +112,7 @@ template <class V> struct FieldType<V, std::enable_if_t<std::is_floating_point_v
     static std::string Name() { return "float"; }
     static void Read(V& v, const nlohmann::json& j, ReadContext& c) {
         if (!j.is_number()) c.Fail("a number", j);
+        if (!FitsNumber<V>(j)) c.Fail("a number within the range of a " + std::string(sizeof(V) == 4 ? "float" : "double"), j);
         v = j.get<V>();
     }
     static void Copy(V& t, const V& s, CopyContext&) { t = s; }
@@ -113,20 +139,28 @@ template <> struct FieldType<Ease> {
 template <class E> struct FieldType<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Ease>>> {
     static std::string Name() { return "enum"; }
     static void Read(E& v, const nlohmann::json& j, ReadContext& c) {
+        static_assert(EnumNames<E>::defined, "an enumeration set from data declares its values in EnumNames");
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
+            for (const auto& [name, value] : EnumNames<E>::names)
+                if (FitsInteger<int64_t>(j) && j.get<int64_t>() == static_cast<int64_t>(value)) {
+                    v = value;
+                    return;
+                }
+            c.Fail("one of the values of the enumeration (" + Declared() + ")", j);
         }
-        if constexpr (EnumNames<E>::defined) {
-            if (j.is_string())
-                for (const auto& [name, value] : EnumNames<E>::names)
-                    if (j.get<std::string>() == name) {
-                        v = value;
-                        return;
-                    }
-            c.Fail("an integer or one of the names of the enumeration", j);
-        }
-        c.Fail("an integer", j);
+        if (j.is_string())
+            for (const auto& [name, value] : EnumNames<E>::names)
+                if (j.get<std::string>() == name) {
+                    v = value;
+                    return;
+                }
+        c.Fail("one of the values of the enumeration (" + Declared() + ")", j);
+    }
+    static std::string Declared() {
+        std::string list;
+        for (const auto& [name, value] : EnumNames<E>::names)
+            list += (list.empty() ? "" : ", ") + std::string(name) + " = " + std::to_string(static_cast<int64_t>(value));
+        return list;
     }
     static void Copy(E& t, const E& s, CopyContext&) { t = s; }
     static nlohmann::json Write(const E& v) { return static_cast<int>(v); }
@@ -135,7 +169,7 @@ template <class E> struct FieldType<E, std::enable_if_t<std::is_enum_v<E> && !st
 template <int N> inline void ReadFloats(float* out, const nlohmann::json& j, ReadContext& c, const char* expected) {
     if (!j.is_array() || j.size() != N) c.Fail(expected, j);
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) c.Fail(expected, j);
+        if (!FitsNumber<float>(j[static_cast<size_t>(i)])) c.Fail(expected, j);
         out[i] = j[static_cast<size_t>(i)].get<float>();
     }
 }

@@ -39,9 +39,13 @@ void FieldType<SceneEvent>::Read(SceneEvent& v, const nlohmann::json& j, ReadCon
         call.operation = e["operation"].get<std::string>();
         const TypeInfo* info = Registry::Find(call.component);
         if (!info) c.Fail("a registered component type, got \"" + call.component + "\"");
-        if (!info->FindOperation(call.operation))
-            c.Fail("an operation of " + call.component + ", got \"" + call.operation + "\"");
+        const OperationInfo* op = info->FindOperation(call.operation);
+        if (!op) c.Fail("an operation of " + call.component + ", got \"" + call.operation + "\"");
         if (e.contains("argument")) call.argument = e["argument"];
+        if (!op->accepts(call.argument)) {
+            c.location += "/argument";
+            c.Fail("an argument that " + call.component + "." + call.operation + " takes", call.argument);
+        }
         c.location += "/target";
         RefReader::ReadObject(call.target, e["target"], c);
     }

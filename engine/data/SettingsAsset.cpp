@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/DataFile.h"
 #include "engine/data/FieldRegistry.h"
 
 namespace Engine {
@@ -49,7 +50,7 @@ std::unique_ptr<SettingsAsset> ReadAsset(const std::string& file, const nlohmann
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) ctx.Fail("a field of " + type + " (there is no field '" + key + "')");
-        f->read(info->cast(*asset), value, ctx);
+        ReadField(*f, info->cast(*asset), value, ctx);
     }
     return owned;
 }
@@ -77,16 +78,7 @@ std::vector<std::filesystem::path> SettingsFiles(const std::filesystem::path& ro
 
 std::unique_ptr<SettingsAsset> ReadFile(const std::filesystem::path& path) {
     const std::string name = "settings/" + path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
-    }
-    return ReadAsset(name, j);
+    return ReadAsset(name, ParseData(name, ReadDataFile(path, name)));
 }
 
 } // namespace
@@ -152,6 +144,9 @@ std::unique_ptr<SettingsAsset> Resources::Clone(const SettingsAsset& asset) {
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     const auto root = Root();
     for (const auto& candidate : {root / std::string(name), root / (std::string(name) + ".txt")}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(candidate, ec) || std::filesystem::file_size(candidate, ec) > kMaxDataFileBytes)
+            continue;
         std::ifstream in(candidate, std::ios::binary);
         if (!in) continue;
         std::stringstream text;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/SettingsAsset.h"
 
 namespace Engine {
@@ -12,24 +13,17 @@ using nlohmann::json;
 
 namespace {
 
-std::string Dump(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
-
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
+size_t CountObjects(const SceneObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.Children())
+        n += CountObjects(*c);
+    return n;
 }
 
 void MarkPrototype(SceneObject& o) {
     o.SetFlags(o.Flags() | Prototype);
-    for (const auto& c : o.Children()) MarkPrototype(*c);
+    for (const auto& c : o.Children())
+        MarkPrototype(*c);
 }
 
 // Builds the object tree of `original` under `parent` without waking it; fills `ctx.map`.
@@ -48,9 +42,10 @@ SceneObject& CopyTree(const SceneObject& original, SceneObject& parent, CopyCont
     t.SetLocalScale(o.LocalScale());
     for (const auto& c : original.Components()) {
         if (c->DestroyRequested()) continue;
-        const TypeInfo* info = Registry::Of(*c);
+        const Component& component = *c;
+        const TypeInfo* info = Registry::Of(component);
         if (!info || !info->addComponent) {
-            Log::Error("Component " + DemangledName(typeid(*c)) + " on '" + original.Name() +
+            Log::Error("Component " + DemangledName(typeid(component)) + " on '" + original.Name() +
                        "' can't be copied: its type is not registered");
             continue;
         }
@@ -70,7 +65,8 @@ SceneObject& CopyInactive(const SceneObject& original, SceneObject& holding) {
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     SceneObject& copy = CopyTree(original, holding, ctx, pairs);
-    for (auto& [source, target] : pairs) CopyFields(*source, *target, ctx);
+    for (auto& [source, target] : pairs)
+        CopyFields(*source, *target, ctx);
     return copy;
 }
 
@@ -81,7 +77,8 @@ void CopyFields(const Component& source, Component& target, CopyContext& ctx) {
     if (!info || Registry::Of(target) != info) return;
     void* t = info->cast(target);
     const void* s = info->cast(const_cast<Component&>(source));
-    for (const FieldInfo& f : info->fields) f.copy(t, s, ctx);
+    for (const FieldInfo& f : info->fields)
+        f.copy(t, s, ctx);
 }
 
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
@@ -95,7 +92,8 @@ SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
     return copy;
 }
 
-SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent) {
     Scene& scene = original.GetScene();
     SceneObject& copy = CopyInactive(original, scene.System<Templates>().Container());
     // Place it before it wakes, so its Awake and OnEnable see the final placement.
@@ -119,22 +117,52 @@ Templates::Templates(Scene& scene) : _scene(scene) {
 SceneObject& Templates::Load(const std::string& path) {
     auto it = _loaded.find(path);
     if (it != _loaded.end() && it->second) return *it->second;
-    const std::filesystem::path file = Resources::Root() / path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(path + ": the file can't be read (looked for " + file.string() + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadFromText(path, text.str());
+    if (const std::string problem = PathProblem(path); !problem.empty())
+        throw LoadError(path + ": expected " + problem);
+    return LoadFromText(path, ReadDataFile(Resources::Root() / path, path));
+}
+
+void Templates::AllowFolder(const std::filesystem::path& folder) {
+    _folders.push_back(folder);
+}
+
+std::string Templates::PathProblem(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    if (p.empty() || p.is_absolute()) return "a path relative to the assets folder, got \"" + path + "\"";
+    // Links are followed before the check, so none leads out either.
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(Resources::Root() / p, ec);
+    auto within = [&](const fs::path& folder) {
+        std::error_code e;
+        const fs::path base = fs::weakly_canonical(folder, e);
+        if (e) return false;
+        auto f = full.begin();
+        for (auto b = base.begin(); b != base.end(); ++b, ++f)
+            if (b->empty())
+                continue;
+            else if (f == full.end() || *f != *b)
+                return false;
+        return true;
+    };
+    bool inside = !ec && within(Resources::Root());
+    for (const auto& folder : _folders)
+        inside = inside || (!ec && within(folder));
+    if (!inside) return "a path inside the assets folder, got \"" + path + "\"";
+    if (fs::exists(full, ec) && !fs::is_regular_file(full, ec))
+        return "the path of a template file, got \"" + path + "\", which is not a regular file";
+    return "";
+}
+
+void Templates::Spend(size_t objects, ReadContext& ctx) {
+    _made += objects;
+    if (_made > kMaxLoadObjects)
+        ctx.Fail("at most " + std::to_string(kMaxLoadObjects) +
+                 " objects made by one load (templates nest too often)");
 }
 
 SceneObject& Templates::LoadFromText(const std::string& name, const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
-    }
-    SceneObject& root = Parse(name, j);
+    SceneObject& root = Parse(name, ParseData(name, text));
     _loaded[name] = Ref<SceneObject>(&root);
     return root;
 }
@@ -142,11 +170,17 @@ SceneObject& Templates::LoadFromText(const std::string& name, const std::string&
 SceneObject& Templates::Parse(const std::string& name, const json& j) {
     if (std::find(_loading.begin(), _loading.end(), name) != _loading.end())
         throw LoadError(name + ": the template includes itself");
+    if (_loading.empty()) _made = 0;
     _loading.push_back(name);
     ReadContext ctx;
     ctx.file = name;
-    ctx.loadTemplate = [this](const std::string& path) { return &Load(path); };
-    ctx.loadSettings = [](const std::string& asset, const std::type_info&) -> Object* { return Resources::Find(asset); };
+    ctx.loadTemplate = [this, &ctx](const std::string& path) {
+        if (const std::string problem = PathProblem(path); !problem.empty()) ctx.Fail(problem);
+        return &Load(path);
+    };
+    ctx.loadSettings = [](const std::string& asset, const std::type_info&) -> Object* {
+        return Resources::Find(asset);
+    };
     SceneObject* root = nullptr;
     try {
         if (!j.is_object()) {
@@ -163,11 +197,13 @@ SceneObject& Templates::Parse(const std::string& name, const json& j) {
             root = &_scene.CreateObject(name, _container);
             ctx.fileRoot = root;
             _sceneFiles.emplace_back(root);
-            for (size_t i = 0; i < objects.size(); ++i) Build(objects[i], root, ctx, "/objects/" + std::to_string(i));
+            for (size_t i = 0; i < objects.size(); ++i)
+                Build(objects[i], root, ctx, "/objects/" + std::to_string(i));
         } else {
             root = &Build(j, _container, ctx, "");
         }
-        for (auto& resolve : ctx.deferred) resolve();
+        for (auto& resolve : ctx.deferred)
+            resolve();
     } catch (...) {
         _loading.pop_back();
         // Nothing half-loaded stays (templates it included were complete and stay loaded).
@@ -204,18 +240,24 @@ void Templates::ReadPlacement(SceneObject& o, const json& node, ReadContext& ctx
     o.dataOrigin = std::move(origin);
 }
 
-SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext& ctx, const std::string& at) {
+SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext& ctx,
+                              const std::string& at) {
     ctx.owner = "object";
     ctx.field = "";
     ctx.location = at;
     if (!node.is_object()) ctx.Fail("an object", node);
-    static const char* kKeys[] = {"name",     "tag",      "active",     "position", "rotation", "scale",
-                                  "children", "template", "components", "override", "dontDestroyOnLoad"};
+    static const char* kKeys[] = {"name",       "tag",      "active",           "position",
+                                  "rotation",   "scale",    "children",         "template",
+                                  "components", "override", "dontDestroyOnLoad"};
     for (const auto& [key, value] : node.items()) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
-            ctx.location = at + "/" + Escape(key);
-            ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, children, "
-                     "template, override (there is no key '" + key + "')");
+        const std::string& name = key; // clang 14 can't capture a structured binding
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return name == k; }) ==
+            std::end(kKeys)) {
+            ctx.location = at + "/" + EscapeKey(key);
+            ctx.Fail("one of name, tag, active, position, rotation, scale, dontDestroyOnLoad, components, "
+                     "children, "
+                     "template, override (there is no key '" +
+                     key + "')");
         }
         (void)value;
     }
@@ -225,10 +267,14 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
         ctx.location = at + "/template";
         ctx.field = "template";
         if (!node["template"].is_string()) ctx.Fail("the path of a template file", node["template"]);
-        SceneObject& proto = Load(node["template"].get<std::string>());
+        SceneObject& proto = *ctx.loadTemplate(node["template"].get<std::string>());
+        ctx.location = at + "/template";
+        ctx.field = "template";
+        Spend(CountObjects(proto), ctx);
         object = &CopyInactive(proto, *parent);
         object->SetFlags(object->Flags() & ~static_cast<unsigned>(Prototype));
     } else {
+        Spend(1, ctx);
         object = &_scene.CreateObject("GameObject", parent);
     }
     if (!ctx.fileRoot) ctx.fileRoot = object;
@@ -261,7 +307,8 @@ SceneObject& Templates::Build(const json& node, SceneObject* parent, ReadContext
         const json& list = node["children"];
         ctx.location = at + "/children";
         if (!list.is_array()) ctx.Fail("an array of objects", list);
-        for (size_t i = 0; i < list.size(); ++i) Build(list[i], object, ctx, at + "/children/" + std::to_string(i));
+        for (size_t i = 0; i < list.size(); ++i)
+            Build(list[i], object, ctx, at + "/children/" + std::to_string(i));
     }
     if (node.contains("override")) ApplyOverrides(*object, node["override"], ctx, at + "/override");
     return *object;
@@ -280,11 +327,12 @@ void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContex
     void* fields = info->cast(*target);
     auto origin = std::make_shared<DataOrigin>(target->dataOrigin ? *target->dataOrigin : DataOrigin{});
     if (isEntry) origin->entry = {ctx.file, at};
-    for (const auto& [key, value] : entry.items()) if (key != "type") origin->fields[key] = {ctx.file, at + "/" + Escape(key)};
+    for (const auto& [key, value] : entry.items())
+        if (key != "type") origin->fields[key] = {ctx.file, at + "/" + EscapeKey(key)};
     target->dataOrigin = std::move(origin);
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
-        ctx.location = at + "/" + Escape(key);
+        ctx.location = at + "/" + EscapeKey(key);
         ctx.field = key;
         ctx.owner = info->name;
         ctx.holder = &object;
@@ -296,16 +344,17 @@ void Templates::ReadComponent(SceneObject& object, const json& entry, ReadContex
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) ctx.Fail("a field of " + info->name + " (there is no field '" + key + "')");
-        f->read(fields, value, ctx);
+        ReadField(*f, fields, value, ctx);
     }
 }
 
-void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadContext& ctx, const std::string& at) {
+void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadContext& ctx,
+                               const std::string& at) {
     ctx.location = at;
     ctx.field = "override";
     if (!overrides.is_object()) ctx.Fail("an object of paths", overrides);
     for (const auto& [path, changes] : overrides.items()) {
-        const std::string pat = at + "/" + Escape(path);
+        const std::string pat = at + "/" + EscapeKey(path);
         ctx.location = pat;
         SceneObject* target = ctx.ResolvePath(&object, path);
         if (!target) ctx.Fail("a path to an object inside the template, got \"" + path + "\"");
@@ -315,25 +364,29 @@ void Templates::ApplyOverrides(SceneObject& object, const json& overrides, ReadC
             if (key == "position" || key == "rotation" || key == "scale" || key == "name" || key == "tag" ||
                 key == "active" || key == "dontDestroyOnLoad")
                 continue;
-            ctx.location = pat + "/" + Escape(key);
+            ctx.location = pat + "/" + EscapeKey(key);
             const TypeInfo* info = Registry::Find(key);
             if (!info) ctx.Fail("a placement key or a component type, got \"" + key + "\"");
             bool has = false;
-            for (const auto& c : target->Components()) has = has || Registry::Of(*c) == info;
+            for (const auto& c : target->Components())
+                has = has || Registry::Of(*c) == info;
             if (!has) ctx.Fail("a component that '" + target->Name() + "' has, got \"" + key + "\"");
             if (!fields.is_object()) ctx.Fail("an object of fields", fields);
             json entry = fields;
             entry["type"] = key;
-            ReadComponent(*target, entry, ctx, pat + "/" + Escape(key), false);
+            ReadComponent(*target, entry, ctx, pat + "/" + EscapeKey(key), false);
         }
     }
 }
 
-std::vector<SceneObject*> Templates::LoadScene(const std::string& path) { return InstantiateScene(Load(path)); }
+std::vector<SceneObject*> Templates::LoadScene(const std::string& path) {
+    return InstantiateScene(Load(path));
+}
 
 std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) {
     std::vector<SceneObject*> roots;
-    const bool sceneFile = std::any_of(_sceneFiles.begin(), _sceneFiles.end(), [&](const auto& r) { return r == &proto; });
+    const bool sceneFile =
+        std::any_of(_sceneFiles.begin(), _sceneFiles.end(), [&](const auto& r) { return r == &proto; });
     if (!sceneFile) {
         roots.push_back(&Instantiate(proto));
         return roots;
@@ -343,9 +396,12 @@ std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) 
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::vector<const SceneObject*> objects;
-    for (const auto& c : proto.Children()) objects.push_back(c.get());
-    for (const SceneObject* o : objects) roots.push_back(&CopyTree(*o, *_container, ctx, pairs));
-    for (auto& [source, target] : pairs) CopyFields(*source, *target, ctx);
+    for (const auto& c : proto.Children())
+        objects.push_back(c.get());
+    for (const SceneObject* o : objects)
+        roots.push_back(&CopyTree(*o, *_container, ctx, pairs));
+    for (auto& [source, target] : pairs)
+        CopyFields(*source, *target, ctx);
     for (SceneObject* root : roots) {
         const Vec3 p = root->GetTransform().LocalPosition();
         const Quat r = root->GetTransform().LocalRotation();
@@ -359,14 +415,17 @@ std::vector<SceneObject*> Templates::InstantiateScene(const SceneObject& proto) 
 // ---- reading values ----
 
 void ReadContext::Fail(const std::string& expected, const json& got) const {
-    Raise("expected " + expected + ", got " + Dump(got));
+    Raise("expected " + expected + ", got " + Excerpt(got));
 }
 
-void ReadContext::Fail(const std::string& expected) const { Raise("expected " + expected); }
+void ReadContext::Fail(const std::string& expected) const {
+    Raise("expected " + expected);
+}
 
 void ReadContext::Raise(const std::string& message) const {
     std::string where = file + ": " + (location.empty() ? "/" : location) + ": ";
-    if (!field.empty()) where += "field '" + field + "'" + (owner.empty() || owner == "object" ? "" : " of " + owner) + ": ";
+    if (!field.empty())
+        where += "field '" + field + "'" + (owner.empty() || owner == "object" ? "" : " of " + owner) + ": ";
     throw LoadError(where + message);
 }
 
@@ -383,7 +442,8 @@ SceneObject* ReadContext::ResolvePath(SceneObject* from, const std::string& path
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            at = at->Parent();
+            // A path never climbs out of its own file.
+            at = at == fileRoot ? nullptr : at->Parent();
             continue;
         }
         SceneObject* next = nullptr;
@@ -399,7 +459,7 @@ SceneObject* ReadContext::ResolvePath(SceneObject* from, const std::string& path
 
 void FieldType<Ease>::Read(Ease& v, const json& j, ReadContext& c) {
     if (j.is_number_integer()) {
-        const int i = j.get<int>();
+        const int64_t i = FitsInteger<int64_t>(j) ? j.get<int64_t>() : -1;
         if (i < 0 || i >= EaseCount) c.Fail("an ease from 0 to " + std::to_string(EaseCount - 1), j);
         v = static_cast<Ease>(i);
         return;
@@ -476,10 +536,13 @@ void ReadObjectRef(const json& j, ReadContext& c, const std::function<bool(Scene
 
 void RefReader::ReadObject(Ref<SceneObject>& v, const json& j, ReadContext& c) {
     Ref<SceneObject>* slot = &v;
-    ReadObjectRef(j, c, [slot](SceneObject* o) {
-        *slot = Ref<SceneObject>(o);
-        return true;
-    }, "an object");
+    ReadObjectRef(
+        j, c,
+        [slot](SceneObject* o) {
+            *slot = Ref<SceneObject>(o);
+            return true;
+        },
+        "an object");
 }
 
 void RefReader::ReadComponent(const json& j, ReadContext& c, std::function<bool(SceneObject*)> assign,

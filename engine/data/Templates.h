@@ -24,6 +24,9 @@
 
 namespace Engine {
 
+// The objects one load (a file with every template it includes) may make; more is refused.
+constexpr size_t kMaxLoadObjects = 200000;
+
 class Templates final : public SceneSystem {
 public:
     explicit Templates(Scene& scene);
@@ -36,6 +39,9 @@ public:
     std::vector<SceneObject*> LoadScene(const std::string& path);
     // Copies a loaded scene file's objects (or a single tree) into the scene; returns the new roots.
     std::vector<SceneObject*> InstantiateScene(const SceneObject& prototype);
+    // Template files may also come from `folder` (the folder of a scene file given by path). Paths are
+    // always relative to Resources::Root(); one leading outside the root and these folders is refused.
+    void AllowFolder(const std::filesystem::path& folder);
     // The hidden, inactive object under which prototypes and copies in the making are kept.
     SceneObject& Container() const { return *_container; }
 
@@ -47,6 +53,10 @@ private:
     void ReadComponent(SceneObject& object, const nlohmann::json& c, ReadContext& ctx, const std::string& at,
                        bool isEntry);
     void ApplyOverrides(SceneObject& object, const nlohmann::json& overrides, ReadContext& ctx, const std::string& at);
+    // Why `path` may not name a template file ("" if it may): it is absolute, leads outside the allowed
+    // folders or names something other than a regular file.
+    std::string PathProblem(const std::string& path) const;
+    void Spend(size_t objects, ReadContext& ctx);
     static void ReadPlacement(SceneObject& object, const nlohmann::json& node, ReadContext& ctx, const std::string& at);
 
     Scene& _scene;
@@ -54,6 +64,8 @@ private:
     std::map<std::string, Ref<SceneObject>> _loaded;
     std::vector<Ref<SceneObject>> _sceneFiles; // prototypes read from {"objects": [...]} files
     std::vector<std::string> _loading; // files being read, to refuse a template that includes itself
+    std::vector<std::filesystem::path> _folders;
+    size_t _made = 0; // objects made by the current load
 };
 
 // Copies of objects: every registered component with its editor-set fields; references to objects and

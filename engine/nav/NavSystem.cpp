@@ -7,8 +7,7 @@
 
 namespace Engine {
 
-NavSystem::NavSystem(Scene& scene)
-    : _scene(scene), _mesh(std::make_unique<NavMesh>()), _crowd(std::make_unique<NavCrowd>(*_mesh)) {}
+NavSystem::NavSystem(Scene&) : _mesh(std::make_unique<NavMesh>()), _crowd(std::make_unique<NavCrowd>(*_mesh)) {}
 
 NavSystem::~NavSystem() {
     // Agents that outlive the scene's objects (not expected) must not reach back into a freed crowd.

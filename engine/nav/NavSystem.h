@@ -39,7 +39,6 @@ public:
 private:
     void Step(float dt);
 
-    Scene& _scene;
     std::unique_ptr<NavMesh> _mesh;
     std::unique_ptr<NavCrowd> _crowd; // declared after the mesh it points into
     std::vector<NavAgent*> _agents;   // registered while enabled; each unregisters before it goes

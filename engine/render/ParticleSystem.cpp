@@ -35,7 +35,7 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     f.Field("gravityModifier", &ParticleSystem::gravityModifier);
     f.Field("shapeAngle", &ParticleSystem::shapeAngle).Range(0, 180);
     f.Field("shapeRadius", &ParticleSystem::shapeRadius);
-    f.Field("maxParticles", &ParticleSystem::maxParticles);
+    f.Field("maxParticles", &ParticleSystem::maxParticles).Min(0);
     f.Field("randomSeed", &ParticleSystem::randomSeed);
 }
 

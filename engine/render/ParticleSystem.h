@@ -23,7 +23,7 @@ struct ParticleBurst {
 
     static void Reflect(Fields<ParticleBurst>& f) {
         f.Field("time", &ParticleBurst::time);
-        f.Field("count", &ParticleBurst::count);
+        f.Field("count", &ParticleBurst::count).Min(0);
     }
 };
 
@@ -90,7 +90,6 @@ private:
 
     std::vector<Particle> _particles;
     std::mt19937 _random;
-    bool _seeded = false;
     bool _playing = false;
     bool _emitting = false;
     float _time = 0.f;

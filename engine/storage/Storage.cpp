@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace Engine {
@@ -33,7 +34,7 @@ void CheckDocumentName(std::string_view name) {
 }
 
 std::map<std::string, int32_t, std::less<>> Parse(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text); // throws parse_error with the offset
+    const nlohmann::json j = ParseData(kFileName, text); // bounded depth, no duplicate keys
     if (!j.is_object())
         throw std::runtime_error(std::string("expected a JSON object, found ") + j.type_name());
     std::map<std::string, int32_t, std::less<>> values;
@@ -67,6 +68,7 @@ std::string Storage::DefaultDirectory() {
 void Storage::SetDataDirectory(const std::string& dir) {
     _directory = dir;
     _values.reset();
+    _unreadable.clear();
 }
 
 std::string Storage::DataDirectory() {
@@ -84,10 +86,23 @@ void Storage::EnsureLoaded() {
     const std::string path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
+    std::string text;
     try {
-        *_values = Parse(AtomicFile::Read(path));
+        text = AtomicFile::Read(path);
     } catch (const std::exception& e) {
-        const std::string aside = path + ".corrupt";
+        // Not corrupt, only out of reach (permissions, a folder in its place): it stays where it is and
+        // nothing is saved over it this run.
+        _unreadable = "Storage: " + path + " can't be read (" + e.what() +
+                      "); it is kept as it is, values read as empty and none are saved";
+        Log::Warning(_unreadable);
+        return;
+    }
+    try {
+        *_values = Parse(text);
+    } catch (const std::exception& e) {
+        // An earlier copy set aside is never overwritten: the next free name is used.
+        std::string aside = path + ".corrupt";
+        for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) aside = path + ".corrupt." + std::to_string(n);
         std::error_code renameError;
         fs::rename(path, aside, renameError);
         std::string line = "Storage: " + path + " is unreadable (" + e.what() + "); reading it as empty";
@@ -97,7 +112,16 @@ void Storage::EnsureLoaded() {
     }
 }
 
+std::string Storage::ReadProblem() {
+    EnsureLoaded();
+    return _unreadable;
+}
+
 void Storage::Save() {
+    if (!_unreadable.empty()) {
+        Log::Error("Storage: not saved, " + FilePath() + " could not be read and is kept as it is");
+        return;
+    }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : *_values)
         j[key] = value;

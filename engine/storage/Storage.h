@@ -5,8 +5,10 @@
 // ~/.local/share/cinema when XDG_DATA_HOME is unset or not absolute, or the folder given to
 // SetDataDirectory (the executable's --data-dir flag). Every change rewrites the file crash-safe (temporary
 // file, then rename), so a crash leaves either the old or the new file.
-// A missing file reads as empty. A file that cannot be read or parsed also reads as empty, with a warning
-// naming the file and the fault; it is renamed to "storage.json.corrupt" so its content is not lost.
+// A missing file reads as empty. A file that cannot be parsed also reads as empty, with a warning naming
+// the file and the fault; it is renamed to "storage.json.corrupt" (or ".corrupt.1", ".corrupt.2", ... when
+// that exists) so its content is not lost. A file that cannot be read at all (permissions) is not corrupt:
+// it stays in place, values read as empty and nothing is saved over it; ReadProblem() says so.
 // A failed write is logged as an error; the value stays in memory for the rest of the run.
 //
 // Beside the values the store keeps documents: whole texts under a name (a level's checkpoint), one file
@@ -52,6 +54,8 @@ public:
     static std::string DataDirectory();
     // Full path of the store's file.
     static std::string FilePath();
+    // Why the store's file exists but can't be read ("" when it can, or is missing).
+    static std::string ReadProblem();
 
 private:
     static void EnsureLoaded();
@@ -60,6 +64,7 @@ private:
 
     static inline std::string _directory;
     static inline std::optional<std::map<std::string, int32_t, std::less<>>> _values;
+    static inline std::string _unreadable; // the warning about a file that can't be read
 };
 
 } // namespace Engine

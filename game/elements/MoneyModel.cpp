@@ -18,7 +18,8 @@ void MoneyModel::OnDisable() {
 
 void MoneyModel::OnLevelWin() {
     Engine::Tweens::Kill(GetSceneObject());
-    if (auto* renderer = GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(false);
+    // The whole model vanishes: a renderer on a child would stay visible behind the win panel.
+    for (auto* renderer : GetSceneObject().GetComponentsInChildren<Engine::MeshRenderer>(true)) renderer->SetEnabled(false);
 }
 
 } // namespace Project::Scripts::Elements

@@ -1,6 +1,7 @@
 #pragma once
 // Makes a money model object stop and vanish when the level is won: its tweens are killed without
-// completing (so a collected piece in flight credits nothing) and its mesh renderer is switched off.
+// completing (so a collected piece in flight credits nothing) and its mesh renderers (its children's
+// too) are switched off.
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 

@@ -24,7 +24,8 @@ void LevelManager::OnDisable() {
 
 void LevelManager::Start() {
     CreateLevelList();
-    _currentLevel = {};
+    // A level change asked for before this first frame has made a copy already; the change below
+    // destroys it instead of leaving it orphaned.
     StartRoutine(LevelChangeRoutine());
 }
 

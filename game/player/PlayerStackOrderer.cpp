@@ -26,8 +26,8 @@ bool BeingDestroyed(const Engine::SceneObject& object) {
 } // namespace
 
 void PlayerStackOrderer::Reflect(Engine::Fields<PlayerStackOrderer>& f) {
-    f.Field("stackLimit", &PlayerStackOrderer::stackLimit);
-    f.Field("stackRowLimit", &PlayerStackOrderer::stackRowLimit);
+    f.Field("stackLimit", &PlayerStackOrderer::stackLimit).Min(0);
+    f.Field("stackRowLimit", &PlayerStackOrderer::stackRowLimit).Min(1);
     f.Field("stackBasePoint", &PlayerStackOrderer::stackBasePoint);
     f.Field("lerpSharpness", &PlayerStackOrderer::lerpSharpness);
     f.Field("stackCollectInterval", &PlayerStackOrderer::stackCollectInterval).Header("Collect");

@@ -5,9 +5,52 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/data/FieldRegistry.h"
 #include "toolkit/easing/Easing.h"
 
+template <> struct Engine::EnumNames<Toolkit::EaseType> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<const char*, Toolkit::EaseType> names[] = {
+        {"Linear", Toolkit::EaseType::Linear},
+        {"QuadraticEaseIn", Toolkit::EaseType::QuadraticEaseIn},
+        {"QuadraticEaseOut", Toolkit::EaseType::QuadraticEaseOut},
+        {"QuadraticEaseInOut", Toolkit::EaseType::QuadraticEaseInOut},
+        {"CubicEaseIn", Toolkit::EaseType::CubicEaseIn},
+        {"CubicEaseOut", Toolkit::EaseType::CubicEaseOut},
+        {"CubicEaseInOut", Toolkit::EaseType::CubicEaseInOut},
+        {"QuarticEaseIn", Toolkit::EaseType::QuarticEaseIn},
+        {"QuarticEaseOut", Toolkit::EaseType::QuarticEaseOut},
+        {"QuarticEaseInOut", Toolkit::EaseType::QuarticEaseInOut},
+        {"QuinticEaseIn", Toolkit::EaseType::QuinticEaseIn},
+        {"QuinticEaseOut", Toolkit::EaseType::QuinticEaseOut},
+        {"QuinticEaseInOut", Toolkit::EaseType::QuinticEaseInOut},
+        {"SineEaseIn", Toolkit::EaseType::SineEaseIn},
+        {"SineEaseOut", Toolkit::EaseType::SineEaseOut},
+        {"SineEaseInOut", Toolkit::EaseType::SineEaseInOut},
+        {"CircularEaseIn", Toolkit::EaseType::CircularEaseIn},
+        {"CircularEaseOut", Toolkit::EaseType::CircularEaseOut},
+        {"CircularEaseInOut", Toolkit::EaseType::CircularEaseInOut},
+        {"ExponentialEaseIn", Toolkit::EaseType::ExponentialEaseIn},
+        {"ExponentialEaseOut", Toolkit::EaseType::ExponentialEaseOut},
+        {"ExponentialEaseInOut", Toolkit::EaseType::ExponentialEaseInOut},
+        {"ElasticEaseIn", Toolkit::EaseType::ElasticEaseIn},
+        {"ElasticEaseOut", Toolkit::EaseType::ElasticEaseOut},
+        {"ElasticEaseInOut", Toolkit::EaseType::ElasticEaseInOut},
+        {"BackEaseIn", Toolkit::EaseType::BackEaseIn},
+        {"BackEaseOut", Toolkit::EaseType::BackEaseOut},
+        {"BackEaseInOut", Toolkit::EaseType::BackEaseInOut},
+        {"BounceEaseIn", Toolkit::EaseType::BounceEaseIn},
+        {"BounceEaseOut", Toolkit::EaseType::BounceEaseOut},
+        {"BounceEaseInOut", Toolkit::EaseType::BounceEaseInOut}};
+};
+
 namespace Toolkit {
+
+void Easer::Reflect(Engine::Fields<Easer>& f) {
+    f.Field("time", &Easer::time).Range(0, 1);
+    f.Field("duration", &Easer::duration);
+    f.Field("easeType", &Easer::easeType);
+}
 
 void Easer::SetDuration(float value) {
     duration = value;

@@ -5,6 +5,10 @@
 
 #include "toolkit/easing/EaseType.h"
 
+namespace Engine {
+template <class C> class Fields;
+}
+
 namespace Toolkit {
 
 class Easer {
@@ -23,6 +27,9 @@ public:
     void Reset();
     // Advances by deltaTime seconds (negative runs backwards); true while the end is not reached.
     bool Update(float deltaTime);
+
+    // time, duration and easeType (by name or number) as editor-set fields.
+    static void Reflect(Engine::Fields<Easer>& f);
 
     friend void to_json(nlohmann::json& j, const Easer& e);
     friend void from_json(const nlohmann::json& j, Easer& e);

@@ -196,14 +196,11 @@ float Easing::Interpolate(float p, EaseType easeType) {
 
 float Easing::Interpolate(float& currentTime, float duration, float deltaTime, bool reverse,
                           EaseType easeType) {
-    if (duration > 0.f) {
-        float step = deltaTime / duration;
-        if (reverse) step = -step;
-        currentTime = Engine::Math::Clamp01(currentTime + step);
-    } else {
-        // Zero length: already at the end (0 / 0 would otherwise store NaN in the caller's time).
-        currentTime = reverse ? 0.f : 1.f;
-    }
+    // The formula holds for any duration: a negative one runs backwards, zero jumps to an end.
+    float step = deltaTime / duration;
+    if (reverse) step = -step;
+    // Only 0 / 0 has no answer; like a zero-length Easer it counts as having reached the end.
+    currentTime = std::isnan(step) ? (reverse ? 0.f : 1.f) : Engine::Math::Clamp01(currentTime + step);
     return Interpolate(currentTime, easeType);
 }
 

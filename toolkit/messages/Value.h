@@ -2,8 +2,9 @@
 // One observable value of type T: remembers the value before the last assignment, can pass every new
 // value through a filter, and tells its change listeners when an assignment changed it.
 //
-// T may be a plain value or a handle that can be absent (a pointer, a smart pointer, std::optional, or any
-// class that tests false when empty). Absent values are equal to each other and differ from every present
+// T may be a plain value or a handle that can be absent (a pointer, a smart pointer, std::optional or an
+// engine handle: whatever has has_value() or compares with nullptr). Any other class is a plain value,
+// even one that converts to bool. Absent values are equal to each other and differ from every present
 // value; present values compare with their own ==.
 #include <functional>
 #include <type_traits>
@@ -18,8 +19,6 @@ template <class T> bool IsAbsent(const T& v) {
         return !v.has_value();
     else if constexpr (requires { v == nullptr; })
         return v == nullptr;
-    else if constexpr (std::is_class_v<T> && std::is_constructible_v<bool, const T&>)
-        return !static_cast<bool>(v);
     else
         return false;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "toolkit/persistence/DataError.h"
 #include "toolkit/persistence/FileSaver.h"
@@ -53,7 +54,7 @@ public:
             throw DataError(e.what());
         }
         try {
-            return nlohmann::json::parse(text).template get<T>();
+            return Engine::ParseData(path, text).template get<T>();
         } catch (const std::exception& e) {
             const std::string reason = path + ": " + e.what();
             Engine::Log::Error("Deserialization failed due to: " + reason);

@@ -4,16 +4,14 @@
 
 namespace Toolkit {
 
-std::string_view GenderName(Gender gender) {
+std::string GenderName(Gender gender) {
     switch (gender) {
     case Gender::Male:
         return "Male";
     case Gender::Female:
         return "Female";
     }
-    static thread_local std::string number;
-    number = std::to_string(static_cast<int32_t>(gender));
-    return number;
+    return std::to_string(static_cast<int32_t>(gender));
 }
 
 std::string Person::ToString() const {

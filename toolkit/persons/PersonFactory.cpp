@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/SettingsAsset.h"
 #include "toolkit/persistence/TextFile.h"
 
 namespace Toolkit {
@@ -52,17 +53,10 @@ std::vector<std::string> ResourcePieces(const std::string& text) {
     }
 }
 
+// Text resources come from the engine's resource folder, wherever the program was started.
 std::optional<std::string> DefaultLoader(const std::string& name) {
-    for (const std::string& path : {"assets/" + name + ".txt", "assets/" + name}) {
-        if (!IsFile(path)) continue;
-        try {
-            return TextFile::ReadAll(path);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(e.what());
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    if (auto text = Engine::Resources::LoadText(name + ".txt")) return text;
+    return Engine::Resources::LoadText(name);
 }
 
 // Reads a name file; a file that exists but cannot be read counts as missing, with its reason logged.

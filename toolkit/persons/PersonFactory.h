@@ -21,8 +21,8 @@ public:
     static void Initialize(const std::string& femaleNamePath, const std::string& maleNamePath);
     // Name resources: the text is split at every LF only, so CRs stay and a final LF gives an empty name.
     static void InitializeWithResources(const std::string& femaleNamePath, const std::string& maleNamePath);
-    // Replaces the resource lookup; an empty function restores the default, which reads the file
-    // "assets/<name>.txt" (or "assets/<name>") below the working directory.
+    // Replaces the resource lookup; an empty function restores the default, which reads the text resource
+    // "<name>.txt" (or "<name>") under Engine::Resources::Root().
     static void SetTextResourceLoader(TextResourceLoader loader);
 
     // A person of a gender drawn from max(0, min) included to max(0, max) excluded (even: Male, odd: Female).

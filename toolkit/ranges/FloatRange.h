@@ -3,11 +3,17 @@
 
 #include "toolkit/ranges/BaseRange.h"
 
+namespace Engine {
+template <class C> class Fields;
+}
+
 namespace Toolkit {
 
 class FloatRange : public BaseRange<float> {
 public:
     using BaseRange::BaseRange;
+    // min and max as editor-set fields, so a component can hold a range set from data.
+    static void Reflect(Engine::Fields<FloatRange>& f);
 
     float Get(float time) const override;
     float Get() const override;

@@ -5,12 +5,19 @@
 
 #include "toolkit/ranges/BaseRange.h"
 
+namespace Engine {
+template <class C> class Fields;
+}
+
 namespace Toolkit {
 
-// Get(time) interpolates in floats and truncates toward zero; Get() excludes max (min when both are equal).
+// Get(time) interpolates in floats and truncates toward zero (a NaN time gives min); Get() excludes max
+// (min when both are equal).
 class IntRange : public BaseRange<int32_t> {
 public:
     using BaseRange::BaseRange;
+    // min and max as editor-set fields, so a component can hold a range set from data.
+    static void Reflect(Engine::Fields<IntRange>& f);
 
     int32_t Get(float time) const override;
     int32_t Get() const override;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/data/FieldRegistry.h"
 #include "toolkit/ranges/FloatRange.h"
 #include "toolkit/ranges/IntRange.h"
 #include "toolkit/ranges/Vector2Range.h"
@@ -57,7 +58,17 @@ template <int N> glm::vec<N, float> VectorFromJson(const nlohmann::json& a) {
     return v;
 }
 
+template <class R> void MinMaxFields(Engine::Fields<R>& f) {
+    f.Field("min", &R::min);
+    f.Field("max", &R::max);
+}
+
 } // namespace
+
+void FloatRange::Reflect(Engine::Fields<FloatRange>& f) { MinMaxFields(f); }
+void IntRange::Reflect(Engine::Fields<IntRange>& f) { MinMaxFields(f); }
+void Vector2Range::Reflect(Engine::Fields<Vector2Range>& f) { MinMaxFields(f); }
+void Vector3Range::Reflect(Engine::Fields<Vector3Range>& f) { MinMaxFields(f); }
 
 // FloatRange
 
@@ -83,6 +94,9 @@ bool FloatRange::IsInRangeInclusive(float val) const {
 // IntRange
 
 int32_t IntRange::Get(float time) const {
+    // A time that is not a number has no place between the ends: it counts as the start, since
+    // converting NaN to an integer would be undefined.
+    if (std::isnan(time)) return min;
     const float v = std::trunc(Lerp(static_cast<float>(min), static_cast<float>(max), time));
     // Near the ends of the int range the float can round past them; converting that would be undefined.
     if (v >= 2147483648.f) return std::numeric_limits<int32_t>::max();

@@ -5,12 +5,18 @@
 
 #include "toolkit/ranges/BaseRange.h"
 
+namespace Engine {
+template <class C> class Fields;
+}
+
 namespace Toolkit {
 
 // Per component; the range tests hold only when every component passes.
 class Vector2Range : public BaseRange<Engine::Vec2> {
 public:
     using BaseRange::BaseRange;
+    // min and max as editor-set fields, so a component can hold a range set from data.
+    static void Reflect(Engine::Fields<Vector2Range>& f);
 
     Engine::Vec2 Get(float time) const override;
     Engine::Vec2 Get() const override;

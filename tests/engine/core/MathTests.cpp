@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/CallbackList.h"
@@ -42,6 +43,21 @@ TEST(MathTest, LookRotationAndSlerp) {
     EXPECT_NEAR(mid.x, mid.z, 1e-5);
     EXPECT_EQ(Math::Slerp({0, 0, 2}, {0, 0, 2}, 0.3f), Vec3(0, 0, 2));
     EXPECT_NEAR(glm::length(Math::Slerp({0, 0, 1}, {0, 0, -1}, 0.5f)), 1.f, 1e-5) << "opposite directions";
+}
+
+TEST(MathTest, SlerpOfOppositeGroundDirectionsTurnsInTheGroundPlane) {
+    const Vec3 pairs[][2] = {{{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-2, 0, 0}}, {{0.6f, 0, -0.8f}, {-0.6f, 0, 0.8f}}};
+    for (const auto& [from, to] : pairs)
+        for (float t : {0.1f, 0.5f, 0.9f}) {
+            const Vec3 v = Math::Slerp(from, to, t);
+            EXPECT_NEAR(v.y, 0.f, 1e-5f) << "turns about the up axis";
+            const float angle = std::acos(std::clamp(glm::dot(glm::normalize(v), glm::normalize(from)), -1.f, 1.f));
+            EXPECT_NEAR(angle, t * 3.14159265f, 1e-3f);
+        }
+    // Straight up and down have no ground plane; any perpendicular turn will do.
+    const Vec3 v = Math::Slerp({0, 1, 0}, {0, -1, 0}, 0.5f);
+    EXPECT_NEAR(v.y, 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(v), 1.f, 1e-5f);
 }
 
 TEST(MathTest, HtmlColours) {

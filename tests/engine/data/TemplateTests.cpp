@@ -32,6 +32,12 @@ struct Entry {
 };
 
 enum class Kind { Popcorn = 0, Cola = 1 };
+} // namespace
+template <> struct Engine::EnumNames<Kind> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<const char*, Kind> names[] = {{"Popcorn", Kind::Popcorn}, {"Cola", Kind::Cola}};
+};
+namespace {
 
 struct Machine : Component {
     float interval = 1.5f;

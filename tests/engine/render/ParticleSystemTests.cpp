@@ -107,7 +107,7 @@ TEST_F(ParticleTest, ParticlesFlyInTheConeAndFallWithGravity) {
         EXPECT_EQ(p.position, Vec3(1, 2, 3)) << "born at the emitter";
         const float cosine = p.velocity.y / glm::length(p.velocity);
         EXPECT_GE(cosine, std::cos(30.f * 3.14159265f / 180.f) - 1e-5f);
-        EXPECT_TRUE(p.color == Color(1, 0, 0, 1) || p.color == Color(0, 1, 0, 1));
+        EXPECT_TRUE((p.color == Color{1, 0, 0, 1}) || (p.color == Color{0, 1, 0, 1}));
     }
     const float vy = ps.Particles()[0].velocity.y;
     Frames(10);

@@ -126,6 +126,35 @@ TEST_F(StorageTest, UnreadableFileAlsoReadsAsEmpty) {
     EXPECT_EQ(Storage::GetInt("Level", 1), 1);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_NE(log.Lines()[0].text.find("couldn't read"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(Storage::ReadProblem().find("it is kept as it is"), std::string::npos) << Storage::ReadProblem();
+    Storage::SetInt("Level", 3);
+    EXPECT_TRUE(fs::is_directory(File())) << "kept, not set aside or saved over";
+    EXPECT_FALSE(fs::exists(File() + ".corrupt"));
+}
+
+TEST_F(StorageTest, AFileWithoutReadPermissionIsKeptAndNothingIsSavedOverIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    WriteFile(R"({"Level":6})");
+    fs::permissions(File(), fs::perms::none);
+    Log::Capture log;
+    EXPECT_EQ(Storage::GetInt("Level", 1), 1);
+    EXPECT_NE(Storage::ReadProblem().find("Permission denied"), std::string::npos) << Storage::ReadProblem();
+    Storage::SetInt("Level", 2);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Contents(File()), R"({"Level":6})");
+    EXPECT_FALSE(fs::exists(File() + ".corrupt"));
+}
+
+TEST_F(StorageTest, ASecondCorruptFileNeverOverwritesTheFirstCopy) {
+    for (const char* content : {"first", "second", "third"}) {
+        WriteFile(content);
+        Restart();
+        EXPECT_EQ(Storage::GetInt("Level", 1), 1);
+    }
+    EXPECT_EQ(Contents(File() + ".corrupt"), "first");
+    EXPECT_EQ(Contents(File() + ".corrupt.1"), "second");
+    EXPECT_EQ(Contents(File() + ".corrupt.2"), "third");
+    EXPECT_EQ(Storage::ReadProblem(), "");
 }
 
 TEST_F(StorageTest, FailedWriteIsLoggedAndTheValueStaysForThisRun) {

@@ -13,7 +13,7 @@ using Project::Scripts::Elements::MoneyGeneratePoint;
 
 namespace {
 
-class CinemaTest : public HallScene {
+class CinemaAreaTest : public HallScene {
 protected:
     void Start() {
         MakeHall();
@@ -37,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(CinemaTest, CallsTheChairsInTurnAndPlaysInTheLandingThatMeetsTheLastNeed) {
+TEST_F(CinemaAreaTest, CallsTheChairsInTurnAndPlaysInTheLandingThatMeetsTheLastNeed) {
     Start();
     EXPECT_TRUE(ChairAt("Row0/Chair0")->CurrentCustomer());
     EXPECT_FALSE(ChairAt("Row0/Chair1")->CurrentCustomer()) << "the next chair after waitBeforeCustomerSpawn";
@@ -61,7 +61,7 @@ TEST_F(CinemaTest, CallsTheChairsInTurnAndPlaysInTheLandingThatMeetsTheLastNeed)
     EXPECT_NEAR(RoomAlpha(), 0.4f, 1e-3f);
 }
 
-TEST_F(CinemaTest, TheVideoEndSendsTheRowToPayAndTheNextCallFollowsTheWait) {
+TEST_F(CinemaAreaTest, TheVideoEndSendsTheRowToPayAndTheNextCallFollowsTheWait) {
     Start();
     ServeProjector();
     ServeCounter(*counter);
@@ -97,7 +97,7 @@ TEST_F(CinemaTest, TheVideoEndSendsTheRowToPayAndTheNextCallFollowsTheWait) {
     EXPECT_TRUE(ChairAt("Row0/Chair0")->CurrentCustomer()) << "the new row is on its way";
 }
 
-TEST_F(CinemaTest, InactiveCountersTakeNoPartButTheirChairsLearnThePaymentPoint) {
+TEST_F(CinemaAreaTest, InactiveCountersTakeNoPartButTheirChairsLearnThePaymentPoint) {
     Start();
     Chair* hidden = ChairAt("Row1/Chair0");
     EXPECT_EQ(hidden->MoneyDropTarget(), Find("PayPoint"));
@@ -112,7 +112,7 @@ TEST_F(CinemaTest, InactiveCountersTakeNoPartButTheirChairsLearnThePaymentPoint)
     EXPECT_EQ(counter1->SitCustomerCount(), 0);
 }
 
-TEST_F(CinemaTest, AHallWithoutActiveCountersNeverPlays) {
+TEST_F(CinemaAreaTest, AHallWithoutActiveCountersNeverPlays) {
     MakeHall();
     Find("Row0")->SetActive(false);
     scene.Step(Dt);
@@ -122,7 +122,7 @@ TEST_F(CinemaTest, AHallWithoutActiveCountersNeverPlays) {
     EXPECT_TRUE(manager->GetSceneObject().Children().empty()) << "no customer was called";
 }
 
-TEST_F(CinemaTest, ACounterOpenedBeforeTheMovieMustBeServedToo) {
+TEST_F(CinemaAreaTest, ACounterOpenedBeforeTheMovieMustBeServedToo) {
     Start();
     ServeProjector();
     // What an unlock zone does when it opens the row while no movie plays.

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/data/FieldRegistry.h"
+#include "engine/scene/Startup.h"
+#include "game/GameTypes.h"
 #include "game/core/BootStrapper.h"
 #include "game/core/ComponentSingleton.h"
 #include "game/core/EventBus.h"
@@ -112,6 +114,11 @@ TEST(HelpersTest, CloneSettingsAsset) {
     EXPECT_EQ(fresh->value, 3);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "SettingsAsset was null. Returning default (anonymous namespace)::SCopy object.");
+}
+
+TEST(BootStrapperTest, ExecuteIsRegisteredToRunAtStartUp) {
+    Project::RegisterGameTypes();
+    EXPECT_TRUE(Engine::Startup::IsRegistered(&BootStrapper::Execute));
 }
 
 TEST(BootStrapperTest, CreateObjectOnlyWhenMissing) {

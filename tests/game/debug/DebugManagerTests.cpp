@@ -68,7 +68,8 @@ TEST_F(DebugManagerTest, SliderValuesAreClampedAtZeroAndShownWithOneDecimal) {
         float value, scale;
         const char* shown;
     };
-    for (const Case& c : {Case{-0.5f, 0.f, "0.0"}, Case{1.26f, 1.26f, "1.3"}, Case{2.f, 2.f, "2.0"}}) {
+    for (const Case& c : {Case{-0.5f, 0.f, "0.0"}, Case{1.26f, 1.26f, "1.3"}, Case{0.25f, 0.25f, "0.3"},
+                         Case{2.f, 2.f, "2.0"}}) {
         slider->SetValue(c.value);
         EXPECT_FLOAT_EQ(Time::TimeScale(), c.scale) << c.value;
         EXPECT_EQ(timeScaleText->text, std::string("Current Time Scale : ") + c.shown);

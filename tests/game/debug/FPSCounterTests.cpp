@@ -85,6 +85,12 @@ TEST_F(FPSCounterTest, TheTextIsWrittenOnlyWhenAShownDigitChanges) {
     EXPECT_EQ(other.text, "MS: 33.3\nFPS:  30");
 }
 
+TEST_F(FPSCounterTest, HalvesRoundAwayFromZero) {
+    counter->deltaTime = 0.03125f; // 31.25 ms exactly, so the average stays put
+    Frames(1, 0.03125f);
+    EXPECT_EQ(text->text, "MS: 31.3\nFPS:  32");
+}
+
 TEST_F(FPSCounterTest, TheTimeScaleDoesNotChangeTheReading) {
     Time::SetTimeScale(0.f);
     Frames(200, 1.f / 60.f);

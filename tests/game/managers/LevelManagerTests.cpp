@@ -79,6 +79,17 @@ TEST(LevelManagerTest, AStoredCountDecidesWherePlayBegins) {
     }
 }
 
+TEST(LevelManagerTest, ALevelChangeBeforeTheFirstFrameLeavesOneLevelCopy) {
+    LevelScene s(FiveLevels, -1, false);
+    s.Levels().NextLevel();
+    s.Step(3);
+    size_t copies = 0;
+    for (const auto& root : s.scene->Roots()) copies += root->Name().rfind("L", 0) == 0;
+    EXPECT_EQ(copies, 1u);
+    EXPECT_EQ(Current(s), "L1");
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+}
+
 TEST(LevelManagerTest, ReplayMakesAFreshCopyOfTheSameLevelAndKeepsTheCount) {
     LevelScene s(FiveLevels, 1);
     Ref<SceneObject> old(s.Levels().GetCurrentLevelObject());

@@ -2,6 +2,7 @@
 // input path a person uses.
 #include <gtest/gtest.h>
 
+#include "debug/DebugManager.h"
 #include "debug/DebugTypes.h"
 #include "game/GameTypes.h"
 
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasLayout.h"
 #include "game/EconomyTypes.h"
@@ -94,6 +96,25 @@ TEST(MainSceneTest, FramesWithoutAUiChangeDoNoLayoutWork) {
     Input::PointerUp(press + Vec2(0.f, Screen::Height() * 0.1f));
     s.Run(0.1);
     EXPECT_GT(layout.LayoutCount(), before) << "the joystick showed, moved and hid";
+}
+
+TEST(MainSceneTest, TheTesterToolsShowTheLevelNameAndChangeLevelsByKey) {
+    MainScene s;
+    s.Run(0.1);
+    auto* debug = s.scene.FindObjectOfType<DebugManager>();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_TRUE(debug->levelNameText);
+    const Text* label = debug->levelNameText.Get();
+    EXPECT_EQ(label->text, "Level1");
+    Input::KeyDown("N");
+    s.Run(0.1);
+    EXPECT_EQ(s.Levels().GetCurrentLevelObject()->Name(), "Level2");
+    EXPECT_EQ(label->text, "Level2");
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+    Input::KeyDown("R");
+    s.Run(0.1);
+    EXPECT_EQ(s.Levels().GetCurrentLevelObject()->Name(), "Level2");
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
 }
 
 } // namespace

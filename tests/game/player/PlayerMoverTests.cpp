@@ -107,6 +107,18 @@ TEST(PlayerMoverTest, InsideTheDeadZoneTheCharacterTurnsButDoesNotWalk) {
     EXPECT_FLOAT_EQ(s.animator->GetFloat("speed"), edge * edge);
 }
 
+TEST(PlayerMoverTest, AnExactlyReversedStickTurnsTheCharacterAround) {
+    MoverScene s;
+    s.Push(-1.f, 0.f); // the character faces +x
+    for (int i = 0; i < 60; ++i) {
+        s.scene.Step(MoverScene::Frame);
+        ASSERT_NEAR(s.Sent().lookVector.y, 0.f, 1e-5f) << "frame " << i;
+    }
+    const Vec3 facing = s.motor->CharacterForward();
+    EXPECT_LT(facing.x, -0.99f) << facing.x << ", " << facing.z;
+    EXPECT_NEAR(facing.y, 0.f, 1e-5f);
+}
+
 TEST(PlayerMoverTest, ATiltedCameraShortensForwardPushesOnly) {
     MoverScene s(45.f);
     s.Push(0.f, 1.f);

@@ -54,9 +54,10 @@ inline void Prepare() {
 // A scene whose LevelManager plays the given level templates (paths under tests/data/supply).
 class LevelScene {
 public:
-    // `storedLevels` >= 0 is written as the count of completed levels before the manager starts.
+    // `storedLevels` >= 0 is written as the count of completed levels before the manager starts;
+    // `firstFrame` false leaves the scene before its first frame.
     explicit LevelScene(const std::string& levelsJson = R"([{ "template": "levels/supply.json" }])",
-                        int storedLevels = -1) {
+                        int storedLevels = -1, bool firstFrame = true) {
         Prepare();
         if (storedLevels >= 0) Engine::Storage::SetInt("Level", storedLevels);
         scene = std::make_unique<Engine::Scene>();
@@ -67,7 +68,7 @@ public:
                                                    { "type": "PathfinderManager" } ] } ] })";
         auto& templates = scene->System<Engine::Templates>();
         templates.InstantiateScene(templates.LoadFromText("scenes/supply-test.json", text));
-        Step(); // the manager starts and creates the first level
+        if (firstFrame) Step(); // the manager starts and creates the first level
     }
 
     void Step(int frames = 1, float dt = Frame) {

@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimedInterpolateTest,
                                            StepCase{0.9f, 1.f, 0.5f, false, 1.f},
                                            StepCase{0.5f, 4.f, 1.f, true, 0.25f},
                                            StepCase{0.5f, 0.f, 0.f, false, 1.f}, // zero length: at the end
-                                           StepCase{0.5f, 0.f, 0.f, true, 0.f}));
+                                           StepCase{0.5f, 0.f, 0.f, true, 0.f},
+                                           StepCase{0.5f, -2.f, 0.5f, false, 0.25f}, // negative: backwards
+                                           StepCase{0.5f, -2.f, 0.5f, true, 0.75f},
+                                           StepCase{0.5f, 0.f, -0.1f, false, 0.f},
+                                           StepCase{0.5f, 0.f, 0.1f, true, 0.f}));
 
 TEST(EaserTest, RunsOverItsDurationAndStopsAtTheEnd) {
     Toolkit::Easer e;

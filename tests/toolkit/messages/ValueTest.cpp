@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Object.h"
+
 using Engine::CallbackId;
 
 namespace {
@@ -123,6 +125,30 @@ TEST(ValueTest, OptionalAndSmartPointerValuesFollowTheSameAbsenceRules) {
     s.Set(p);
     EXPECT_TRUE(s.Is(p));
     EXPECT_FALSE(s.Is(std::make_shared<int>(3))) << "shared pointers compare by identity";
+}
+
+// A plain value that happens to convert to bool: false means "no points", not "absent".
+struct Score {
+    int points = 0;
+    int bonus = 0;
+    explicit operator bool() const { return points > 0; }
+    bool operator==(const Score&) const = default;
+};
+
+TEST(ValueTest, AClassWithAnExplicitBoolIsAPlainValue) {
+    Value<Score> v;
+    int notified = 0;
+    v.AddChangeListener(CallbackId::Key(&notified), [&](Score) { ++notified; });
+    v.Set(Score{0, 5});
+    EXPECT_EQ(notified, 1) << "{0, 5} differs from {0, 0}";
+    EXPECT_TRUE(v.Is(Score{0, 5}));
+    v.Set(Score{0, 5});
+    EXPECT_EQ(notified, 1);
+}
+
+TEST(ValueTest, EngineHandlesAreReferencesThatMayBeAbsent) {
+    Value<Engine::Ref<Engine::Object>> v;
+    EXPECT_FALSE(v.Is(Engine::Ref<Engine::Object>()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/persons/PersonFactory.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/SettingsAsset.h"
 #include "toolkit/TempDir.h"
 
 using Engine::Log;
@@ -104,6 +106,20 @@ TEST_F(PersonFactoryTest, ShippedNameListsLoadAsResources) {
     EXPECT_EQ(PersonFactory::FemaleNames().back(), "") << "the final line break gives an empty entry";
 }
 
+TEST_F(PersonFactoryTest, TheDefaultLoaderReadsTheEngineResourcesFromAnyWorkingFolder) {
+    TempDir elsewhere;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.Path());
+    Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+    Log::Capture log;
+    PersonFactory::InitializeWithResources("names/female", "names/male");
+    std::filesystem::current_path(before);
+    Engine::Resources::Reset();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_GT(PersonFactory::MaleNames().size(), 2u);
+    EXPECT_GT(PersonFactory::FemaleNames().size(), 2u);
+}
+
 TEST_F(PersonFactoryTest, GenderDrawUsesNonNegativeBoundsAndParity) {
     WriteFile(dir / "f.txt", "Ann\nBea\n");
     WriteFile(dir / "m.txt", "Al\nBo\n");
@@ -123,6 +139,14 @@ TEST_F(PersonFactoryTest, GenderDrawUsesNonNegativeBoundsAndParity) {
     EXPECT_GT(male, female) << "0..3 gives Male for 0 and 2";
     EXPECT_GT(female, 50);
     EXPECT_EQ(PersonFactory::GetPersonByGender(Gender::Female)->Gender(), Gender::Female);
+}
+
+TEST(PersonTest, AGenderNameOutlivesTheNextCall) {
+    const auto five = GenderName(static_cast<Gender>(5));
+    const auto seven = GenderName(static_cast<Gender>(7));
+    EXPECT_EQ(five, "5");
+    EXPECT_EQ(seven, "7");
+    EXPECT_EQ(GenderName(Gender::Female), "Female");
 }
 
 TEST(PersonTest, TextForm) {

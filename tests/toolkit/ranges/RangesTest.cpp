@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntRangeGetTest,
                                            IntGetCase{0, 3, 2.f, 3}, IntGetCase{0, 3, -2.f, 0},
                                            IntGetCase{0, 2147483647, 1.f,
                                                       2147483647}, // float rounds past the end
-                                           IntGetCase{-2147483647 - 1, 0, 0.f, -2147483647 - 1}));
+                                           IntGetCase{-2147483647 - 1, 0, 0.f, -2147483647 - 1},
+                                           IntGetCase{3, 9, NAN, 3}, IntGetCase{9, 3, -NAN, 9}));
 
 // Clamp and the two range tests on plain numbers, for both scalar ranges.
 struct ScalarCase {

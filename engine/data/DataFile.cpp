@@ -1,0 +1,163 @@
+#include "engine/data/DataFile.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "engine/data/LoadError.h"
+
+namespace Engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Builds the value like the library's own reader, checking each step; the library's reader keeps its
+// own state on the heap, so depth costs no stack.
+class CheckedReader : public nlohmann::json_sax<json> {
+public:
+    explicit CheckedReader(const std::string& name) : _name(name) {}
+    json result;
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool v) override { return Add(v); }
+    bool number_integer(number_integer_t v) override { return Add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Add(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Add(v); }
+    bool string(string_t& v) override { return Add(std::move(v)); }
+    bool binary(binary_t& v) override { return Add(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        const bool twice = _open.back()->contains(k);
+        _keys.back() = k;
+        if (twice) Refuse(Location(), "the key \"" + k + "\" appears twice");
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string at = Location();
+        if (at.size() > 80) at = at.substr(0, 77) + "...";
+        throw LoadError(_name + ": not valid JSON at " + (at.empty() ? "/" : at) + ": " + e.what());
+    }
+
+private:
+    [[noreturn]] void Refuse(std::string location, const std::string& message) const {
+        if (location.size() > 80) location = location.substr(0, 77) + "...";
+        throw LoadError(_name + ": " + (location.empty() ? "/" : location) + ": " + message);
+    }
+    std::string Location() const {
+        std::string at;
+        for (size_t i = 0; i < _open.size() && at.size() <= 80; ++i) {
+            // An outer container already holds the open one as its last element.
+            const bool inner = i + 1 == _open.size();
+            if (_open[i]->is_array()) at += "/" + std::to_string(_open[i]->size() - (inner ? 0 : 1));
+            else if (_keys[i]) at += "/" + EscapeKey(*_keys[i]);
+        }
+        return at;
+    }
+    json* Place(json&& v) {
+        if (_open.empty()) {
+            result = std::move(v);
+            return &result;
+        }
+        json& parent = *_open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        json& slot = parent[*_keys.back()];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Add(json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(json&& v) {
+        if (_open.size() >= kMaxDataDepth)
+            Refuse(Location(), "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+        _open.push_back(Place(std::move(v)));
+        _keys.emplace_back();
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        _keys.pop_back();
+        return true;
+    }
+
+    const std::string& _name;
+    std::vector<json*> _open; // the arrays and objects being read, outermost first
+    std::vector<std::optional<std::string>> _keys; // the current key of each open object
+};
+
+void AppendExcerpt(const json& j, std::string& out, size_t max) {
+    if (out.size() > max) return;
+    if (j.is_array() || j.is_object()) {
+        out += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() <= max; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (j.is_object()) out += json(it.key()).dump() + ':';
+            AppendExcerpt(*it, out, max);
+        }
+        if (out.size() <= max) out += j.is_array() ? ']' : '}';
+        return;
+    }
+    out += j.dump();
+}
+
+} // namespace
+
+std::string EscapeKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string ReadDataFile(const std::filesystem::path& file, const std::string& name) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        throw LoadError(name + ": the file can't be read (looked for " + file.string() + ")");
+    if (!std::filesystem::is_regular_file(status))
+        throw LoadError(name + ": expected a regular file, " + file.string() + " is not one");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw LoadError(name + ": the file can't be read (" + ec.message() + ")");
+    if (size > kMaxDataFileBytes)
+        throw LoadError(name + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
+                        std::to_string(kMaxDataFileBytes));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(name + ": the file can't be read (looked for " + file.string() + ")");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json ParseData(const std::string& name, const std::string& text) {
+    CheckedReader reader(name);
+    try {
+        json::sax_parse(text, &reader);
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw LoadError(name + ": not valid JSON: " + e.what());
+    }
+    return std::move(reader.result);
+}
+
+std::string Excerpt(const json& j, size_t max) {
+    std::string out;
+    AppendExcerpt(j, out, max);
+    return out.size() > max ? out.substr(0, max - 3) + "..." : out;
+}
+
+} // namespace Engine
