@@ -46,12 +46,13 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 }
 
 TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
-    // The main scene with its first level copied, where the character's speed is tuned.
+    // The main scene with its first level copied beside it (named from the assets folder, which is how
+    // data files name each other), where the character's speed is tuned.
     TempDir dir;
     const std::string assets = CINEMA_ASSETS_DIR;
     const std::string scene = dir / "main.json", level = dir / "level1.json";
-    AppTest::Spit(
-        scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"", "\"" + level + "\""));
+    AppTest::Spit(scene, Replaced(Slurp(assets + "/scenes/main.json"), "\"levels/level1.json\"",
+                                  "\"" + std::filesystem::relative(level, assets).string() + "\""));
     const std::string levelText = Slurp(assets + "/levels/level1.json");
     const auto tuned = [&](const std::string& speed) {
         AppTest::Spit(
