@@ -1,0 +1,255 @@
+// Costs of the engine core as scenes grow: tweens on nested objects, world transform reads, trigger
+// contacts of a money pile, routine resume and start, type look-ups and level changes.
+// Run: build/release/bench_core
+// Counters: "per_item" is the cost per tween / routine / call / found component; "live_KB" is the heap in
+// use after the set-up (level changes included).
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/data/SettingsAsset.h"
+#include "engine/data/Templates.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "game/GameTypes.h"
+
+namespace {
+std::atomic<long> g_liveBytes{0};
+}
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    g_liveBytes += static_cast<long>(malloc_usable_size(p));
+    return p;
+}
+namespace {
+void Release(void* p) noexcept {
+    if (p) g_liveBytes -= static_cast<long>(malloc_usable_size(p));
+    std::free(p);
+}
+} // namespace
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void PerItem(benchmark::State& state, double items) {
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ---- virtual call: the yardstick for a routine resume ----
+
+struct Callee {
+    virtual ~Callee() = default;
+    virtual void Call() = 0;
+};
+struct Counting final : Callee {
+    int calls = 0;
+    void Call() override { ++calls; }
+};
+
+void BM_VirtualCall(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Callee>> callees;
+    for (int i = 0; i < n; ++i) callees.push_back(std::make_unique<Counting>());
+    for (auto _ : state)
+        for (auto& c : callees) c->Call();
+    PerItem(state, n);
+}
+BENCHMARK(BM_VirtualCall)->Arg(10000);
+
+// ---- routines ----
+
+struct Looper : Component {
+    Routine Loop() {
+        for (;;) co_await NextFrame{};
+    }
+    Routine Sleep(const WaitForSeconds& w) { co_await w; }
+};
+
+void BM_RoutineResume(benchmark::State& state) {
+    Scene scene;
+    auto& host = scene.CreateObject("host").AddComponent<Looper>();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) host.StartRoutine(host.Loop());
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    for (auto _ : state) scene.Step(kFrame);
+    PerItem(state, n);
+}
+BENCHMARK(BM_RoutineResume)->Arg(10000);
+
+// N routines started on one component, then all stopped; the cost per routine must not grow with N.
+void BM_RoutineStartStop(benchmark::State& state) {
+    Scene scene;
+    auto& host = scene.CreateObject("host").AddComponent<Looper>();
+    static const WaitForSeconds longWait(1e9f);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) host.StartRoutine(host.Sleep(longWait));
+        host.StopAllRoutines();
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_RoutineStartStop)->Arg(100)->Arg(10000);
+
+// ---- transforms and tweens ----
+
+enum class TweenKind { Move, LocalMove, Jump, LocalJump, Scale, LocalRotate, Float };
+
+// 1,000 tweened objects, at the root or under a chain of three turned, scaled and moved parents.
+void BM_Tween(benchmark::State& state) {
+    const auto kind = static_cast<TweenKind>(state.range(0));
+    const int depth = static_cast<int>(state.range(1));
+    constexpr int n = 1000;
+    Scene scene;
+    SceneObject* parent = nullptr;
+    for (int d = 0; d < depth; ++d) {
+        SceneObject& p = scene.CreateObject("p", parent);
+        p.GetTransform().SetLocalPosition({1.f, 0.5f, -2.f});
+        p.GetTransform().SetLocalEulerAngles({0.f, 30.f * static_cast<float>(d + 1), 0.f});
+        p.GetTransform().SetLocalScale(Vec3(1.1f));
+        parent = &p;
+    }
+    std::vector<float> alphas(n, 0.f);
+    for (int i = 0; i < n; ++i) {
+        SceneObject& o = scene.CreateObject("t", parent);
+        Transform& t = o.GetTransform();
+        const Vec3 to(static_cast<float>(i), 2.f, 3.f);
+        constexpr float forever = 1e9f;
+        switch (kind) {
+        case TweenKind::Move: Tweens::Move(t, to, forever); break;
+        case TweenKind::LocalMove: Tweens::LocalMove(t, to, forever); break;
+        case TweenKind::Jump: Tweens::Jump(t, to, 1.f, 2, forever); break;
+        case TweenKind::LocalJump: Tweens::LocalJump(t, to, 1.f, 2, forever); break;
+        case TweenKind::Scale: Tweens::Scale(t, Vec3(2.f), forever); break;
+        case TweenKind::LocalRotate: Tweens::LocalRotate(t, {0.f, 180.f, 0.f}, forever); break;
+        case TweenKind::Float: {
+            float* a = &alphas[static_cast<size_t>(i)];
+            Tweens::To(o, [a] { return *a; }, [a](float v) { *a = v; }, 1.f, forever);
+            break;
+        }
+        }
+    }
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    for (auto _ : state) scene.Step(kFrame);
+    PerItem(state, n);
+}
+BENCHMARK(BM_Tween)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 3}})->ArgNames({"kind", "depth"});
+
+// World placement of unchanged objects three parents deep, as the renderer and the triggers read it.
+void BM_WorldRead(benchmark::State& state) {
+    constexpr int n = 1000;
+    Scene scene;
+    SceneObject* parent = nullptr;
+    for (int d = 0; d < 3; ++d) {
+        SceneObject& p = scene.CreateObject("p", parent);
+        p.GetTransform().SetLocalPosition({1.f, 0.5f, -2.f});
+        p.GetTransform().SetLocalEulerAngles({0.f, 30.f, 0.f});
+        parent = &p;
+    }
+    std::vector<Transform*> leaves;
+    for (int i = 0; i < n; ++i) {
+        Transform& t = scene.CreateObject("t", parent).GetTransform();
+        t.SetLocalPosition({static_cast<float>(i), 0.f, 0.f});
+        leaves.push_back(&t);
+    }
+    for (auto _ : state)
+        for (Transform* t : leaves) {
+            benchmark::DoNotOptimize(t->Position());
+            benchmark::DoNotOptimize(t->Rotation());
+            benchmark::DoNotOptimize(t->LocalToWorldMatrix());
+        }
+    PerItem(state, n);
+}
+BENCHMARK(BM_WorldRead);
+
+// ---- triggers ----
+
+std::filesystem::path AssetsDir() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / "assets";
+}
+
+// Money pieces of the real template lying in a pile of 1 m radius in one hall, the character's trigger
+// some metres off: the cost of one physics step.
+void BM_MoneyPile(benchmark::State& state) {
+    Project::RegisterGameTypes();
+    Resources::SetRoot(AssetsDir());
+    Random::Seed(1);
+    Scene scene;
+    SceneObject& money = scene.System<Templates>().Load("templates/money.json");
+    SceneObject& hall = scene.CreateObject("Hall");
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        const Vec3 r = Random::InsideUnitSphere();
+        Instantiate(money, {r.x, 0.f, r.z}, Quat(1, 0, 0, 0), &hall);
+    }
+    SceneObject& player = scene.CreateObject("Player");
+    player.SetTag("Player");
+    player.GetTransform().SetPosition({6.f, 0.f, 0.f});
+    auto& sphere = player.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.45f;
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    PhysicsSystem& physics = scene.System<PhysicsSystem>();
+    for (auto _ : state) physics.PhysicsStep();
+    PerItem(state, n);
+}
+BENCHMARK(BM_MoneyPile)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// ---- type look-ups ----
+
+struct Marker : Component {};
+struct Filler : Component {};
+
+// A look-up of the 10 components of one type among 10,000 others.
+void BM_FindObjectsOfType(benchmark::State& state) {
+    Scene scene;
+    for (int i = 0; i < 10000; ++i) scene.CreateObject("f").AddComponent<Filler>();
+    for (int i = 0; i < 10; ++i) scene.CreateObject("m").AddComponent<Marker>();
+    scene.Step(kFrame);
+    for (auto _ : state) benchmark::DoNotOptimize(scene.FindObjectsOfType<Marker>());
+}
+BENCHMARK(BM_FindObjectsOfType);
+
+// A level of 100 objects (300 components) replaced `range(0)` times; then the look-up of its 100 markers
+// and the heap in use.
+void BM_FindAfterLevelChanges(benchmark::State& state) {
+    const long heapBefore = g_liveBytes.load();
+    auto scene = std::make_unique<Scene>();
+    scene->RegisterScene(0, [](Scene& s) {
+        SceneObject& level = s.CreateObject("Level");
+        for (int i = 0; i < 100; ++i) {
+            SceneObject& o = s.CreateObject("o", &level);
+            o.AddComponent<Marker>();
+            o.AddComponent<Filler>();
+            o.AddComponent<BoxCollider>().isTrigger = true;
+        }
+    });
+    const int changes = static_cast<int>(state.range(0));
+    for (int i = 0; i < changes; ++i) {
+        scene->LoadScene(0);
+        scene->Step(kFrame);
+    }
+    scene->Step(kFrame);
+    for (auto _ : state) benchmark::DoNotOptimize(scene->FindObjectsOfType<Marker>());
+    state.counters["live_KB"] = static_cast<double>(g_liveBytes.load() - heapBefore) / 1024.0;
+}
+BENCHMARK(BM_FindAfterLevelChanges)->Arg(10)->Arg(1000);
+
+} // namespace
