@@ -7,6 +7,11 @@
 
 namespace Engine {
 
+uint32_t Detail::NextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 Scene& Component::GetScene() const { return _object->GetScene(); }
 
