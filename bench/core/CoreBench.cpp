@@ -55,24 +55,36 @@ void PerItem(benchmark::State& state, double items) {
 
 // ---- virtual call: the yardstick for a routine resume ----
 
+// Two classes, called out of line, so the compiler can neither inline the call nor turn it into one target.
 struct Callee {
     virtual ~Callee() = default;
     virtual void Call() = 0;
 };
-struct Counting final : Callee {
+struct CountUp final : Callee {
     int calls = 0;
-    void Call() override { ++calls; }
+    [[gnu::noinline]] void Call() override { ++calls; }
+};
+struct CountDown final : Callee {
+    int calls = 0;
+    [[gnu::noinline]] void Call() override { --calls; }
 };
 
 void BM_VirtualCall(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<Callee>> callees;
-    for (int i = 0; i < n; ++i) callees.push_back(std::make_unique<Counting>());
+    for (int i = 0; i < n; ++i) {
+        if (state.range(1) && i % 2) callees.push_back(std::make_unique<CountDown>());
+        else callees.push_back(std::make_unique<CountUp>());
+    }
     for (auto _ : state)
-        for (auto& c : callees) c->Call();
+        for (auto& c : callees) {
+            Callee* callee = c.get();
+            benchmark::DoNotOptimize(callee);
+            callee->Call();
+        }
     PerItem(state, n);
 }
-BENCHMARK(BM_VirtualCall)->Arg(10000);
+BENCHMARK(BM_VirtualCall)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"", "mixed"});
 
 // ---- routines ----
 
@@ -92,7 +104,7 @@ void BM_RoutineResume(benchmark::State& state) {
     for (auto _ : state) scene.Step(kFrame);
     PerItem(state, n);
 }
-BENCHMARK(BM_RoutineResume)->Arg(10000);
+BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
 
 // N routines started on one component, then all stopped; the cost per routine must not grow with N.
 void BM_RoutineStartStop(benchmark::State& state) {

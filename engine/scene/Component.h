@@ -92,6 +92,7 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     std::vector<RoutineHandle> _routines;
+    size_t _routinesPruneAt = 8;
     uint32_t _typeId = 0;
     uint64_t _sequence = 0; // order of creation in the scene, which look-ups keep
     // Positions in the scene's lists: components of this exact class, Update, LateUpdate, FixedUpdate.
