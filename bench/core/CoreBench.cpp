@@ -1,7 +1,7 @@
 // Costs of the engine core as scenes grow: tweens on nested objects, world transform reads, trigger
-// contacts of a money pile, routine resume and start, type look-ups and level changes.
+// contacts of a money pile, type look-ups and level changes.
 // Run: build/release/bench_core
-// Counters: "per_item" is the cost per tween / routine / call / found component; "live_KB" is the heap in
+// Counters: "per_item" is the cost per tween / object / money piece; "live_KB" is the heap in
 // use after the set-up (level changes included).
 #include <benchmark/benchmark.h>
 
@@ -52,73 +52,6 @@ void PerItem(benchmark::State& state, double items) {
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * items,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-// ---- virtual call: the yardstick for a routine resume ----
-
-// Two classes, called out of line, so the compiler can neither inline the call nor turn it into one target.
-struct Callee {
-    virtual ~Callee() = default;
-    virtual void Call() = 0;
-};
-struct CountUp final : Callee {
-    int calls = 0;
-    [[gnu::noinline]] void Call() override { ++calls; }
-};
-struct CountDown final : Callee {
-    int calls = 0;
-    [[gnu::noinline]] void Call() override { --calls; }
-};
-
-void BM_VirtualCall(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<Callee>> callees;
-    for (int i = 0; i < n; ++i) {
-        if (state.range(1) && i % 2) callees.push_back(std::make_unique<CountDown>());
-        else callees.push_back(std::make_unique<CountUp>());
-    }
-    for (auto _ : state)
-        for (auto& c : callees) {
-            Callee* callee = c.get();
-            benchmark::DoNotOptimize(callee);
-            callee->Call();
-        }
-    PerItem(state, n);
-}
-BENCHMARK(BM_VirtualCall)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"", "mixed"});
-
-// ---- routines ----
-
-struct Looper : Component {
-    Routine Loop() {
-        for (;;) co_await NextFrame{};
-    }
-    Routine Sleep(const WaitForSeconds& w) { co_await w; }
-};
-
-void BM_RoutineResume(benchmark::State& state) {
-    Scene scene;
-    auto& host = scene.CreateObject("host").AddComponent<Looper>();
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) host.StartRoutine(host.Loop());
-    for (int i = 0; i < 3; ++i) scene.Step(kFrame);
-    for (auto _ : state) scene.Step(kFrame);
-    PerItem(state, n);
-}
-BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
-
-// N routines started on one component, then all stopped; the cost per routine must not grow with N.
-void BM_RoutineStartStop(benchmark::State& state) {
-    Scene scene;
-    auto& host = scene.CreateObject("host").AddComponent<Looper>();
-    static const WaitForSeconds longWait(1e9f);
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i) host.StartRoutine(host.Sleep(longWait));
-        host.StopAllRoutines();
-    }
-    PerItem(state, n);
-}
-BENCHMARK(BM_RoutineStartStop)->Arg(100)->Arg(10000);
 
 // ---- transforms and tweens ----
 
