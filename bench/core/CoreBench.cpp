@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/GameTypes.h"
+#include "game/elements/Money.h"
+#include "game/elements/MoneyGeneratePoint.h"
 
 namespace {
 std::atomic<long> g_liveBytes{0};
@@ -156,6 +159,47 @@ void BM_MoneyPile(benchmark::State& state) {
     PerItem(state, n);
 }
 BENCHMARK(BM_MoneyPile)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A hall's payment point (four spots, as in the hall template) paid one piece a second for ten minutes of
+// fixed frames and never collected; the character stands a few metres off. Counters: the cost of a
+// physics step after 1, 5 and 10 minutes.
+void BM_UncollectedHallTenMinutes(benchmark::State& state) {
+    Project::RegisterGameTypes();
+    Resources::SetRoot(AssetsDir());
+    Random::Seed(1);
+    for (auto _ : state) {
+        Scene scene;
+        SceneObject& generator = scene.System<Templates>().LoadFromText("generator.json", R"({
+          "name": "MoneyGenerator", "components": [ { "type": "MoneyGeneratePoint",
+            "moneyTemplate": { "template": "templates/money.json" },
+            "moneyGeneratePoints": [ { "ref": "P0" }, { "ref": "P1" }, { "ref": "P2" }, { "ref": "P3" } ] } ],
+          "children": [ { "name": "P0", "position": [0, 0, 0] }, { "name": "P1", "position": [0.7, 0, 0] },
+                        { "name": "P2", "position": [0, 0, 0.5] }, { "name": "P3", "position": [0.7, 0, 0.5] } ] })");
+        auto& point = *Instantiate(generator).GetComponent<Project::Scripts::Elements::MoneyGeneratePoint>();
+        SceneObject& player = scene.CreateObject("Player");
+        player.SetTag("Player");
+        player.GetTransform().SetPosition({5.f, 0.f, 0.f});
+        auto& sphere = player.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.45f;
+        PhysicsSystem& physics = scene.System<PhysicsSystem>();
+        auto stepCost = [&] {
+            constexpr int steps = 200;
+            const auto begin = std::chrono::steady_clock::now();
+            for (int i = 0; i < steps; ++i) physics.PhysicsStep();
+            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / steps;
+        };
+        for (int second = 1; second <= 600; ++second) {
+            point.GenerateMoney();
+            for (int f = 0; f < 60; ++f) scene.Step(kFrame);
+            if (second == 60) state.counters["us_at_1min"] = stepCost();
+            if (second == 300) state.counters["us_at_5min"] = stepCost();
+            if (second == 600) state.counters["us_at_10min"] = stepCost();
+        }
+        state.counters["pieces"] = static_cast<double>(scene.FindObjectsOfType<Project::Scripts::Elements::Money>().size());
+    }
+}
+BENCHMARK(BM_UncollectedHallTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- type look-ups ----
 
