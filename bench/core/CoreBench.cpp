@@ -133,6 +133,16 @@ std::filesystem::path AssetsDir() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / "assets";
 }
 
+// The character's trigger, standing off the money.
+void AddPlayer(Scene& scene, const Vec3& at) {
+    SceneObject& player = scene.CreateObject("Player");
+    player.SetTag("Player");
+    player.GetTransform().SetPosition(at);
+    auto& sphere = player.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.45f;
+}
+
 // Money pieces of the real template lying in a pile of 1 m radius in one hall, the character's trigger
 // some metres off: the cost of one physics step.
 void BM_MoneyPile(benchmark::State& state) {
@@ -147,12 +157,7 @@ void BM_MoneyPile(benchmark::State& state) {
         const Vec3 r = Random::InsideUnitSphere();
         Instantiate(money, {r.x, 0.f, r.z}, Quat(1, 0, 0, 0), &hall);
     }
-    SceneObject& player = scene.CreateObject("Player");
-    player.SetTag("Player");
-    player.GetTransform().SetPosition({6.f, 0.f, 0.f});
-    auto& sphere = player.AddComponent<SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.45f;
+    AddPlayer(scene, {6.f, 0.f, 0.f});
     for (int i = 0; i < 3; ++i) scene.Step(kFrame);
     PhysicsSystem& physics = scene.System<PhysicsSystem>();
     for (auto _ : state) physics.PhysicsStep();
@@ -176,12 +181,7 @@ void BM_UncollectedHallTenMinutes(benchmark::State& state) {
           "children": [ { "name": "P0", "position": [0, 0, 0] }, { "name": "P1", "position": [0.7, 0, 0] },
                         { "name": "P2", "position": [0, 0, 0.5] }, { "name": "P3", "position": [0.7, 0, 0.5] } ] })");
         auto& point = *Instantiate(generator).GetComponent<Project::Scripts::Elements::MoneyGeneratePoint>();
-        SceneObject& player = scene.CreateObject("Player");
-        player.SetTag("Player");
-        player.GetTransform().SetPosition({5.f, 0.f, 0.f});
-        auto& sphere = player.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.45f;
+        AddPlayer(scene, {5.f, 0.f, 0.f});
         PhysicsSystem& physics = scene.System<PhysicsSystem>();
         auto stepCost = [&] {
             constexpr int steps = 200;
