@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/data/Templates.h"
 #include "engine/physics/Collider.h"
@@ -79,7 +81,55 @@ void BM_RoutineResume(benchmark::State& state) {
     for (int i = 0; i < n; ++i) host.StartRoutine(host.Loop());
     SteadyFrames(state, scene, n);
 }
-BENCHMARK(BM_RoutineResume)->Arg(10000);
+BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
+
+// The yardstick for a resume: a virtual call the compiler can neither inline nor resolve (with `mixed`, two
+// targets in turn, which this machine's branch predictor does not follow).
+struct Callee {
+    virtual ~Callee() = default;
+    virtual void Call() = 0;
+};
+struct CountUp final : Callee {
+    int calls = 0;
+    [[gnu::noinline]] void Call() override { ++calls; }
+};
+struct CountDown final : Callee {
+    int calls = 0;
+    [[gnu::noinline]] void Call() override { --calls; }
+};
+
+void BM_VirtualCall(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Callee>> callees;
+    for (int i = 0; i < n; ++i) {
+        if (state.range(1) && i % 2) callees.push_back(std::make_unique<CountDown>());
+        else callees.push_back(std::make_unique<CountUp>());
+    }
+    for (auto _ : state)
+        for (auto& c : callees) {
+            Callee* callee = c.get();
+            benchmark::DoNotOptimize(callee);
+            callee->Call();
+        }
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VirtualCall)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"", "mixed"});
+
+// N routines started on one component, then all stopped: the cost per routine must not grow with N.
+void BM_RoutineStartStop(benchmark::State& state) {
+    Scene scene;
+    auto& host = scene.CreateObject("host").AddComponent<Looper>();
+    static const WaitForSeconds longWait(1e9f);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) host.StartRoutine(host.Sleep(longWait));
+        host.StopAllRoutines();
+    }
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineStartStop)->Arg(100)->Arg(10000);
 
 // Routines waiting on timers that are not due: the frame cost must not grow with their number.
 void BM_WaitingTimers(benchmark::State& state) {

@@ -24,6 +24,8 @@ namespace {
 template <class C> void ColliderFields(Fields<C>& f) {
     f.Field("isTrigger", &Collider::isTrigger);
     f.Field("center", &Collider::center);
+    f.Field("layer", &Collider::layer).Range(0, 31);
+    f.Field("contactLayers", &Collider::contactLayers);
 }
 struct BoxFields {
     static void Reflect(Fields<BoxCollider>& f) {

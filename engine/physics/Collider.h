@@ -2,6 +2,9 @@
 // Box and sphere volumes on scene objects. A trigger collider reports enter and exit contacts with every
 // other collider to the components of both objects, once per physics step; two solid colliders report
 // nothing (solid colliders block the character motor and carve the navigation mesh instead).
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -11,6 +14,11 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 center{0.f};
+    // Contacts need each side's contactLayers to hold the other's layer (0-31); no contact layers means all.
+    int layer = 0;
+    std::vector<int> contactLayers;
+
+    uint32_t ContactMask() const;
 
     // World-space bounds (axis-aligned).
     virtual void Bounds(Vec3& min, Vec3& max) const = 0;
@@ -22,6 +30,7 @@ public:
 protected:
     friend class PhysicsSystem;
     uint32_t _physicsId = 0;
+    bool _inPhysics = false;
 };
 
 class BoxCollider : public Collider {

@@ -7,12 +7,20 @@
 namespace Engine {
 
 void PhysicsSystem::Add(Collider& c) {
-    if (std::find(_colliders.begin(), _colliders.end(), &c) != _colliders.end()) return;
+    if (c._inPhysics) return;
+    c._inPhysics = true;
     if (c._physicsId == 0) c._physicsId = _nextId++;
     _colliders.push_back(&c);
+    // Sorted into place at the next step.
+    _sorted.push_back({&c, Vec3(0.f), Vec3(0.f), 0});
 }
 
-void PhysicsSystem::Remove(Collider& c) { std::erase(_colliders, &c); }
+void PhysicsSystem::Remove(Collider& c) {
+    if (!c._inPhysics) return;
+    c._inPhysics = false;
+    std::erase(_colliders, &c);
+    std::erase_if(_sorted, [&](const Entry& e) { return e.collider == &c; });
+}
 
 void PhysicsSystem::QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const {
     for (Collider* c : _colliders) {
@@ -36,34 +44,72 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool enter) {
     }
 }
 
-void PhysicsSystem::PhysicsStep() {
-    // Sweep along x over the bounds, then test the shapes of pairs whose bounds meet.
-    const size_t n = _colliders.size();
-    auto& boxes = _bounds;
-    boxes.resize(n);
-    for (size_t i = 0; i < n; ++i) _colliders[i]->Bounds(boxes[i].min, boxes[i].max);
-    _order.resize(n);
-    for (uint32_t i = 0; i < n; ++i) _order[i] = i;
-    std::sort(_order.begin(), _order.end(), [&](uint32_t a, uint32_t b) { return boxes[a].min.x < boxes[b].min.x; });
+uint32_t PhysicsSystem::GroupOf(const Collider& c) {
+    const int layer = std::clamp(c.layer, 0, 31);
+    const uint32_t mask = c.ContactMask();
+    for (uint32_t g = 0; g < _groups.size(); ++g)
+        if (_groups[g].layer == layer && _groups[g].trigger == c.isTrigger && _groups[g].mask == mask) return g;
+    const uint32_t added = static_cast<uint32_t>(_groups.size());
+    _groups.push_back({layer, c.isTrigger, mask, {}, {}});
+    for (uint32_t g = 0; g <= added; ++g) {
+        Group &a = _groups[g], &b = _groups[added];
+        const bool meet = (a.trigger || b.trigger) && (a.mask & (1u << b.layer)) && (b.mask & (1u << a.layer));
+        if (!meet) continue;
+        a.partners.push_back(added);
+        b.scanned = true;
+        if (g != added) {
+            b.partners.push_back(g);
+            a.scanned = true;
+        }
+    }
+    return added;
+}
 
-    _next.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t ia = _order[i];
-        Collider* a = _colliders[ia];
-        for (size_t j = i + 1; j < n; ++j) {
-            const uint32_t ib = _order[j];
-            if (boxes[ib].min.x > boxes[ia].max.x) break;
-            Collider* b = _colliders[ib];
-            if (!a->isTrigger && !b->isTrigger) continue;
+// Tests the entry at `at` against the earlier entries of its partner groups that still reach it along x.
+void PhysicsSystem::Candidates(uint32_t at) {
+    const Entry& e = _sorted[at];
+    Collider* a = e.collider;
+    for (uint32_t partner : _groups[e.group].partners) {
+        std::vector<uint32_t>& active = _groups[partner].active;
+        for (size_t k = 0; k < active.size();) {
+            const Entry& o = _sorted[active[k]];
+            if (o.max.x < e.min.x) { // left behind for good: the rest of the sweep starts further right
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            ++k;
+            Collider* b = o.collider;
             if (&a->GetSceneObject() == &b->GetSceneObject()) continue;
-            const Bounds &A = boxes[ia], &B = boxes[ib];
-            if (A.min.y > B.max.y || B.min.y > A.max.y || A.min.z > B.max.z || B.min.z > A.max.z) continue;
+            if (e.min.y > o.max.y || o.min.y > e.max.y || e.min.z > o.max.z || o.min.z > e.max.z) continue;
             if (!a->Overlaps(*b)) continue;
             Collider* lo = a->_physicsId < b->_physicsId ? a : b;
             Collider* hi = lo == a ? b : a;
             _next.push_back({Ref<Collider>(lo), Ref<Collider>(hi),
                              (static_cast<uint64_t>(lo->_physicsId) << 32) | hi->_physicsId});
         }
+    }
+}
+
+void PhysicsSystem::PhysicsStep() {
+    for (Entry& e : _sorted) {
+        e.collider->Bounds(e.min, e.max);
+        e.group = GroupOf(*e.collider);
+    }
+    // Colliders move little between steps: an insertion sort on the last order is close to linear.
+    for (size_t i = 1; i < _sorted.size(); ++i) {
+        if (_sorted[i - 1].min.x <= _sorted[i].min.x) continue;
+        const Entry moving = _sorted[i];
+        size_t j = i;
+        for (; j > 0 && _sorted[j - 1].min.x > moving.min.x; --j) _sorted[j] = _sorted[j - 1];
+        _sorted[j] = moving;
+    }
+
+    _next.clear();
+    for (Group& g : _groups) g.active.clear();
+    for (uint32_t i = 0; i < _sorted.size(); ++i) {
+        Candidates(i);
+        if (Group& g = _groups[_sorted[i].group]; g.scanned) g.active.push_back(i);
     }
     std::sort(_next.begin(), _next.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 

@@ -22,13 +22,11 @@ std::coroutine_handle<> Routine::SuspendParent(Handle child, promise_type& paren
     promise_type& c = child.promise();
     c.continuation = std::coroutine_handle<promise_type>::from_promise(parent);
     c.task = parent.task;
+    c.generation = parent.generation;
     c.scheduler = parent.scheduler;
+    c.frameWaits = parent.frameWaits;
     parent.scheduler->SetCurrent(parent.task, child);
     return child;
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().scheduler->WaitFrame(h.promise().task);
 }
 
 void WaitForSeconds::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {

@@ -20,13 +20,22 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/scene/Object.h"
 
 namespace Engine {
 
 class RoutineScheduler;
 class Component;
+
+// A routine waiting in a scheduler's list: its task slot and generation, and the frame the wait began.
+struct RoutineWait {
+    uint32_t task;
+    uint32_t generation;
+    int64_t frame;
+};
 
 // Identifies a started routine; stale handles are detected by the generation.
 struct RoutineHandle {
@@ -61,7 +70,9 @@ public:
         std::shared_ptr<Object::Life> self;
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
+        uint32_t generation = 0; // of the task, so a wait is recorded without a look at the task table
         RoutineScheduler* scheduler = nullptr;
+        std::vector<RoutineWait>* frameWaits = nullptr; // the scheduler's, reached without a call
         std::exception_ptr exception;
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -107,7 +118,10 @@ private:
 // Resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        auto& p = h.promise();
+        p.frameWaits->push_back({p.task, p.generation, Time::FrameCount()});
+    }
     void await_resume() const noexcept {}
 };
 

@@ -28,6 +28,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     } else {
         index = static_cast<uint32_t>(_tasks.size());
         _tasks.emplace_back();
+        _conditions.emplace_back();
     }
     Task& t = _tasks[index];
     t.top = t.current = routine.Release();
@@ -35,6 +36,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     t.live = true;
     t.stopRequested = false;
     t.top.promise().task = index;
+    t.top.promise().generation = t.generation;
+    t.top.promise().frameWaits = &_frameWaits;
     t.top.promise().scheduler = this;
     ++_running;
     const RoutineHandle handle{index, t.generation};
@@ -73,7 +76,7 @@ void RoutineScheduler::Finish(uint32_t index) {
     t.top = t.current = {};
     t.live = false;
     t.owner = nullptr;
-    t.condition = nullptr;
+    _conditions[index] = nullptr;
     ++t.generation;
     --_running;
     _free.push_back(index);
@@ -90,35 +93,33 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Resume(uint32_t index) {
-    {
-        Task& t = _tasks[index];
-        if (!t.current.promise().SelfAlive()) {
-            Finish(index);
-            return;
-        }
-        t.resuming = true;
-        auto h = t.current;
-        h.resume();
-    }
-    // _tasks may have grown while the routine ran (it may start others): take the slot anew.
-    Task& t = _tasks[index];
-    t.resuming = false;
-    if (t.top.done() || t.stopRequested) {
-        std::exception_ptr error = t.top.done() ? t.top.promise().exception : nullptr;
+    Task* t = &_tasks[index];
+    if (!t->current.promise().SelfAlive()) [[unlikely]] {
         Finish(index);
-        if (error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine stopped by an exception: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine stopped by an exception");
-            }
-        }
+        return;
     }
+    t->resuming = true;
+    t->current.resume();
+    // _tasks may have grown while the routine ran (it may start others): take the slot anew.
+    t = &_tasks[index];
+    t->resuming = false;
+    if (t->top.done() || t->stopRequested) [[unlikely]]
+        End(index);
 }
 
-void RoutineScheduler::WaitFrame(uint32_t task) { _frameWaits.push_back(EntryOf(task)); }
+void RoutineScheduler::End(uint32_t index) {
+    Task& t = _tasks[index];
+    std::exception_ptr error = t.top.done() ? t.top.promise().exception : nullptr;
+    Finish(index);
+    if (!error) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine stopped by an exception");
+    }
+}
 
 void RoutineScheduler::WaitSeconds(uint32_t task, float seconds) {
     _timers.push_back({Time::TimeSinceStartPrecise() + static_cast<double>(seconds), _timerOrder++, EntryOf(task)});
@@ -126,7 +127,7 @@ void RoutineScheduler::WaitSeconds(uint32_t task, float seconds) {
 }
 
 void RoutineScheduler::WaitCondition(uint32_t task, std::function<bool()> condition) {
-    _tasks[task].condition = std::move(condition);
+    _conditions[task] = std::move(condition);
     _conditionWaits.push_back(EntryOf(task));
 }
 
@@ -175,11 +176,11 @@ void RoutineScheduler::Update() {
     _conditionWaits.clear();
     for (const Entry& e : _conditionScratch) {
         if (!Current(e)) continue;
-        if (e.frame >= frame || !_tasks[e.task].condition || !_tasks[e.task].condition()) {
+        if (e.frame >= frame || !_conditions[e.task] || !_conditions[e.task]()) {
             _conditionWaits.push_back(e);
             continue;
         }
-        _tasks[e.task].condition = nullptr;
+        _conditions[e.task] = nullptr;
         Resume(e.task);
     }
     _conditionScratch.clear();

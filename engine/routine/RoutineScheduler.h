@@ -28,7 +28,6 @@ public:
     size_t RunningCount() const { return _running; }
 
     // Used by the awaitables.
-    void WaitFrame(uint32_t task);
     void WaitSeconds(uint32_t task, float seconds);
     void WaitCondition(uint32_t task, std::function<bool()> condition);
     // Tween ends: resume in the next routine pass after the frame in which the wait began.
@@ -41,6 +40,7 @@ public:
     static RoutineScheduler* Of(std::coroutine_handle<Routine::promise_type> h) { return h.promise().scheduler; }
 
 private:
+    // Small, so that resuming many routines stays within the cache; conditions live apart.
     struct Task {
         Routine::Handle top;
         Routine::Handle current;
@@ -49,13 +49,8 @@ private:
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
-        std::function<bool()> condition;
     };
-    struct Entry {
-        uint32_t task;
-        uint32_t generation;
-        int64_t frame; // the frame in which the wait began
-    };
+    using Entry = RoutineWait;
     struct Timer {
         double due;
         uint64_t order;
@@ -68,9 +63,11 @@ private:
     bool Current(const Entry& e) const { return _tasks[e.task].live && _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
     void Resume(uint32_t task);
+    void End(uint32_t task);
     void Finish(uint32_t task);
 
     std::vector<Task> _tasks;
+    std::vector<std::function<bool()>> _conditions; // by task
     std::vector<uint32_t> _free;
     std::vector<Entry> _frameWaits, _frameScratch;
     std::vector<Entry> _conditionWaits, _conditionScratch;

@@ -7,6 +7,11 @@
 
 namespace Engine {
 
+uint32_t Detail::NextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 Scene& Component::GetScene() const { return _object->GetScene(); }
 
@@ -24,8 +29,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     RoutineScheduler& scheduler = GetScene().Routines();
-    // Forget handles of routines that have ended so the list stays short.
-    std::erase_if(_routines, [&](RoutineHandle h) { return !scheduler.IsRunning(h); });
+    // Forget handles of routines that have ended so the list stays short; only when it has doubled, so
+    // starting many routines costs O(1) each.
+    if (_routines.size() >= _routinesPruneAt) {
+        std::erase_if(_routines, [&](RoutineHandle h) { return !scheduler.IsRunning(h); });
+        _routinesPruneAt = std::max<size_t>(8, 2 * _routines.size());
+    }
     return scheduler.Start(std::move(routine), this, &_routines);
 }
 

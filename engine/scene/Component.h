@@ -27,6 +27,10 @@ class Transform;
 class Scene;
 class Collider;
 
+namespace Detail {
+uint32_t NextComponentTypeId();
+}
+
 class Component : public Object {
 public:
     enum Hook : unsigned { HookUpdate = 1, HookLateUpdate = 2, HookFixedUpdate = 4 };
@@ -75,6 +79,11 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= HookFixedUpdate;
         return hooks;
     }
+    // A small number per component class, for the scene's per-type lists and look-ups.
+    template <class T> static uint32_t TypeIdOf() {
+        static const uint32_t id = Detail::NextComponentTypeId();
+        return id;
+    }
 
 private:
     friend class Scene;
@@ -88,7 +97,10 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     std::vector<RoutineHandle> _routines;
-    // Positions in the scene's lists: all components, Update, LateUpdate, FixedUpdate.
+    size_t _routinesPruneAt = 8;
+    uint32_t _typeId = 0;
+    uint64_t _sequence = 0; // order of creation in the scene, which look-ups keep
+    // Positions in the scene's lists: components of this exact class, Update, LateUpdate, FixedUpdate.
     uint32_t _slot[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 

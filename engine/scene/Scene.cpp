@@ -82,17 +82,73 @@ void Scene::Compact(Hooked& hooked) {
 }
 
 void Scene::Register(Component& c) {
-    Add(_all, c);
+    c._sequence = _nextSequence++;
+    if (c._typeId >= _byType.size()) _byType.resize(c._typeId + 1);
+    TypeList& types = _byType[c._typeId];
+    if (!types.present) {
+        types.present = true;
+        _typesPresent.push_back(c._typeId);
+    }
+    c._slot[0] = static_cast<uint32_t>(types.list.size());
+    types.list.push_back(&c);
     if (c._hooks & Component::HookUpdate) Add(_update, c);
     if (c._hooks & Component::HookLateUpdate) Add(_lateUpdate, c);
     if (c._hooks & Component::HookFixedUpdate) Add(_fixedUpdate, c);
 }
 
 void Scene::Unregister(Component& c) {
-    Remove(_all, c);
+    if (c._slot[0] != UINT32_MAX) {
+        TypeList& types = _byType[c._typeId];
+        types.list[c._slot[0]] = nullptr;
+        c._slot[0] = UINT32_MAX;
+        if (!types.dirty) {
+            types.dirty = true;
+            _dirtyTypes.push_back(c._typeId);
+        }
+    }
     Remove(_update, c);
     Remove(_lateUpdate, c);
     Remove(_fixedUpdate, c);
+}
+
+void Scene::CompactTypeLists() {
+    for (uint32_t type : _dirtyTypes) {
+        TypeList& types = _byType[type];
+        size_t out = 0;
+        for (Component* c : types.list)
+            if (c) {
+                c->_slot[0] = static_cast<uint32_t>(out);
+                types.list[out++] = c;
+            }
+        types.list.resize(out);
+        types.dirty = false;
+    }
+    _dirtyTypes.clear();
+}
+
+size_t Scene::ComponentSlots() const {
+    size_t slots = 0;
+    for (const TypeList& types : _byType) slots += types.list.size();
+    return slots;
+}
+
+const std::vector<uint32_t>& Scene::MatchingTypes(uint32_t queryId, TypeTest isA) const {
+    if (queryId >= _queries.size()) _queries.resize(queryId + 1);
+    TypeQuery& q = _queries[queryId];
+    for (; q.seen < _typesPresent.size(); ++q.seen) q.pending.push_back(_typesPresent[q.seen]);
+    // A class is tested once, on any live component of it.
+    for (size_t i = 0; i < q.pending.size();) {
+        const auto& list = _byType[q.pending[i]].list;
+        const auto sample = std::find_if(list.begin(), list.end(), [](const Component* c) { return c; });
+        if (sample == list.end()) {
+            ++i;
+            continue;
+        }
+        if (isA(*sample)) q.matching.push_back(q.pending[i]);
+        q.pending[i] = q.pending.back();
+        q.pending.pop_back();
+    }
+    return q.matching;
 }
 
 void Scene::Activate(Component& c) {
@@ -162,6 +218,7 @@ void Scene::Step(float realDelta, const std::function<void()>& render) {
             if (!(_roots[i]->_flags & DontDestroyOnLoad)) DestroyNow(*_roots[i]);
         _loadedIndex = index;
         _builders[static_cast<size_t>(index)](*this);
+        CompactTypeLists();
     }
 }
 
@@ -206,6 +263,7 @@ void Scene::FlushDestroyed() {
         }
         _destroyScratch.clear();
     }
+    CompactTypeLists();
 }
 
 void Scene::NotifyDestroy(SceneObject& object) {

@@ -8,6 +8,7 @@
 //   -> LateUpdate hooks -> render callback -> end-of-frame destruction -> pending scene load.
 // Per-frame loops run over the components present when the loop began; components added meanwhile
 // wait for the next frame.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     // Runs frames of `delta` until `seconds` of scaled time have passed.
     void Run(float seconds, float delta = 1.f / 60.f);
 
+    // Served from per-class lists: the cost grows with the components of T, not with the scene. Results
+    // are in order of creation.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     SceneObject* FindWithTag(std::string_view tag) const;
@@ -60,6 +63,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
 
     RoutineScheduler& Routines() { return _routines; }
+    // Places held in the per-class lists (live components plus places freed this frame).
+    size_t ComponentSlots() const;
 
     template <class S> S& System();
     template <class S> S* FindSystem() const;
@@ -85,6 +90,22 @@ private:
         if (!c || c->_destroyRequested || c->_object->DestroyRequested()) return false;
         return includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled;
     }
+    // Components of one exact class, in order of creation; destroyed ones leave a null until the end of
+    // the frame.
+    struct TypeList {
+        std::vector<Component*> list;
+        bool present = false;
+        bool dirty = false;
+    };
+    // Which exact classes answer a look-up of one class; classes seen with no live component to test wait.
+    struct TypeQuery {
+        size_t seen = 0;
+        std::vector<uint32_t> matching, pending;
+    };
+    using TypeTest = bool (*)(const Component*);
+    template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    const std::vector<uint32_t>& MatchingTypes(uint32_t queryId, TypeTest isA) const;
+    void CompactTypeLists();
     void Register(Component& c);
     void Unregister(Component& c);
     void Activate(Component& c);
@@ -103,7 +124,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
 
     std::vector<std::unique_ptr<SceneObject>> _roots;
-    Hooked _all{{}, 0}, _update{{}, 1}, _lateUpdate{{}, 2}, _fixedUpdate{{}, 3};
+    std::vector<TypeList> _byType; // by Component::TypeIdOf
+    std::vector<uint32_t> _typesPresent; // classes with a list, in order of first appearance
+    std::vector<uint32_t> _dirtyTypes;
+    mutable std::vector<TypeQuery> _queries; // by the class id of the query
+    uint64_t _nextSequence = 0;
+    Hooked _update{{}, 1}, _lateUpdate{{}, 2}, _fixedUpdate{{}, 3};
     std::vector<Ref<Component>> _pendingStart, _startScratch;
     std::vector<Ref<Object>> _destroyQueue, _destroyScratch;
     RoutineScheduler _routines;
@@ -115,17 +141,26 @@ private:
 };
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : _all.list)
-        if (Findable(c, includeInactive))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const Component* first = nullptr;
+    for (uint32_t type : MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>))
+        for (const Component* c : _byType[type].list)
+            if (Findable(c, includeInactive)) {
+                if (!first || c->_sequence < first->_sequence) first = c;
+                break;
+            }
+    return first ? dynamic_cast<T*>(const_cast<Component*>(first)) : nullptr;
 }
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : _all.list)
-        if (Findable(c, includeInactive))
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    const auto& types = MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>);
+    for (uint32_t type : types)
+        for (Component* c : _byType[type].list)
+            if (Findable(c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
+    if (types.size() > 1)
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+            return static_cast<const Component*>(a)->_sequence < static_cast<const Component*>(b)->_sequence;
+        });
     return out;
 }
 

@@ -13,10 +13,11 @@ SceneObject::~SceneObject() {
     _components.clear();
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, unsigned hooks, uint32_t typeId) {
     Component& c = *component;
     c._object = this;
     c._hooks = hooks;
+    c._typeId = typeId;
     _components.push_back(std::move(component));
     _scene->Register(c);
     if (_activeInHierarchy) {

@@ -72,7 +72,7 @@ private:
     friend class Transform;
     friend class Component;
 
-    Component& Attach(std::unique_ptr<Component> component, unsigned hooks);
+    Component& Attach(std::unique_ptr<Component> component, unsigned hooks, uint32_t typeId);
     void UpdateActiveInHierarchy(bool parentActive);
 
     Scene* _scene;
@@ -99,7 +99,7 @@ template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    Attach(std::move(component), Component::HooksOf<T>());
+    Attach(std::move(component), Component::HooksOf<T>(), Component::TypeIdOf<T>());
     return ref;
 }
 

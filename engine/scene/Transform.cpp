@@ -39,75 +39,89 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::MarkDirty() {
+    if (_dirty == DirtyAll) return; // then every descendant is dirty already
+    _dirty = DirtyAll;
+    for (const auto& child : _object->_children) child->_transform.MarkDirty();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle
     const Vec3 position = Position();
     const Quat rotation = Rotation();
     const Vec3 scale = LossyScale();
     _object->_scene->SetParent(*_object, parent ? &parent->Object() : nullptr);
+    MarkDirty();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.f);
         auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
-        _localScale = {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)};
+        SetLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     // Moving under an inactive parent (or out of one) changes the active state.
     _object->UpdateActiveInHierarchy(parent ? parent->Object().ActiveInHierarchy() : true);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
-                 glm::scale(Mat4(1.f), _localScale);
+void Transform::UpdateWorld() const {
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    const Mat4 local(Vec4(r[0] * _localScale.x, 0.f), Vec4(r[1] * _localScale.y, 0.f),
+                     Vec4(r[2] * _localScale.z, 0.f), Vec4(_localPosition, 1.f));
     const Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * local : local;
+    _world = p ? p->World() * local : local;
+    _dirty &= ~DirtyMatrix;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-Vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? p->TransformPoint(_localPosition) : _localPosition;
+const Mat4& Transform::WorldInverse() const {
+    if (_dirty & DirtyInverse) {
+        auto inv = [](float s) { return s != 0.f ? 1.f / s : 0.f; };
+        const glm::mat3 r = glm::transpose(glm::mat3_cast(_localRotation));
+        const Vec3 s(inv(_localScale.x), inv(_localScale.y), inv(_localScale.z));
+        // Scale^-1 * Rotation^-1 * Translation^-1.
+        glm::mat3 sr;
+        for (int c = 0; c < 3; ++c) sr[c] = r[c] * s;
+        const Mat4 local(Vec4(sr[0], 0.f), Vec4(sr[1], 0.f), Vec4(sr[2], 0.f), Vec4(-(sr * _localPosition), 1.f));
+        const Transform* p = Parent();
+        _worldInverse = p ? local * p->WorldInverse() : local;
+        _dirty &= ~DirtyInverse;
+    }
+    return _worldInverse;
 }
 
 void Transform::SetPosition(const Vec3& position) {
     const Transform* p = Parent();
     _localPosition = p ? p->InverseTransformPoint(position) : position;
+    MarkDirty();
 }
 
 Quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? glm::normalize(p->Rotation() * _localRotation) : _localRotation;
+    if (_dirty & DirtyRotation) {
+        const Transform* p = Parent();
+        _worldRotation = p ? glm::normalize(p->Rotation() * _localRotation) : _localRotation;
+        _dirty &= ~DirtyRotation;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const Quat& rotation) {
     const Transform* p = Parent();
     _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * rotation : rotation);
+    MarkDirty();
 }
 
 Vec3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p ? p->LossyScale() * _localScale : _localScale;
+    if (_dirty & DirtyScale) {
+        const Transform* p = Parent();
+        _worldScale = p ? p->LossyScale() * _localScale : _localScale;
+        _dirty &= ~DirtyScale;
+    }
+    return _worldScale;
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
     const Vec3 dir = worldPoint - Position();
     if (Math::SqrMagnitude(dir) < 1e-12f) return;
     SetRotation(Math::LookRotation(dir, up));
-}
-
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-    const Vec3 local = _localRotation * (_localScale * p) + _localPosition;
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(local) : local;
-}
-
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    const Transform* parent = Parent();
-    const Vec3 inParent = parent ? parent->InverseTransformPoint(p) : p;
-    const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
-    return {div(unrotated.x, _localScale.x), div(unrotated.y, _localScale.y), div(unrotated.z, _localScale.z)};
 }
 
 } // namespace Engine

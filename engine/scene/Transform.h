@@ -1,6 +1,10 @@
 #pragma once
 // Placement of a scene object relative to its parent: position, rotation and scale. World values are
-// derived from the parent chain on each read.
+// cached: a change marks the transform and its descendants dirty, and a read recomputes only what is dirty
+// (from the parent's cache), so reading an unchanged world placement is a load.
+#include <cstdint>
+#include <string_view>
+
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -22,15 +26,27 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        MarkDirty();
+    }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = glm::normalize(q);
+        MarkDirty();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        MarkDirty();
+    }
     Vec3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& e) { _localRotation = Math::Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        _localRotation = Math::Euler(e);
+        MarkDirty();
+    }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(World()[3]); }
     void SetPosition(const Vec3& p);
     Quat Rotation() const;
     void SetRotation(const Quat& q);
@@ -43,18 +59,35 @@ public:
     Vec3 Up() const { return Rotation() * Math::Up(); }
     void LookAt(const Vec3& worldPoint, const Vec3& up = Math::Up());
 
-    Mat4 LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const;
-    Vec3 TransformPoint(const Vec3& p) const;
-    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Mat4 LocalToWorldMatrix() const { return World(); }
+    // Axes of zero scale map to zero.
+    Mat4 WorldToLocalMatrix() const { return WorldInverse(); }
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(World() * Vec4(p, 1.f)); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(WorldInverse() * Vec4(p, 1.f)); }
     Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
     Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
 private:
+    // One bit per cached world value; each is computed from the same value of the parent, so a dirty bit
+    // on a transform means the bit is dirty on all its descendants too.
+    enum : uint8_t { DirtyMatrix = 1, DirtyInverse = 2, DirtyRotation = 4, DirtyScale = 8, DirtyAll = 15 };
+    void MarkDirty();
+    const Mat4& World() const {
+        if (_dirty & DirtyMatrix) UpdateWorld();
+        return _world;
+    }
+    void UpdateWorld() const;
+    const Mat4& WorldInverse() const;
+
     SceneObject* _object;
     Vec3 _localPosition{0.f};
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};
+    mutable uint8_t _dirty = DirtyAll;
+    mutable Vec3 _worldScale{1.f};
+    mutable Quat _worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Mat4 _world{1.f};
+    mutable Mat4 _worldInverse{1.f};
 };
 
 } // namespace Engine

@@ -117,6 +117,15 @@ Tween LocalRotate(Transform& t, const Vec3& eulerAngles, float duration) {
     auto& d = Make(Kind::LocalRotate, t.Object(), duration, h);
     d.fromRotation = t.LocalRotation();
     d.toRotation = Math::Euler(eulerAngles);
+    // Slerp as a power of the relative turn: per frame only one sine and cosine.
+    Quat turn = glm::inverse(d.fromRotation) * d.toRotation;
+    if (turn.w < 0.f) turn = -turn;
+    const Vec3 axis(turn.x, turn.y, turn.z);
+    const float sinHalf = glm::length(axis);
+    if (sinHalf > 1e-7f) {
+        d.turnAxis = axis / sinHalf;
+        d.turnHalfAngle = std::atan2(sinHalf, turn.w);
+    }
     return h;
 }
 
@@ -193,7 +202,16 @@ void TweenSystem::Apply(Data& d, float progress) {
         break;
     }
     case Kind::Scale: t.SetLocalScale(d.from + (d.to - d.from) * e); break;
-    case Kind::LocalRotate: t.SetLocalRotation(Math::Slerp(d.fromRotation, d.toRotation, e)); break;
+    case Kind::LocalRotate: {
+        // Overshooting eases stop at the ends, as slerp does.
+        if (e >= 1.f) {
+            t.SetLocalRotation(d.toRotation);
+            break;
+        }
+        const float half = d.turnHalfAngle * std::max(e, 0.f);
+        t.SetLocalRotation(d.fromRotation * Quat(std::cos(half), d.turnAxis * std::sin(half)));
+        break;
+    }
     case Kind::Float:
         if (d.set) d.set(d.from.x + (d.to.x - d.from.x) * e);
         break;

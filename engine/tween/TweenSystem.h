@@ -22,6 +22,9 @@ public:
         SceneObject* object = nullptr; // valid while `target` tests true
         Vec3 from{0.f}, to{0.f};
         Quat fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
+        // The turn from fromRotation to toRotation the short way, as an axis and half its angle.
+        Vec3 turnAxis{0, 1, 0};
+        float turnHalfAngle = 0.f;
         float jumpPower = 0.f;
         int jumps = 1;
         float duration = 0.f;

@@ -203,3 +203,23 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
 }
 
 } // namespace
+
+// Many routines on one component, ending at different times while more start: disabling the owner still
+// stops every one that runs, and a handle of an ended one stops nothing.
+TEST_F(RoutineTest, DisablingStopsEveryRoutineAmongManyStartedAndEnded) {
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 300; ++i) {
+        handles.push_back(host.StartRoutine(i % 2 ? host.Steps() : host.Child()));
+        if (i % 50 == 0) scene.Step(kFrame);
+    }
+    const size_t running = scene.Routines().RunningCount();
+    EXPECT_GT(running, 40u);
+    EXPECT_LT(running, 300u) << "some ended meanwhile";
+    host.StopRoutine(handles.front()); // long ended
+    EXPECT_EQ(scene.Routines().RunningCount(), running);
+    host.SetEnabled(false);
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    const size_t logged = host.log.size();
+    for (int i = 0; i < 5; ++i) scene.Step(kFrame);
+    EXPECT_EQ(host.log.size(), logged);
+}

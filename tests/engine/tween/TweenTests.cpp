@@ -54,6 +54,30 @@ TEST_F(TweenTest, LocalRotateTakesTheShortestWay) {
     EXPECT_NEAR(t.LocalEulerAngles().y, 10.f, 1e-2);
 }
 
+// Each frame's rotation is the spherical interpolation of the eased progress, whatever the two ends.
+TEST_F(TweenTest, LocalRotateFollowsTheSlerpOfItsProgress) {
+    const struct {
+        Vec3 from, to;
+        Ease ease;
+    } cases[] = {
+        {{0, 0, 0}, {0, 90, 0}, Ease::Linear},    {{10, 20, 30}, {-40, 170, 5}, Ease::InOutSine},
+        {{0, 350, 0}, {0, 10, 0}, Ease::OutBack}, {{30, 0, 0}, {30, 0, 0}, Ease::Linear},
+        {{0, 0, 0}, {0, 180, 0}, Ease::OutQuad},
+    };
+    for (const auto& c : cases) {
+        t.SetLocalEulerAngles(c.from);
+        const Quat from = t.LocalRotation(), to = Math::Euler(c.to);
+        Tween tween = Tweens::LocalRotate(t, c.to, 0.5f).SetEase(c.ease);
+        for (int f = 1; tween.IsActive(); ++f) {
+            scene.Step(kFrame);
+            const float progress = std::min(static_cast<float>(f) * kFrame / 0.5f, 1.f);
+            const Quat expected = glm::normalize(Math::Slerp(from, to, Evaluate(c.ease, progress)));
+            ASSERT_GT(std::fabs(glm::dot(t.LocalRotation(), expected)), 0.99999f)
+                << "from " << c.from.y << " to " << c.to.y << " at frame " << f;
+        }
+    }
+}
+
 TEST_F(TweenTest, KillStopsWithoutCompleting) {
     int completed = 0;
     Tweens::Move(t, {1, 0, 0}, 1.f).OnComplete([&] { ++completed; });

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+// The world matrix composed from the local values up the chain, with no cache involved.
+Mat4 ReferenceWorld(const Transform& t) {
+    const Mat4 local = glm::translate(Mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                       glm::scale(Mat4(1.f), t.LocalScale());
+    return t.Parent() ? ReferenceWorld(*t.Parent()) * local : local;
+}
+
+Quat ReferenceRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(ReferenceRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_LT(glm::length(a - b), 1e-3f) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
+}
+
+void ExpectMatchesReference(const Transform& t) {
+    const Mat4 world = ReferenceWorld(t);
+    ExpectNear(t.Position(), Vec3(world[3]), "position");
+    EXPECT_GT(std::fabs(glm::dot(t.Rotation(), ReferenceRotation(t))), 0.9999f) << "rotation";
+    const Mat4 cached = t.LocalToWorldMatrix();
+    for (int c = 0; c < 4; ++c) ExpectNear(Vec3(cached[c]), Vec3(world[c]), "matrix column");
+    const Vec3 p(0.3f, -1.2f, 2.5f);
+    ExpectNear(t.TransformPoint(p), Vec3(world * Vec4(p, 1.f)), "transformed point");
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint(p)), p, "round trip");
+}
+
+} // namespace
+
+// Random edits of a small tree (local and world setters, reparenting) interleaved with reads of random
+// nodes: every cached world value must match the one composed afresh, whatever was read in between.
+TEST(TransformCache, WorldValuesFollowEveryChangeAboveThem) {
+    Scene scene;
+    std::vector<Transform*> nodes;
+    SceneObject& root = scene.CreateObject("root");
+    nodes.push_back(&root.GetTransform());
+    for (int i = 1; i < 8; ++i) {
+        SceneObject* parent = &nodes[static_cast<size_t>(i - 1) / 2]->Object();
+        nodes.push_back(&scene.CreateObject("n" + std::to_string(i), parent).GetTransform());
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-2.f, 2.f);
+    std::uniform_int_distribution<size_t> pick(0, nodes.size() - 1);
+    auto vec = [&] { return Vec3(u(rng), u(rng), u(rng)); };
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = *nodes[pick(rng)];
+        switch (step % 7) {
+        case 0: t.SetLocalPosition(vec()); break;
+        case 1: t.SetLocalEulerAngles(vec() * 90.f); break;
+        case 2: t.SetLocalScale(glm::abs(vec()) + Vec3(0.5f)); break;
+        case 3: t.SetPosition(vec()); break;
+        case 4: t.SetRotation(Math::Euler(vec() * 90.f)); break;
+        case 5: {
+            Transform& other = *nodes[pick(rng)];
+            t.SetParent(&other, step % 2 == 0); // refused when it would make a cycle
+            break;
+        }
+        case 6: t.LookAt(vec() * 5.f); break;
+        }
+        ExpectMatchesReference(*nodes[pick(rng)]);
+        if (step % 50 == 0)
+            for (Transform* n : nodes) ExpectMatchesReference(*n);
+        if (HasFailure()) FAIL() << "at step " << step;
+    }
+}
+
+TEST(TransformCache, WorldSettersLandWhereAsked) {
+    Scene scene;
+    SceneObject& a = scene.CreateObject("a");
+    a.GetTransform().SetLocalPosition({1, 2, 3});
+    a.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    a.GetTransform().SetLocalScale({2, 1, 0.5f});
+    SceneObject& b = scene.CreateObject("b", &a);
+    b.GetTransform().SetPosition({-4, 1, 7});
+    b.GetTransform().SetRotation(Math::Euler({10, 20, 30}));
+    ExpectNear(b.GetTransform().Position(), {-4, 1, 7}, "position");
+    EXPECT_GT(std::fabs(glm::dot(b.GetTransform().Rotation(), Math::Euler({10, 20, 30}))), 0.9999f);
+    a.GetTransform().SetLocalPosition({0, 0, 0});
+    ExpectMatchesReference(b.GetTransform());
+}
+
+// A parent scaled to zero on one axis (items pop in from zero scale): points map back finitely, the flat
+// axis to zero, as before.
+TEST(TransformCache, ZeroScaleParentMapsBackFinitely) {
+    Scene scene;
+    SceneObject& a = scene.CreateObject("a");
+    a.GetTransform().SetLocalPosition({1, 0, 0});
+    a.GetTransform().SetLocalScale({0, 1, 1});
+    SceneObject& b = scene.CreateObject("b", &a);
+    b.GetTransform().SetPosition({5, 2, 3});
+    const Vec3 local = b.GetTransform().LocalPosition();
+    EXPECT_EQ(local.x, 0.f);
+    EXPECT_FLOAT_EQ(local.y, 2.f);
+    EXPECT_FLOAT_EQ(local.z, 3.f);
+    ExpectNear(b.GetTransform().Position(), {1, 2, 3}, "flattened position");
+}
