@@ -5,6 +5,7 @@
 #include "app/render/Gl.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/render/Renderer.h"
+#include "app/render/ShadowCost.h"
 
 #include <SDL.h>
 
@@ -280,6 +281,13 @@ int AppRunner::RunBench(int frames) {
                 list.ui.elements.size(), graphics.renderer.DrawCalls());
     std::printf("cinema: %.2f ms per frame (%.1f frames per second) on %s\n", ms, 1000.0 / ms,
                 graphics.renderer.RendererName().c_str());
+    if (list.shadows != Engine::ShadowQuality::Off) {
+        const ShadowCost cost = MeasureShadowCost(graphics.renderer, list, frames);
+        std::printf("cinema: shadows %s cost %.2f ms per frame (%.2f against %.2f without, %d frames each, "
+                    "interleaved); processor time %.2f against %.2f ms\n",
+                    Engine::RenderSettings::Name(list.shadows), cost.withMs - cost.withoutMs, cost.withMs,
+                    cost.withoutMs, frames, cost.withCpuMs, cost.withoutCpuMs);
+    }
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;
     return 0;

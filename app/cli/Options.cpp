@@ -49,7 +49,8 @@ std::string Usage() {
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode (editor paths for save files, tester tools)\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
-           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n";
+           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
+           "  --shadows Q          sun shadows: off, low or high (default: the stored setting, else low)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -131,6 +132,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              if (!ParseNumber(v, n) || n < 1) return false;
              o.benchRenderFrames = n;
              return true;
+         }},
+        {"--shadows",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "off, low or high";
+             o.shadows = Engine::RenderSettings::ParseShadows(v);
+             return o.shadows.has_value();
          }},
     };
 

@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/RenderSettings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ struct Options {
     std::string screenshotPath; // empty: none
     float timeScale = 1.f;
     std::optional<int> benchRenderFrames; // render benchmark instead of a game run
+    std::optional<Engine::ShadowQuality> shadows; // empty: the stored setting
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
     // else ~/.local/share/cinema.

@@ -9,6 +9,7 @@
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
 #include "app/render/RenderList.h"
+#include "app/render/ShadowPass.h"
 
 #include <array>
 #include <cstdint>
@@ -86,6 +87,7 @@ private:
     GLuint _videoVao = 0;
     GLuint _fontTexture = 0;
     FontAtlas _fonts;
+    ShadowPass _shadows;
 
     int _samples = 4;
     glm::ivec2 _targetSize{0};

@@ -1,6 +1,7 @@
 #pragma once
 // The game's scene inside the executable: loads the main scene, feeds it the window's input, steps it and
 // describes each frame for the renderer.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
 private:
     std::string _scenePath;
     glm::ivec2 _viewport;
+    std::optional<Engine::ShadowQuality> _shadows; // from the command line; empty: the stored setting
     Engine::Scene _scene;
 };
 

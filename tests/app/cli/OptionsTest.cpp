@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
                     BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
                     BadCase{{"--scene", ""}, "--scene ''", false},
-                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false}));
+                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
+                    BadCase{{"--shadows", "ultra"}, "--shadows 'ultra' is not valid: expected off, low or high", false}));
 
 TEST(Options, DefaultsWithoutArguments) {
     auto r = ParseOptions({});
@@ -54,12 +55,13 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->screenshotPath.empty());
+    EXPECT_FALSE(r.options->shadows) << "the stored setting decides";
 }
 
 TEST(Options, ReadsEveryFlagInBothSpellings) {
     auto r = ParseOptions({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "18446744073709551615",
                            "--scene", "a.json", "--data-dir=/tmp/d", "--window", "720X1280", "--screenshot",
-                           "out.png", "--time-scale=0.5", "--bench-render", "20"});
+                           "out.png", "--time-scale=0.5", "--bench-render", "20", "--shadows=off"});
     ASSERT_TRUE(r.options) << r.message;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -73,6 +75,7 @@ TEST(Options, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.screenshotPath, "out.png");
     EXPECT_FLOAT_EQ(o.timeScale, 0.5f);
     EXPECT_EQ(*o.benchRenderFrames, 20);
+    EXPECT_EQ(o.shadows, Engine::ShadowQuality::Off);
 }
 
 TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
@@ -80,7 +83,7 @@ TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->help);
     for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
-                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render"})
+                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render", "--shadows"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
 }
 
