@@ -136,6 +136,11 @@ struct RenderList {
     float shadowReach = 30.f;
     float shadowStrength = 0.75f;
     float shadowFloorTop = 0.05f;
+    // Darkening where meshes reaching down to `contactShadowReach` stand on the floor: at most
+    // `contactShadowStrength` at the footprint's edge, fading out over `contactShadowSpread`. 0 turns it off.
+    float contactShadowStrength = 0.3f;
+    float contactShadowSpread = 0.35f;
+    float contactShadowReach = 0.12f;
 
     std::vector<MeshInstance> opaque;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer

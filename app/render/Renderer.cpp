@@ -57,6 +57,7 @@ bool Renderer::Init(const RendererOptions& options, std::string& error, std::vec
         return false;
     if (!_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) return false;
     if (!_shadows.Init(error)) return false;
+    if (!_contactShadows.Init(error)) return false;
 
     glGenBuffers(1, &_instanceVbo);
     for (int k = 0; k < PrimitiveKindCount; ++k) {
@@ -358,6 +359,7 @@ void Renderer::Render(const RenderList& list) {
     for (const auto& m : list.opaque)
         items.push_back(&m);
     DrawInstances(items, false);
+    _contactShadows.Draw(list, viewProj, _drawCalls);
 
     glEnable(GL_BLEND);
     DrawVideos(list, viewProj);

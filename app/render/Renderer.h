@@ -6,6 +6,7 @@
 // Order in a frame: opaque meshes (instanced per primitive) -> video screens -> transparent meshes
 // (back to front) -> particles -> world labels -> UI canvas. The ImGui pass draws on top afterwards.
 
+#include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
 #include "app/render/RenderList.h"
@@ -88,6 +89,7 @@ private:
     GLuint _fontTexture = 0;
     FontAtlas _fonts;
     ShadowPass _shadows;
+    ContactShadowPass _contactShadows;
 
     int _samples = 4;
     glm::ivec2 _targetSize{0};

@@ -94,6 +94,37 @@ inline constexpr const char* ShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// A soft dark rim on the floor around a standing object's footprint (min x, min z, max x, max z).
+inline constexpr const char* ContactVertex = R"(#version 330 core
+layout(location = 0) in vec4 iArea;
+uniform mat4 uViewProj;
+uniform float uHeight;
+uniform float uSpread;
+out vec2 vLocal;
+flat out vec2 vHalf;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vec2 centre = (iArea.xy + iArea.zw) * 0.5;
+    vHalf = (iArea.zw - iArea.xy) * 0.5;
+    vLocal = corner * (vHalf + uSpread);
+    gl_Position = uViewProj * vec4(centre.x + vLocal.x, uHeight, centre.y + vLocal.y, 1.0);
+}
+)";
+
+inline constexpr const char* ContactFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in vec2 vHalf;
+uniform float uSpread;
+uniform float uStrength;
+out vec4 fragColour;
+void main() {
+    vec2 q = abs(vLocal) - vHalf;
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    float a = 1.0 - smoothstep(-0.25 * uSpread, uSpread, outside);
+    fragColour = vec4(0.0, 0.0, 0.0, uStrength * a * a);
+}
+)";
+
 inline constexpr const char* VideoVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;

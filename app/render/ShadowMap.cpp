@@ -30,13 +30,24 @@ glm::vec3 HalfExtents(PrimitiveKind kind) {
     }
 }
 
+// Half sizes of the mesh's world bounding box.
+glm::vec3 WorldExtents(const MeshInstance& mesh) {
+    const glm::vec3 half = HalfExtents(mesh.kind);
+    const glm::mat3 m(mesh.model);
+    return glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+}
+
 } // namespace
 
 bool CastsShadow(const MeshInstance& mesh, float floorTop) {
-    const glm::vec3 half = HalfExtents(mesh.kind);
-    const glm::mat4& m = mesh.model;
-    const float top = m[3].y + std::fabs(m[0].y) * half.x + std::fabs(m[1].y) * half.y + std::fabs(m[2].y) * half.z;
-    return top > floorTop;
+    return mesh.model[3].y + WorldExtents(mesh).y > floorTop;
+}
+
+bool FloorFootprint(const MeshInstance& mesh, float floorTop, float reachDown, glm::vec4& area) {
+    const glm::vec3 centre(mesh.model[3]), extents = WorldExtents(mesh);
+    if (centre.y + extents.y <= floorTop || centre.y - extents.y > reachDown) return false;
+    area = glm::vec4(centre.x - extents.x, centre.z - extents.z, centre.x + extents.x, centre.z + extents.z);
+    return true;
 }
 
 ShadowFit FitShadow(const RenderCamera& camera, float aspect, glm::vec3 lightDir, int mapSize,

@@ -23,4 +23,8 @@ ShadowFit FitShadow(const RenderCamera& camera, float aspect, glm::vec3 lightDir
 // painted areas) have nothing below them to shade, so the map is spared filling them in.
 bool CastsShadow(const MeshInstance& mesh, float floorTop);
 
+// The floor area (min x, min z, max x, max z) a mesh stands on, for darkening where it meets the
+// floor: only meshes reaching down to within `reachDown` of the floor and rising above `floorTop`.
+bool FloorFootprint(const MeshInstance& mesh, float floorTop, float reachDown, glm::vec4& area);
+
 } // namespace App

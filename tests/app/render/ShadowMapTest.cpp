@@ -122,4 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CasterCase{"tilted plank", PrimitiveKind::Cube, {0, 0.01f, 0}, {0.1f, 0.02f, 2}, 30, true},
                     CasterCase{"capsule leg", PrimitiveKind::Capsule, {0, 0.2f, 0}, {0.2f, 0.2f, 0.2f}, 0, true}));
 
+TEST(FloorFootprint, IsTheFloorAreaUnderMeshesStandingOnIt) {
+    auto mesh = [](glm::vec3 at, glm::vec3 scale, float yaw) {
+        glm::mat4 m = glm::translate(glm::mat4(1.f), at);
+        m = glm::rotate(m, glm::radians(yaw), glm::vec3(0.f, 1.f, 0.f));
+        return MeshInstance{PrimitiveKind::Cube, glm::scale(m, scale), glm::vec4(1.f)};
+    };
+    glm::vec4 area;
+    ASSERT_TRUE(FloorFootprint(mesh({2, 0.5f, 3}, {1, 1, 3}, 0), 0.05f, 0.12f, area));
+    EXPECT_NEAR(glm::distance(area, glm::vec4(1.5f, 1.5f, 2.5f, 4.5f)), 0.f, 1e-4f);
+    ASSERT_TRUE(FloorFootprint(mesh({2, 0.5f, 3}, {1, 1, 3}, 90), 0.05f, 0.12f, area)) << "turned a quarter";
+    EXPECT_NEAR(glm::distance(area, glm::vec4(0.5f, 2.5f, 3.5f, 3.5f)), 0.f, 1e-4f);
+    EXPECT_FALSE(FloorFootprint(mesh({0, 1.5f, 0}, {1, 1, 1}, 0), 0.05f, 0.12f, area)) << "carried, off the floor";
+    EXPECT_FALSE(FloorFootprint(mesh({0, -0.1f, 0}, {20, 0.2f, 30}, 0), 0.05f, 0.12f, area)) << "the floor itself";
+}
+
 } // namespace
