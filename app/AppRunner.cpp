@@ -284,9 +284,9 @@ int AppRunner::RunBench(int frames) {
     if (list.shadows != Engine::ShadowQuality::Off) {
         const ShadowCost cost = MeasureShadowCost(graphics.renderer, list, frames);
         std::printf("cinema: shadows %s cost %.2f ms per frame (%.2f against %.2f without, %d frames each, "
-                    "interleaved); processor time %.2f against %.2f ms\n",
+                    "interleaved)\n",
                     Engine::RenderSettings::Name(list.shadows), cost.withMs - cost.withoutMs, cost.withMs,
-                    cost.withoutMs, frames, cost.withCpuMs, cost.withoutCpuMs);
+                    cost.withoutMs, frames);
     }
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;

@@ -9,8 +9,6 @@ namespace App {
 struct ShadowCost {
     double withMs = 0.0;    // per frame, with the list's shadow quality
     double withoutMs = 0.0; // per frame, shadows off
-    // Processor time of all threads per frame (the software rasteriser's included), each way.
-    double withCpuMs = 0.0, withoutCpuMs = 0.0;
 };
 
 ShadowCost MeasureShadowCost(Renderer& renderer, const RenderList& list, int frames);

@@ -87,11 +87,12 @@ void ShadowPass::End() {
 void ShadowPass::Apply(const GlProgram& program, int unit) const {
     program.Use();
     glUniform1i(program.Uniform("uShadowTaps"), _taps);
+    // Kept off unit 0 even when unused, where a sampler of another type would clash with it.
+    glUniform1i(program.Uniform("uShadowMap"), unit);
     if (_taps == 0) return;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, _map);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(program.Uniform("uShadowMap"), unit);
     glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(_fit.viewProj));
     glUniform1f(program.Uniform("uShadowTexel"), 1.f / static_cast<float>(_mapSize));
     // Receivers look up a point pushed out along their normal by about a texel and a half.
