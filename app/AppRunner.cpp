@@ -6,6 +6,7 @@
 #include "app/render/Gl.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/render/Renderer.h"
+#include "app/render/ShadowCost.h"
 
 #include <SDL.h>
 
@@ -305,6 +306,13 @@ int AppRunner::RunBench(int frames) {
                 graphics.renderer.RendererName().c_str(), graphics.renderer.Samples());
     std::printf("cinema: start-up %.1f ms (window, renderer, GUI), first frame %.2f ms\n", openMs, firstMs);
     std::printf("cinema: frame times %s\n", times.Report().c_str());
+    if (list.shadows != Engine::ShadowQuality::Off) {
+        const ShadowCost cost = MeasureShadowCost(graphics.renderer, list, frames);
+        std::printf("cinema: shadows %s cost %.2f ms per frame (%.2f against %.2f without, %d frames each, "
+                    "interleaved)\n",
+                    Engine::RenderSettings::Name(list.shadows), cost.withMs - cost.withoutMs, cost.withMs,
+                    cost.withoutMs, frames);
+    }
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;
     return 0;

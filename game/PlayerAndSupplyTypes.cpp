@@ -6,6 +6,7 @@
 #include "game/areas/FilmRollCollectArea.h"
 #include "game/areas/PopcornCollectArea.h"
 #include "game/areas/TrashArea.h"
+#include "game/cameras/CameraFraming.h"
 #include "game/cameras/CameraMover.h"
 #include "game/cameras/CameraTurner.h"
 #include "game/customer/PathfinderManager.h"
@@ -43,6 +44,7 @@ void RegisterPlayerAndSupplyTypes() {
     Registry::Register<Player::PlayerMover>("PlayerMover");
     Registry::Register<Player::CharacterPose>("CharacterPose");
     Registry::Register<Cameras::CameraMover>("CameraMover");
+    Registry::Register<Cameras::CameraFraming>("CameraFraming");
     Registry::Register<Cameras::CameraTurner>("CameraTurner");
 
     Registry::Register<Areas::PopcornCollectArea>("PopcornCollectArea");

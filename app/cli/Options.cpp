@@ -58,7 +58,8 @@ std::string Usage() {
            "  --watch              with --replay: play it in a window\n"
            "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
            "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n"
-           "  --assets DIR         the assets folder (default: the installed or built-in one)\n";
+           "  --assets DIR         the assets folder (default: the installed or built-in one)\n"
+           "  --shadows Q          sun shadows: off, low or high (default: the stored setting, else low)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -186,6 +187,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              e = "a file path";
              o.balancePlotPath = v;
              return !v.empty();
+         }},
+        {"--shadows",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "off, low or high";
+             o.shadows = Engine::RenderSettings::ParseShadows(v);
+             return o.shadows.has_value();
          }},
     };
 

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/RenderSettings.h"
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -122,6 +124,23 @@ struct RenderList {
     DirectionalLight light;
     glm::vec3 ambient{0.52f, 0.54f, 0.6f};
     glm::vec4 clearColour{0.55f, 0.78f, 0.95f, 1.f};
+
+    // The sun's shadow: opaque meshes cast it onto everything. It covers the seen floor and what stands
+    // on it up to `shadowCasterHeight`, as far as `shadowDistance` from the camera; casters up to
+    // `shadowReach` towards the sun from there still count. `shadowStrength` is the share of sunlight
+    // a fully shaded point loses. Meshes whose top stays below `shadowFloorTop` lie on the floor and
+    // cast nothing.
+    Engine::ShadowQuality shadows = Engine::RenderSettings::DefaultShadows;
+    float shadowCasterHeight = 4.f;
+    float shadowDistance = 60.f;
+    float shadowReach = 30.f;
+    float shadowStrength = 0.75f;
+    float shadowFloorTop = 0.05f;
+    // Darkening where meshes reaching down to `contactShadowReach` stand on the floor: at most
+    // `contactShadowStrength` at the footprint's edge, fading out over `contactShadowSpread`. 0 turns it off.
+    float contactShadowStrength = 0.3f;
+    float contactShadowSpread = 0.35f;
+    float contactShadowReach = 0.12f;
 
     std::vector<MeshInstance> opaque;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer

@@ -71,6 +71,8 @@ bool Renderer::Init(const RendererOptions& options, std::string& error, std::vec
     if (!_particleProgram.Build("particle", Shaders::ParticleVertex, Shaders::ParticleFragment, error))
         return false;
     if (!_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) return false;
+    if (!_shadows.Init(error)) return false;
+    if (!_contactShadows.Init(error)) return false;
 
     glGenBuffers(1, &_instanceVbo);
     for (int k = 0; k < PrimitiveKindCount; ++k) {
@@ -335,6 +337,16 @@ void Renderer::Render(const RenderList& list) {
     const glm::mat4 proj = list.camera.ProjectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
 
+    // The sun's shadow map comes first: opaque meshes above the floor cast.
+    if (_shadows.Begin(list, aspect)) {
+        std::vector<const MeshInstance*> casters;
+        casters.reserve(list.opaque.size());
+        for (const auto& m : list.opaque)
+            if (CastsShadow(m, list.shadowFloorTop)) casters.push_back(&m);
+        DrawInstances(casters, false);
+        _shadows.End();
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, _msFbo ? _msFbo : _fbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -355,6 +367,7 @@ void Renderer::Render(const RenderList& list) {
     glm::vec3 lightColour = list.light.colour * list.light.intensity;
     glUniform3fv(_meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
     glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
+    _shadows.Apply(_meshProgram, 1);
 
     const Frustum frustum(viewProj);
     std::vector<const MeshInstance*> items;
@@ -362,6 +375,7 @@ void Renderer::Render(const RenderList& list) {
     CollectVisible(frustum, list.opaque, items);
     SortFrontToBack(items, view);
     DrawInstances(items, false);
+    _contactShadows.Draw(list, viewProj, _drawCalls);
 
     glEnable(GL_BLEND);
     DrawVideos(list, viewProj);

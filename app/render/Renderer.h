@@ -3,12 +3,15 @@
 // the window. Rendering off-screen keeps the last frame readable for screenshots, hidden windows
 // included. Needs a current GL context for its whole life.
 //
-// Order in a frame: opaque meshes (instanced per primitive) -> video screens -> transparent meshes
-// (back to front) -> particles -> world labels -> UI canvas. The ImGui pass draws on top afterwards.
+// Order in a frame: the sun's shadow map -> opaque meshes (instanced per primitive) -> contact
+// darkening on the floor -> video screens -> transparent meshes (back to front) -> particles -> world
+// labels -> UI canvas. The ImGui pass draws on top afterwards.
 
+#include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
 #include "app/render/RenderList.h"
+#include "app/render/ShadowPass.h"
 
 #include <array>
 #include <cstdint>
@@ -91,6 +94,8 @@ private:
     GLuint _videoVao = 0;
     GLuint _fontTexture = 0;
     FontAtlas _fonts;
+    ShadowPass _shadows;
+    ContactShadowPass _contactShadows;
 
     int _samples = 4;
     glm::ivec2 _targetSize{0};

@@ -14,29 +14,114 @@ layout(location = 9) in vec4 iColour;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColour;
+out vec3 vWorld;
 void main() {
-    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColour = iColour;
+    vWorld = world.xyz;
 }
 )";
 
 // Lambert with a soft sky term: faces turned from the sun keep their colour instead of going grey,
-// which gives the bright, clean look of a mobile arcade game.
+// which gives the bright, clean look of a mobile arcade game. The sun's shadow takes away only part
+// of the direct light, so shaded ground keeps its colour.
 inline constexpr const char* MeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColour;
+in vec3 vWorld;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform int uShadowTaps; // 0: no shadow; 1: 2x2 filtered taps; 2: 3x3
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
+uniform float uShadowNormalOffset;
+uniform float uShadowStrength;
 out vec4 fragColour;
+float SunVisibility(vec3 n) {
+    if (uShadowTaps == 0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+    // Written out rather than looped: the software rasteriser runs unrolled taps several times faster.
+    float t = uShadowTexel;
+    float sum;
+    if (uShadowTaps == 1) {
+        sum = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * t, c.z));
+        sum *= 0.25;
+    } else {
+        sum = texture(uShadowMap, vec3(c.xy + vec2(-1.0, -1.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.0, -1.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(1.0, -1.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-1.0, 0.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(1.0, 0.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-1.0, 1.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.0, 1.0) * t, c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(1.0, 1.0) * t, c.z));
+        sum *= 1.0 / 9.0;
+    }
+    return 1.0 - uShadowStrength * (1.0 - sum);
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
+    if (diffuse > 0.0) diffuse *= SunVisibility(n);
     float sky = 0.85 + 0.15 * n.y;
     vec3 light = uAmbient * sky + uLightColour * diffuse;
     fragColour = vec4(min(vColour.rgb * light, vec3(1.0)), vColour.a);
+}
+)";
+
+// Depth only, from the sun.
+inline constexpr const char* ShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* ShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A soft dark rim on the floor around a standing object's footprint (min x, min z, max x, max z).
+inline constexpr const char* ContactVertex = R"(#version 330 core
+layout(location = 0) in vec4 iArea;
+uniform mat4 uViewProj;
+uniform float uHeight;
+uniform float uSpread;
+out vec2 vLocal;
+flat out vec2 vHalf;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vec2 centre = (iArea.xy + iArea.zw) * 0.5;
+    vHalf = (iArea.zw - iArea.xy) * 0.5;
+    vLocal = corner * (vHalf + uSpread);
+    gl_Position = uViewProj * vec4(centre.x + vLocal.x, uHeight, centre.y + vLocal.y, 1.0);
+}
+)";
+
+inline constexpr const char* ContactFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in vec2 vHalf;
+uniform float uSpread;
+uniform float uStrength;
+out vec4 fragColour;
+void main() {
+    vec2 q = abs(vLocal) - vHalf;
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    float a = 1.0 - smoothstep(-0.25 * uSpread, uSpread, outside);
+    fragColour = vec4(0.0, 0.0, 0.0, uStrength * a * a);
 }
 )";
 

@@ -15,6 +15,7 @@
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Startup.h"
 #include "engine/storage/Application.h"
@@ -25,7 +26,7 @@
 namespace App {
 
 SceneHost::SceneHost(const Options& options, std::string assetsDir)
-    : _scenePath(options.scenePath), _viewport(options.windowSize) {
+    : _scenePath(options.scenePath), _viewport(options.windowSize), _shadows(options.shadows) {
     Engine::Resources::SetRoot(assetsDir);
     Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
     if (options.editor) Engine::Application::SetEditor(true);
@@ -108,6 +109,8 @@ void SceneHost::Step(float realDelta) {
 void SceneHost::Collect(RenderList& list) {
     _viewport = list.viewport;
     CollectScene(_scene, list);
+    // The command line overrides the stored setting, which a settings screen may change at any time.
+    list.shadows = _shadows ? *_shadows : Engine::RenderSettings::Shadows();
 }
 
 std::string SceneHost::Summary() {

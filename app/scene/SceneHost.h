@@ -1,6 +1,7 @@
 #pragma once
 // The game's scene inside the executable: loads the main scene, feeds it the window's input, steps it and
 // describes each frame for the renderer.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     std::string _scenePath;
     bool _rereadSettings = false;
     glm::ivec2 _viewport;
+    std::optional<Engine::ShadowQuality> _shadows; // from the command line; empty: the stored setting
     Engine::Scene _scene;
 };
 

@@ -10,6 +10,8 @@ class CameraMover : public Engine::Component {
 public:
     void LateUpdate() override;
     Engine::Vec3 CameraOffset() const { return _cameraOffset; }
+    // Replaces the offset (a level framing itself); the camera moves there at the next follow.
+    void SetCameraOffset(const Engine::Vec3& offset) { _cameraOffset = offset; }
 
 private:
     Engine::Ref<Engine::SceneObject> _player;

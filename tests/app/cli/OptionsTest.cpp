@@ -25,30 +25,30 @@ TEST_P(OptionsRejects, WithExitCodeTwoAndAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsRejects,
-    testing::Values(BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
-                    BadCase{{"-x"}, "unknown option '-x'", true},
-                    BadCase{{"--frames"}, "--frames needs a value", true},
-                    BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
-                    BadCase{{"--frames", "0"}, "at least 1", false},
-                    BadCase{{"--frames", "12x"}, "--frames '12x'", false},
-                    BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
-                    BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
-                    BadCase{{"--seconds=nan"}, "--seconds 'nan'", false},
-                    BadCase{{"--seed", "-3"}, "--seed '-3'", false},
-                    BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
-                    BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
-                    BadCase{{"--window", "0x960"}, "--window '0x960'", false},
-                    BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
-                    BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
-                    BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
-                    BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
-                    BadCase{{"--scene", ""}, "--scene ''", false},
-                    BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
-                    BadCase{{"--record", "a.jsonl", "--replay", "b.jsonl"}, "can't be used together", false},
-                    BadCase{{"--watch"}, "--watch needs --replay FILE", false},
-                    BadCase{{"--replay"}, "--replay needs a value", true},
-                    BadCase{{"--msaa", "3"}, "--msaa '3'", false},
-                    BadCase{{"--msaa", "-2"}, "0, 2, 4 or 8", false}));
+    testing::Values(
+        BadCase{{"--fullscreen"}, "unknown option '--fullscreen'", true},
+        BadCase{{"-x"}, "unknown option '-x'", true}, BadCase{{"--frames"}, "--frames needs a value", true},
+        BadCase{{"--frames", "abc"}, "--frames 'abc'", false},
+        BadCase{{"--frames", "0"}, "at least 1", false},
+        BadCase{{"--frames", "12x"}, "--frames '12x'", false},
+        BadCase{{"--seconds", "-1"}, "--seconds '-1'", false},
+        BadCase{{"--seconds", "inf"}, "--seconds 'inf'", false},
+        BadCase{{"--seconds=nan"}, "--seconds 'nan'", false}, BadCase{{"--seed", "-3"}, "--seed '-3'", false},
+        BadCase{{"--seed", "99999999999999999999"}, "--seed", false},
+        BadCase{{"--window", "540"}, "WIDTHxHEIGHT", false},
+        BadCase{{"--window", "0x960"}, "--window '0x960'", false},
+        BadCase{{"--window", "540x-960"}, "--window '540x-960'", false},
+        BadCase{{"--time-scale", "fast"}, "--time-scale 'fast'", false},
+        BadCase{{"--time-scale", "-0.5"}, "--time-scale '-0.5'", false},
+        BadCase{{"--time-scale", "0", "--seconds", "3"}, "never be reached", false},
+        BadCase{{"--scene", ""}, "--scene ''", false},
+        BadCase{{"--bench-render", "none"}, "--bench-render 'none'", false},
+        BadCase{{"--record", "a.jsonl", "--replay", "b.jsonl"}, "can't be used together", false},
+        BadCase{{"--watch"}, "--watch needs --replay FILE", false},
+        BadCase{{"--replay"}, "--replay needs a value", true}, BadCase{{"--msaa", "3"}, "--msaa '3'", false},
+        BadCase{{"--msaa", "-2"}, "0, 2, 4 or 8", false},
+
+        BadCase{{"--shadows", "ultra"}, "--shadows 'ultra' is not valid: expected off, low or high", false}));
 
 TEST(Options, DefaultsWithoutArguments) {
     auto r = ParseOptions({});
@@ -60,12 +60,14 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_FALSE(r.options->seconds);
     EXPECT_TRUE(r.options->screenshotPath.empty());
     EXPECT_EQ(r.options->msaaSamples, 0);
+    EXPECT_FALSE(r.options->shadows) << "the stored setting decides";
 }
 
 TEST(Options, ReadsEveryFlagInBothSpellings) {
-    auto r = ParseOptions({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "18446744073709551615",
-                           "--scene", "a.json", "--data-dir=/tmp/d", "--window", "720X1280", "--screenshot",
-                           "out.png", "--time-scale=0.5", "--bench-render", "20", "--msaa=4"});
+    auto r =
+        ParseOptions({"--headless", "--seconds", "2.5", "--frames=30", "--seed", "18446744073709551615",
+                      "--scene", "a.json", "--data-dir=/tmp/d", "--window", "720X1280", "--screenshot",
+                      "out.png", "--time-scale=0.5", "--bench-render", "20", "--msaa=4", "--shadows=off"});
     ASSERT_TRUE(r.options) << r.message;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -80,6 +82,7 @@ TEST(Options, ReadsEveryFlagInBothSpellings) {
     EXPECT_FLOAT_EQ(o.timeScale, 0.5f);
     EXPECT_EQ(*o.benchRenderFrames, 20);
     EXPECT_EQ(o.msaaSamples, 4);
+    EXPECT_EQ(o.shadows, Engine::ShadowQuality::Off);
 }
 
 TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
@@ -87,8 +90,8 @@ TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->help);
     for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
-                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render", "--record",
-                             "--replay", "--watch", "--msaa"})
+                             "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render",
+                             "--record", "--replay", "--watch", "--msaa", "--shadows"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
 }
 

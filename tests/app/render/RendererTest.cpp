@@ -131,6 +131,35 @@ TEST_F(RendererTest, BlendsTransparentInstancesBackToFront) {
     EXPECT_GT(c.y, 10); // the far one shows through
 }
 
+TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
+    // A box on a floor, the sun low from -x: the floor at +x lies in the box's shadow.
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    list.opaque.push_back(Instance(PrimitiveKind::Cube, {0, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f}));
+    list.light.direction = {1.f, -0.8f, 0.f};
+    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
+    auto pixel = [&](const Image& img, glm::vec3 world) {
+        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        return img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size), static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
+    };
+    list.shadows = Engine::ShadowQuality::Off;
+    const Image off = Draw();
+    for (Engine::ShadowQuality q : {Engine::ShadowQuality::Low, Engine::ShadowQuality::High}) {
+        list.shadows = q;
+        const Image on = Draw();
+        const int quality = static_cast<int>(q);
+        const glm::ivec3 shaded = pixel(on, {1.1f, 0.f, 0.f}), lit = pixel(off, {1.1f, 0.f, 0.f});
+        EXPECT_LT(shaded.x + shaded.y + shaded.z, (lit.x + lit.y + lit.z) * 9 / 10) << quality;
+        // Sunlit surfaces stay as they were: no stripes of self-shadowing on the floor or the box.
+        for (glm::vec3 p : {glm::vec3(-1.5f, 0.f, 0.f), glm::vec3(0.f, 0.f, 1.5f), glm::vec3(0.f, 1.f, 0.f),
+                            glm::vec3(-0.5f, 0.5f, 0.f)}) {
+            const glm::ivec3 a = pixel(on, p), b = pixel(off, p);
+            EXPECT_LE(glm::abs(a.x - b.x) + glm::abs(a.y - b.y) + glm::abs(a.z - b.z), 6) << quality << " at " << p.x << "," << p.y << "," << p.z;
+        }
+    }
+}
+
 TEST_F(RendererTest, DrawsUiRectsTopDownWithRoundedCorners) {
     list.ui.elements.push_back(UiRect{{0.f, 0.f}, {80.f, 40.f}, {1.f, 1.f, 0.f, 1.f}, 16.f});
     Image img = Draw();

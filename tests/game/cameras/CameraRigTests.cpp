@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "game/cameras/CameraFraming.h"
 #include "game/cameras/CameraMover.h"
 #include "game/cameras/CameraTurner.h"
 
@@ -84,6 +85,40 @@ TEST(CameraTurnerTest, FacesTheUICamera) {
     scene.Step(Frame);
     const Vec3 towards = Math::Normalize(Vec3(0, 20, -20) - Vec3(4, 0, 0));
     EXPECT_GT(glm::dot(label.GetTransform().Forward(), towards), 0.9999f);
+}
+
+} // namespace
+
+namespace {
+
+using Project::Scripts::Cameras::CameraFraming;
+
+TEST(CameraFramingTest, ALevelsFramingReplacesTheOffsetFromItsFirstFrameAndStaysAfterIt) {
+    Scene scene;
+    SceneObject& character = MakeCharacter(scene, Vec3(1, 0, 2));
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.GetTransform().SetPosition(Vec3(1, 10, -6));
+    auto& mover = camera.AddComponent<CameraMover>();
+    // The level comes with the scene: its framing wins over the set-up from the very first frame.
+    SceneObject& level = scene.CreateObject("Level1");
+    level.AddComponent<CameraFraming>().cameraOffset = Vec3(0, 27, -8);
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(1, 27, -6)));
+
+    // The next level frames itself differently.
+    scene.Destroy(level);
+    SceneObject& next = scene.CreateObject("Level2");
+    next.AddComponent<CameraFraming>().cameraOffset = Vec3(1, 30, -9);
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(2, 30, -7)));
+
+    // A level without framing keeps what the camera had; the camera still follows.
+    scene.Destroy(next);
+    scene.CreateObject("Level3");
+    character.GetTransform().SetPosition(Vec3(-2, 0, 0));
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(mover.CameraOffset(), Vec3(1, 30, -9)));
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(-1, 30, -9)));
 }
 
 } // namespace
