@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/RoutineScheduler.h"
@@ -104,6 +105,13 @@ private:
     };
     using TypeTest = bool (*)(const Component*);
     template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    // Creation order of a found component; T may also be an interface a component implements.
+    template <class T> static uint64_t Sequence(const T* found) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<const Component*>(found)->_sequence;
+        else
+            return dynamic_cast<const Component*>(found)->_sequence;
+    }
     const std::vector<uint32_t>& MatchingTypes(uint32_t queryId, TypeTest isA) const;
     void CompactTypeLists();
     void Register(Component& c);
@@ -158,9 +166,7 @@ template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive
         for (Component* c : _byType[type].list)
             if (Findable(c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
     if (types.size() > 1)
-        std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
-            return static_cast<const Component*>(a)->_sequence < static_cast<const Component*>(b)->_sequence;
-        });
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return Sequence(a) < Sequence(b); });
     return out;
 }
 
