@@ -1,12 +1,13 @@
 #pragma once
-// The player's settings: sound effects, music, vibration and reduced motion. Kept in the key-value store
-// (1 on, 0 off) and applied at once to the engine's sound and vibration services; the game's own motion
-// effects ask ReducedMotion().
+// The player's settings: sound effects, music, vibration, reduced motion and shadows. Kept in the key-value
+// store (1 on, 0 off) and applied at once to the engine's sound and vibration services; the game's own motion
+// effects ask ReducedMotion(). Shadows share the renderer's stored quality: the switch turns them off or
+// back on at the low quality.
 #include <string_view>
 
 namespace Project::Scripts::Feel {
 
-enum class Preference { Sound, Music, Vibration, ReducedMotion };
+enum class Preference { Sound, Music, Vibration, ReducedMotion, Shadows };
 
 class Preferences {
 public:

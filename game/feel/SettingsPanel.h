@@ -16,7 +16,8 @@ template <> struct Engine::EnumNames<Project::Scripts::Feel::Preference> {
     static constexpr std::pair<const char*, P> names[] = {{"Sound", P::Sound},
                                                           {"Music", P::Music},
                                                           {"Vibration", P::Vibration},
-                                                          {"ReducedMotion", P::ReducedMotion}};
+                                                          {"ReducedMotion", P::ReducedMotion},
+                                                          {"Shadows", P::Shadows}};
 };
 
 namespace Project::Scripts::Feel {

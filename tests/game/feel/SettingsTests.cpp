@@ -4,6 +4,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/Time.h"
 #include "engine/input/Haptics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
 #include "game/feel/FocusPause.h"
@@ -43,15 +44,17 @@ TEST(SettingsTest, SwitchesStoreAtOnceApplyAtOnceAndComeBackAfterARestart) {
         // Defaults: everything on but reduced motion.
         EXPECT_TRUE(Switch(*panel, Preference::Sound).IsOn());
         EXPECT_FALSE(Switch(*panel, Preference::ReducedMotion).IsOn());
+        EXPECT_TRUE(Switch(*panel, Preference::Shadows).IsOn());
         EXPECT_TRUE(Sound::EffectsOn() && Sound::MusicOn() && Haptics::Enabled());
-        for (Preference p :
-             {Preference::Sound, Preference::Music, Preference::Vibration, Preference::ReducedMotion})
+        for (Preference p : {Preference::Sound, Preference::Music, Preference::Vibration,
+                             Preference::ReducedMotion, Preference::Shadows})
             Switch(*panel, p).OnPointerClick(nullptr);
         EXPECT_FALSE(Sound::EffectsOn());
         EXPECT_FALSE(Sound::MusicOn());
         EXPECT_FALSE(Haptics::Enabled());
         EXPECT_TRUE(Feel::Preferences::ReducedMotion());
         EXPECT_EQ(Storage::GetInt("SoundOn", 1), 0);
+        EXPECT_EQ(RenderSettings::Shadows(), ShadowQuality::Off) << "the renderer reads the same setting";
         panel->Close();
         EXPECT_FALSE(panel->IsOpen());
     }
@@ -68,7 +71,10 @@ TEST(SettingsTest, SwitchesStoreAtOnceApplyAtOnceAndComeBackAfterARestart) {
         panel->Open();
         EXPECT_FALSE(Switch(*panel, Preference::Sound).IsOn());
         EXPECT_TRUE(Switch(*panel, Preference::ReducedMotion).IsOn());
+        EXPECT_FALSE(Switch(*panel, Preference::Shadows).IsOn());
         EXPECT_EQ(panel->rows.front().stateText->text, "OFF");
+        Switch(*panel, Preference::Shadows).OnPointerClick(nullptr);
+        EXPECT_EQ(RenderSettings::Shadows(), ShadowQuality::Low);
     }
     Storage::DeleteAll();
     Feel::Preferences::Apply();
