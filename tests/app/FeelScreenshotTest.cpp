@@ -21,6 +21,7 @@
 #include "game/feel/SettingsPanel.h"
 #include "game/feel/TutorialGuide.h"
 #include "game/player/PlayerMoney.h"
+#include "game/zones/Zone.h"
 
 using namespace Project::Scripts;
 
@@ -171,9 +172,17 @@ TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
 
 TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     Run(30);
-    Project::Scripts::Player::PlayerMoney::AddMoney(500);
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    player->GetTransform().SetPosition(host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
+    // The level zone waits in the row the first zone opens.
+    auto* first = host->GetScene().Find("Level1/Hall/ZoneRow1")->GetComponent<Zones::Zone>();
+    Project::Scripts::Player::PlayerMoney::AddMoney(first->UnlockMoney());
+    player->GetTransform().SetPosition(first->GetTransform().Position());
+    for (int i = 0; i < 600 && first->UnlockMoney() > 0; ++i)
+        Run(1);
+    ASSERT_EQ(first->UnlockMoney(), 0);
+    Project::Scripts::Player::PlayerMoney::AddMoney(500);
+    player->GetTransform().SetPosition(
+        host->GetScene().Find("Level1/Hall/WinRow/LevelZone")->GetTransform().Position());
     for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i)
         Run(1);
     ASSERT_NE(host->GetScene().Find("UI/WinPanel"), nullptr);

@@ -59,7 +59,9 @@ struct EditedGame : testing::Test {
     Engine::SceneObject* Level() {
         return host.GetScene().FindObjectOfType<LevelManager>()->GetCurrentLevelObject();
     }
-    int32_t LevelPrice() { return Level()->GetComponentInChildren<LevelZone>()->UnlockMoney(); }
+    // The level zone waits in a row that is still closed.
+    int32_t LevelPrice() { return Level()->GetComponentInChildren<LevelZone>(true)->UnlockMoney(); }
+    static std::string PriceField(int32_t price) { return "\"unlockMoney\": " + std::to_string(price); }
 
     TempDir dir;
     fs::path assets = CopyAssets(dir);
@@ -73,15 +75,16 @@ TEST_F(EditedGame, AChangedLevelFileReloadsTheCurrentLevelAtOnce) {
     App::HotReload reload(host);
     Frames(30);
     EXPECT_FALSE(reload.CheckNow()) << "nothing changed yet";
-    ASSERT_EQ(LevelPrice(), 60) << Level()->Name();
+    ASSERT_EQ(Level()->Name(), "Level1");
+    const int32_t price = LevelPrice();
     Engine::Ref<Engine::SceneObject> before(Level());
 
-    Write("levels/level1.json", Replaced("levels/level1.json", "\"unlockMoney\": 60", "\"unlockMoney\": 75"));
+    Write("levels/level1.json", Replaced("levels/level1.json", PriceField(price), PriceField(price + 15)));
     EXPECT_TRUE(reload.CheckNow());
     EXPECT_EQ(reload.Error(), "");
     Frames(2);
     EXPECT_FALSE(before) << "the old level copy is gone";
-    EXPECT_EQ(LevelPrice(), 75);
+    EXPECT_EQ(LevelPrice(), price + 15);
     EXPECT_EQ(reload.Reloads(), 1);
 }
 
@@ -91,6 +94,7 @@ TEST_F(EditedGame, AMalformedFileIsRefusedAndTheLastGoodLevelKeepsRunning) {
     App::HotReload reload(host);
     Frames(30);
     Engine::Ref<Engine::SceneObject> running(Level());
+    const int32_t price = LevelPrice();
     const std::string level = Slurp(assets / "levels/level1.json");
     const std::string money = Slurp(assets / "settings/SMoneySettings.json");
     struct Case {
@@ -99,8 +103,7 @@ TEST_F(EditedGame, AMalformedFileIsRefusedAndTheLastGoodLevelKeepsRunning) {
         const char* message;
     } cases[] = {
         {"levels/level1.json", level.substr(0, level.size() / 2), "levels/level1.json: not valid JSON"},
-        {"levels/level1.json",
-         Replaced("levels/level1.json", "\"unlockMoney\": 60", "\"unlockMoney\": \"lots\""),
+        {"levels/level1.json", Replaced("levels/level1.json", PriceField(price), "\"unlockMoney\": \"lots\""),
          "levels/level1.json"},
         {"templates/zone_level.json", "{\"name\": \"Zone\", \"children\": 3}", "templates/zone_level.json"},
         {"settings/SMoneySettings.json",
@@ -115,7 +118,7 @@ TEST_F(EditedGame, AMalformedFileIsRefusedAndTheLastGoodLevelKeepsRunning) {
         Frames(30);
         EXPECT_TRUE(running) << c.file << ": the running level stays";
         EXPECT_EQ(Level(), running.Get());
-        EXPECT_EQ(LevelPrice(), 60);
+        EXPECT_EQ(LevelPrice(), price);
         Write(c.file, good);
         EXPECT_TRUE(reload.CheckNow());
         EXPECT_EQ(reload.Error(), "") << c.file;

@@ -54,8 +54,9 @@ struct InspectedGame : testing::Test {
         Engine::Input::Reset();
         Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
     }
+    // Hidden objects count: the level zone waits in a row that is still closed.
     template <class T> T& Find() {
-        T* t = scene.FindObjectOfType<T>();
+        T* t = scene.FindObjectOfType<T>(true);
         EXPECT_TRUE(t);
         return *t;
     }
@@ -79,6 +80,8 @@ struct InspectedGame : testing::Test {
 
 TEST_F(InspectedGame, AnEditAppliesLiveAndUndoesAndRedoes) {
     auto& zone = Find<LevelZone>();
+    const int32_t before = zone.UnlockMoney();
+    const Engine::Vec3 where = zone.GetTransform().LocalPosition();
     const App::FieldRef price{&zone, &zone.GetSceneObject(), "unlockMoney"};
     std::string error;
     ASSERT_TRUE(inspector.Set(price, 75, error)) << error;
@@ -88,7 +91,7 @@ TEST_F(InspectedGame, AnEditAppliesLiveAndUndoesAndRedoes) {
     EXPECT_TRUE(inspector.Undo());
     EXPECT_EQ(zone.UnlockMoney(), 80);
     EXPECT_TRUE(inspector.Undo());
-    EXPECT_EQ(zone.UnlockMoney(), 60) << "the merged drag is one step";
+    EXPECT_EQ(zone.UnlockMoney(), before) << "the merged drag is one step";
     EXPECT_FALSE(inspector.Undo());
     EXPECT_TRUE(inspector.Redo());
     EXPECT_EQ(zone.UnlockMoney(), 80);
@@ -101,17 +104,18 @@ TEST_F(InspectedGame, AnEditAppliesLiveAndUndoesAndRedoes) {
     ASSERT_TRUE(inspector.Set(place, json{1, 0, -9}, error)) << error;
     EXPECT_EQ(zone.GetTransform().LocalPosition(), Engine::Vec3(1, 0, -9));
     EXPECT_TRUE(inspector.Undo());
-    EXPECT_EQ(zone.GetTransform().LocalPosition(), Engine::Vec3(-1.5f, 0, -9.2f));
+    EXPECT_EQ(zone.GetTransform().LocalPosition(), where);
 }
 
 TEST_F(InspectedGame, SaveWritesTheOneChangedValueIntoTheFileItCameFrom) {
     // The level zone's price is set by an override in the level file.
     auto& zone = Find<LevelZone>();
+    const std::string before = "\"unlockMoney\": " + std::to_string(zone.UnlockMoney());
     std::string error, message;
     ASSERT_TRUE(inspector.Set({&zone, &zone.GetSceneObject(), "unlockMoney"}, 75, error)) << error;
     ASSERT_TRUE(inspector.SaveToFiles(message)) << message;
     EXPECT_EQ(message, "Saved 1 value to levels/level1.json");
-    ExpectOnlyChange("levels/level1.json", "\"unlockMoney\": 60", "\"unlockMoney\": 75");
+    ExpectOnlyChange("levels/level1.json", before, "\"unlockMoney\": 75");
 }
 
 TEST_F(InspectedGame, SaveWritesTemplateFieldsAndPlacementsWhereTheyStand) {
@@ -127,7 +131,7 @@ TEST_F(InspectedGame, SaveWritesTemplateFieldsAndPlacementsWhereTheyStand) {
     expected["templates/player.json"].replace(expected["templates/player.json"].find("\"moveSpeed\": 4.6"),
                                               16, "\"moveSpeed\": 4.2");
     const std::string place =
-        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -5\n";
+        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -5.8\n";
     const size_t at = expected["levels/level1.json"].find(place);
     ASSERT_NE(at, std::string::npos);
     expected["levels/level1.json"].replace(

@@ -7,6 +7,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundMixer.h"
 #include "engine/input/Haptics.h"
+#include "engine/storage/Storage.h"
 #include "game/areas/PopcornCollectArea.h"
 #include "game/feel/GameSounds.h"
 #include "game/feel/Preferences.h"
@@ -38,6 +39,14 @@ struct GameSoundsTest : ::testing::Test {
     MainSceneTest::MainScene s;
 };
 
+// Level2, which has two unlock zones.
+struct GameSoundsOnLevel2Test : GameSoundsTest {
+    void SetUp() override {
+        Storage::SetInt("Level", 1);
+        GameSoundsTest::SetUp();
+    }
+};
+
 TEST_F(GameSoundsTest, TakingItemsFromAMachineRaisesOnePickUpPerItem) {
     s.Run(8.0); // the machine fills its slots
     EXPECT_GT(Sound::RaisedCount(Names::MachineFinished), 0u);
@@ -58,12 +67,12 @@ struct PaidPieces {
     int count = 0;
 };
 
-TEST_F(GameSoundsTest, AnUnlockZoneTicksOncePerPieceAndSoundsAndBuzzesItsOpening) {
+TEST_F(GameSoundsOnLevel2Test, AnUnlockZoneTicksOncePerPieceAndSoundsAndBuzzesItsOpening) {
     int buzzes = 0;
     Haptics::OnVibrate.Add(CallbackId::Key(this), [&](float strength, float) { buzzes += strength > 0.f; });
     Player::PlayerMoney::AddMoney(500);
     PaidPieces pieces;
-    SceneObject& zone = Find("Level1/Hall/ZoneRow1");
+    SceneObject& zone = Find("Level2/Hall/ZoneRow1");
     StandOn(zone);
     s.Run(6.0);
     EXPECT_EQ(zone.GetComponent<Zones::Zone>()->UnlockMoney(), 0);
@@ -74,7 +83,7 @@ TEST_F(GameSoundsTest, AnUnlockZoneTicksOncePerPieceAndSoundsAndBuzzesItsOpening
     EXPECT_EQ(buzzes, 1);
     // With vibration switched off the next opening stays still.
     Feel::Preferences::Set(Feel::Preference::Vibration, false);
-    StandOn(Find("Level1/Hall/ZoneRow2"));
+    StandOn(Find("Level2/Hall/ZoneRow2"));
     s.Run(8.0);
     EXPECT_EQ(Sound::RaisedCount(Names::ZoneOpened), 2u);
     EXPECT_EQ(buzzes, 1);
@@ -88,6 +97,10 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     ASSERT_TRUE(mixer.Load(CINEMA_ASSETS_DIR "/audio/sounds.json", error)) << error;
     const SoundEventSettings* paid = mixer.Event(Names::MoneyPaid);
     ASSERT_NE(paid, nullptr);
+    // The level zone waits in the row the first zone opens.
+    ASSERT_TRUE(s.OpenZone("Level1/Hall/ZoneRow1"));
+    s.Run(2.0);
+    Sound::ClearRaised();
     // Every raised event goes to the mixer at the moment it is raised, as the app's output does.
     int admitted = 0, mostVoices = 0, mostOwnVoices = 0;
     std::vector<double> ownEnds;
@@ -102,7 +115,7 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     });
     Player::PlayerMoney::AddMoney(500);
     PaidPieces pieces;
-    StandOn(Find("Level1/LevelZone"));
+    StandOn(Find("Level1/Hall/WinRow/LevelZone"));
     s.Run(10.0);
     Sound::OnRaised.Remove(CallbackId::Key(this));
 

@@ -27,7 +27,9 @@
 #include "game/managers/LevelCheckpoint.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
+#include "game/player/PlayerStackOrderer.h"
 #include "game/player/SupplyTestScene.h"
+#include "game/upgrades/UpgradeStation.h"
 #include "game/zones/Zone.h"
 
 using namespace Engine;
@@ -76,6 +78,12 @@ public:
     Zones::Zone& ZoneAt(const char* path) const {
         return *Level().GetTransform().Find(path)->Object().GetComponent<Zones::Zone>();
     }
+    Upgrades::UpgradeStation& Station() const {
+        return *Level().GetComponentInChildren<Upgrades::UpgradeStation>(true);
+    }
+    int StackLimit() const {
+        return scene->FindWithTag("Player")->GetComponent<Player::PlayerStackOrderer>()->stackLimit;
+    }
 
     // The character stands on the zone with `money` in the wallet until the wallet is empty or the
     // zone has opened.
@@ -103,23 +111,39 @@ protected:
     SupplyTest::StorageFolder storage;
 };
 
-TEST_F(LevelCheckpointTest, OpenZonesTheWalletAndThePartsComeBackAfterARestart) {
+TEST_F(LevelCheckpointTest, OpenZonesTheWalletUpgradesAndThePartsComeBackAfterARestart) {
+    Storage::SetInt("Level", 1); // Level2: two unlock zones and an upgrade station
     int wallet = 0;
+    int stackLimit = 0;
     {
         Game game;
         EXPECT_EQ(game.Checkpoint().ResumeReport(), "not resumed: no checkpoint");
         game.part->count = 3;
         game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
-        game.Pay(game.ZoneAt("Hall/ZoneRow2"), 200);
-        ASSERT_EQ(game.ZoneAt("Hall/ZoneRow2").UnlockMoney(), 0);
+        Zones::Zone& second = game.ZoneAt("Hall/ZoneRow2");
+        const int price = second.UnlockMoney();
+        game.Pay(second, 200);
+        ASSERT_EQ(second.UnlockMoney(), 0);
+        EXPECT_EQ(PlayerMoney::CurrentMoney(), 200 - price);
+        Upgrades::UpgradeStation& station = game.Station();
+        const int stepPrice = station.NextPrice(Upgrades::UpgradeKind::Capacity);
+        const int before = game.StackLimit();
+        ASSERT_TRUE(station.Buy(Upgrades::UpgradeKind::Capacity));
+        EXPECT_EQ(PlayerMoney::CurrentMoney(), 200 - price - stepPrice);
+        stackLimit = game.StackLimit();
+        ASSERT_GT(stackLimit, before) << "a capacity step raises the stack limit";
+        game.Run(1.5); // the step is news of a part, written once the pause between writes is over
         wallet = PlayerMoney::CurrentMoney();
-        EXPECT_EQ(wallet, 200 - 45);
         EXPECT_NE(Document(), "") << "an opened zone is written at once";
+        EXPECT_EQ(json::parse(Document())["wallet"], wallet) << "the bought step is written without a quit";
     }
     Game game;
-    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level1: 2 zones open, 3 counted");
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level2: 2 zones open, 3 counted, 1 upgrade");
     EXPECT_EQ(PlayerMoney::CurrentMoney(), wallet);
     EXPECT_EQ(game.part->count, 3);
+    EXPECT_EQ(game.Station().Steps(Upgrades::UpgradeKind::Capacity), 1);
+    EXPECT_EQ(game.Station().Steps(Upgrades::UpgradeKind::WalkSpeed), 0);
+    EXPECT_EQ(game.StackLimit(), stackLimit) << "the restored step applies to the character";
     for (const char* path : {"Hall/ZoneRow1", "Hall/ZoneRow2"}) {
         Zones::Zone& zone = game.ZoneAt(path);
         EXPECT_EQ(zone.UnlockMoney(), 0) << path;
@@ -135,20 +159,25 @@ TEST_F(LevelCheckpointTest, OpenZonesTheWalletAndThePartsComeBackAfterARestart) 
 }
 
 TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater) {
+    Storage::SetInt("Level", 1); // Level2: two unlock zones
+    int price = 0;
     {
         Game game;
+        price = game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
         game.Pay(game.ZoneAt("Hall/ZoneRow1"), 10); // two pieces of 5
-        EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30 - 10);
+        EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price - 10);
         EXPECT_EQ(Document(), "") << "a payment alone waits for the periodic write";
         Application::NotifyQuitting();
     }
     Game game;
-    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level1: 0 zones open");
-    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30 - 10);
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level2: 0 zones open");
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price - 10);
     EXPECT_EQ(PlayerMoney::CurrentMoney(), 0);
-    game.Pay(game.ZoneAt("Hall/ZoneRow2"), 20);
-    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow2").UnlockMoney(), 45) << "the zone first paid still comes first";
-    game.Pay(game.ZoneAt("Hall/ZoneRow1"), 20);
+    Zones::Zone& second = game.ZoneAt("Hall/ZoneRow2");
+    const int secondPrice = second.UnlockMoney();
+    game.Pay(second, 20);
+    EXPECT_EQ(second.UnlockMoney(), secondPrice) << "the zone first paid still comes first";
+    game.Pay(game.ZoneAt("Hall/ZoneRow1"), price - 10);
     EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 0);
 }
 
@@ -201,19 +230,22 @@ TEST_F(LevelCheckpointTest, WritesFollowChangesAndAreSpacedOut) {
 }
 
 TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpoint) {
+    Storage::SetInt("Level", 1); // Level2: two unlock zones
     Game game;
+    const int price = game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
     ASSERT_NE(Document(), "");
     game.Levels().ReplayLevel();
     game.Run(0.1);
     EXPECT_EQ(Document(), "") << "a replay starts from nothing";
-    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 30);
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price);
 
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
     ASSERT_NE(Document(), "");
     game.scene->FindObjectOfType<DebugManager>()->ResetSavedData();
     EXPECT_EQ(Document(), "");
     game.Pay(game.ZoneAt("Hall/ZoneRow2"), 100);
+    ASSERT_EQ(game.ZoneAt("Hall/ZoneRow2").UnlockMoney(), 0);
     Application::NotifyQuitting();
     EXPECT_EQ(Document(), "") << "the level played when the data was deleted is not kept again";
 
@@ -221,8 +253,7 @@ TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpo
     game.Run(0.1);
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
     ASSERT_NE(Document(), "") << "the next level is kept";
-    Zones::Zone& levelZone =
-        *game.Level().GetTransform().Find("LevelZone")->Object().GetComponent<Zones::Zone>();
+    Zones::Zone& levelZone = game.ZoneAt("Hall/WinRow/LevelZone");
     game.Pay(levelZone, 1000);
     EXPECT_EQ(levelZone.UnlockMoney(), 0);
     EXPECT_EQ(Document(), "") << "a won level has nothing to resume";

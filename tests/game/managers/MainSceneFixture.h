@@ -6,7 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "game/GameTypes.h"
 #include "game/managers/LevelManager.h"
+#include "game/player/PlayerMoney.h"
 #include "game/player/SupplyTestScene.h"
+#include "game/zones/Zone.h"
 
 namespace MainSceneTest {
 
@@ -27,6 +29,18 @@ struct MainScene {
         return *scene.FindObjectOfType<Project::Scripts::Managers::LevelManager>();
     }
     Engine::SceneObject& Player() { return *scene.FindWithTag("Player"); }
+    // Gives the character the price of the unlock zone at `path` and stands it there until the zone has
+    // opened; false when it does not open.
+    bool OpenZone(const std::string& path) {
+        Engine::SceneObject* at = scene.Find(path);
+        auto* zone = at ? at->GetComponent<Project::Scripts::Zones::Zone>() : nullptr;
+        if (!zone) return false;
+        Project::Scripts::Player::PlayerMoney::AddMoney(zone->UnlockMoney());
+        Player().GetTransform().SetPosition(zone->GetTransform().Position());
+        for (int frame = 0; frame < 60 * 30 && zone->UnlockMoney() > 0; ++frame)
+            scene.Step(1.f / 60.f);
+        return zone->UnlockMoney() == 0;
+    }
 
     SupplyTest::StorageFolder storage;
     Engine::Scene scene;
