@@ -29,6 +29,7 @@
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/SupplyTestScene.h"
+#include "game/staff/Helper.h"
 #include "game/upgrades/UpgradeStation.h"
 #include "game/zones/Zone.h"
 
@@ -156,6 +157,27 @@ TEST_F(LevelCheckpointTest, OpenZonesTheWalletUpgradesAndThePartsComeBackAfterAR
     game.Run(20.0);
     EXPECT_GT(
         game.ZoneAt("Hall/ZoneRow2").enabledZone->GetComponent<Areas::FoodDropArea>()->SitCustomerCount(), 0);
+}
+
+// A hired helper is a zone's opening like any other: it comes back with its zone.
+TEST_F(LevelCheckpointTest, AHiredHelperComesBackAfterARestart) {
+    Storage::SetInt("Level", 2); // Level3: the first level with a hire zone
+    {
+        Game game;
+        Zones::Zone& hire = game.ZoneAt("Hall/HireFood");
+        ASSERT_TRUE(hire.enabledZone);
+        EXPECT_FALSE(hire.enabledZone->ActiveInHierarchy()) << "no helper before it is hired";
+        game.Pay(hire, 100);
+        ASSERT_EQ(hire.UnlockMoney(), 0);
+        EXPECT_TRUE(hire.enabledZone->ActiveInHierarchy());
+    }
+    Game game;
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level3: 1 zone open");
+    Zones::Zone& hire = game.ZoneAt("Hall/HireFood");
+    EXPECT_EQ(hire.UnlockMoney(), 0);
+    ASSERT_TRUE(hire.enabledZone);
+    EXPECT_TRUE(hire.enabledZone->ActiveInHierarchy());
+    EXPECT_NE(hire.enabledZone->GetComponentInChildren<Staff::Helper>(), nullptr);
 }
 
 TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater) {
