@@ -56,7 +56,7 @@ TEST(LabelOcclusion, AWallBetweenEyeAndLabelHidesItAndOneBesideOrSeeThroughDoesN
         {"a wall in front", {0, 0, -5}, {3, 3, 0.2f}, Color::White(), 0},
         {"a wall beside the line of sight", {3, 0, -5}, {3, 3, 0.2f}, Color::White(), 1},
         {"a wall behind the label", {0, 0, 3}, {3, 3, 0.2f}, Color::White(), 1},
-        {"a glass wall in front", {0, 0, -5}, {3, 3, 0.2f}, Color(1, 1, 1, 0.4f), 1},
+        {"a glass wall in front", {0, 0, -5}, {3, 3, 0.2f}, Color{1, 1, 1, 0.4f}, 1},
         {"a thin pillar just in the line", {0.2f, 0, -2}, {0.5f, 4, 0.5f}, Color::White(), 0},
     };
     for (const Case& c : cases) {
