@@ -195,7 +195,18 @@ def level(number, plan):
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    return {"name": "Level%d" % number, "children": children}
+    # In view at the start: a one-hall floor whole with its side stations; of a wider floor the machines
+    # with a margin around them (the camera follows the character to the side halls).
+    view_half = half_w if n == 1 else spread + plan.get("view_margin", 3.0 if n == 3 else 5.5)
+    return {"name": "Level%d" % number, "components": [framing(view_half, zmin, hz - 11.5)], "children": children}
+
+
+def framing(half, zmin, player_z):
+    """The start view on the portrait screen: the camera high enough that `half` fills the bottom edge, and
+    back so that the south wall's foot meets that edge."""
+    height = round(2 * half / 0.23) / 2.0
+    back = (zmin - 0.3) - 0.07 * height - player_z
+    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back, 1)]}
 
 
 def rounded(node):
