@@ -197,7 +197,7 @@ def level(number, plan):
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
     # In view at the start: a one-hall floor whole with its side stations; of a wider floor the machines
     # with a margin around them (the camera follows the character to the side halls).
-    view_half = half_w if n == 1 else spread + plan.get("view_margin", 3.0 if n == 3 else 5.5)
+    view_half = half_w if n == 1 else spread + (3.0 if n == 3 else 5.5)
     return {"name": "Level%d" % number, "components": [framing(view_half, zmin, hz - 11.5)], "children": children}
 
 
