@@ -23,14 +23,14 @@ PLANS = [
     dict(price=2.0, rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
     dict(price=1.3, rows=[3], hall_z=6.7, supply_z=-13.4, food=["Popcorn", "Cola"], trash=True, colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
     dict(price=1.0, rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(price=1.1, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
-    dict(price=1.0, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
-    dict(price=0.95, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
-    dict(price=0.62, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(price=0.6, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(price=0.5, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(price=0.55, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(price=0.55, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
+    dict(price=1.0, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
+    dict(price=0.8, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
+    dict(price=0.87, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
+    dict(price=0.5, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
+    dict(price=0.45, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
+    dict(price=0.39, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
+    dict(price=0.49, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
+    dict(price=0.45, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
 HALL_SPACING = 11.0
@@ -195,7 +195,18 @@ def level(number, plan):
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    return {"name": "Level%d" % number, "children": children}
+    # In view at the start: a one-hall floor whole with its side stations; of a wider floor the machines
+    # with a margin around them (the camera follows the character to the side halls).
+    view_half = half_w if n == 1 else spread + (3.0 if n == 3 else 5.5)
+    return {"name": "Level%d" % number, "components": [framing(view_half, zmin, hz - 11.5)], "children": children}
+
+
+def framing(half, zmin, player_z):
+    """The start view on the portrait screen: the camera high enough that `half` fills the bottom edge, and
+    back so that the south wall's foot meets that edge."""
+    height = round(2 * half / 0.23) / 2.0
+    back = (zmin - 0.3) - 0.07 * height - player_z
+    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back, 1)]}
 
 
 def rounded(node):
