@@ -18,10 +18,12 @@ namespace {
 using AppTest::RunCommand;
 
 const std::string Exe = CINEMA_EXE;
+// Each test process keeps its saved data apart, so tests running side by side never share a store.
+const std::string DataHome = "/tmp/cinema-exe-test-" + std::to_string(getpid());
 
 // Runs with no display in sight, so nothing here opens a window by accident.
 AppTest::CommandResult Cinema(const std::string& args) {
-    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/cinema-exe-test '" + Exe + "' " + args);
+    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome + " '" + Exe + "' " + args);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -117,7 +119,7 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
     AppTest::CommandResult Run(const std::string& args) {
-        return RunCommand("env -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/cinema-exe-test DISPLAY=" + display +
+        return RunCommand("env -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome + " DISPLAY=" + display +
                           " LIBGL_ALWAYS_SOFTWARE=1 '" + Exe +
                           "' " + args);
     }

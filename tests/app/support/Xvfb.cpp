@@ -1,10 +1,7 @@
 #include "app/support/Xvfb.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,40 +32,40 @@ public:
             why = "Xvfb is not installed (package xvfb; scripts/setup installs it)";
             return;
         }
-        for (int n = 97; n < 140; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
-            std::string name = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid < 0) break;
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = -1; // exited: the number was taken after all
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid > 0 && std::filesystem::exists(socket)) {
-                _pid = pid;
-                display = name;
-                return;
-            }
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        // The server picks a free display itself and writes its number once it accepts connections, so
+        // test processes running side by side never share or race for a display.
+        int ready[2];
+        if (pipe(ready) != 0) {
+            why = "no pipe for Xvfb";
+            return;
         }
-        why = "Xvfb did not start on any display from :97 to :139";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (pid > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (pid > 0 && !number.empty()) {
+            _pid = pid;
+            display = ":" + number;
+            return;
+        }
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        why = "Xvfb did not start";
     }
     ~Server() {
         if (_pid > 0) {

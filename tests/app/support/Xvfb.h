@@ -1,12 +1,12 @@
 #pragma once
-// A virtual X display for tests that need a window: started once per test program on the first
-// free display number from :97, stopped when the program ends.
+// A virtual X display for tests that need a window: started once per test program on a free display
+// the server picks itself, stopped when the program ends.
 
 #include <string>
 
 namespace AppTest {
 
-// The display name (":97"), or empty when Xvfb is missing or would not start; `why` says which.
+// The display name (":1"), or empty when Xvfb is missing or would not start; `why` says which.
 const std::string& XvfbDisplay(std::string* why = nullptr);
 
 struct CommandResult {
