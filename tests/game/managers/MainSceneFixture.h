@@ -1,9 +1,11 @@
 #pragma once
-// The shipped main scene loaded from assets/ with a fresh key-value store, stepped at 60 frames a second.
+// The shipped main scene loaded from assets/ with a fresh key-value store, stepped at 60 frames a second;
+// `completed` levels counted as done open the level after them.
 #include "debug/DebugTypes.h"
 #include "engine/core/Time.h"
 #include "engine/data/Templates.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
 #include "game/GameTypes.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
@@ -13,7 +15,9 @@
 namespace MainSceneTest {
 
 struct MainScene {
-    MainScene() {
+    explicit MainScene(int completed = 0) {
+        if (completed)
+            Engine::Storage::SetInt(Project::Scripts::Managers::LevelManager::PrefsLevelKey, completed);
         Project::RegisterGameTypes();
         RegisterDebugTypes(); // the main scene carries the tester tools
         Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
