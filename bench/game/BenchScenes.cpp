@@ -72,21 +72,54 @@ SceneObject& Point(Scene& scene, const char* name, const Vec3& at) {
 
 } // namespace
 
+void StuckWatch::Count(const NavAgent& agent) {
+    if (++_stuck > 1) return;
+    const Vec3 at = agent.GetTransform().Position(), to = agent.Destination();
+    _firstStuck = agent.GetSceneObject().Name() + " at (" + std::to_string(at.x) + ", " +
+                  std::to_string(at.z) + ") going to (" + std::to_string(to.x) + ", " + std::to_string(to.z) +
+                  ")";
+}
+
+void StuckWatch::Finish(Entry& e, float dt) {
+    if (e.walked < 0.f) return;
+    const float seconds = e.walked + dt; // it arrived during this frame
+    ++_walks;
+    _walkSeconds += seconds;
+    _longest = std::max(_longest, seconds);
+    e.walked = -1.f;
+}
+
 void StuckWatch::Sample(Scene& scene, float dt) {
-    std::erase_if(_entries, [](const Entry& e) { return !e.agent; });
-    for (NavAgent* agent : scene.FindObjectsOfType<NavAgent>()) {
-        bool known = false;
-        for (const Entry& e : _entries)
-            known = known || e.agent.Get() == agent;
-        if (!known) _entries.push_back({Ref<NavAgent>(agent), agent->GetTransform().Position()});
+    // The scenes remove a customer only once it has arrived at the leave point.
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.agent) {
+            ++it;
+            continue;
+        }
+        Finish(it->second, dt);
+        it = _entries.erase(it);
     }
+    for (NavAgent* agent : scene.FindObjectsOfType<NavAgent>())
+        if (!_entries.contains(agent))
+            _entries.emplace(agent, Entry{Ref<NavAgent>(agent), agent->GetTransform().Position()});
     _walking = 0;
-    for (Entry& e : _entries) {
-        NavAgent& agent = *e.agent;
+    for (auto& [key, e] : _entries) {
+        const NavAgent& agent = *e.agent;
         const Vec3 at = agent.GetTransform().Position();
         const bool walking = agent.IsActiveAndEnabled() && agent.canMove && agent.HasDestination() &&
                              !agent.ReachedDestination();
         _walking += walking;
+        if (!walking) {
+            if (agent.IsActiveAndEnabled() && agent.ReachedDestination()) Finish(e, dt);
+            e.walked = -1.f;
+        } else if (e.walked < 0.f || agent.Destination() != e.walkTo) {
+            e.walked = 0.f;
+            e.walkTo = agent.Destination();
+        }
+        if (walking) {
+            e.walked += dt;
+            if (e.walked > _longestWalk && e.walked - dt <= _longestWalk) Count(agent);
+        }
         if (!walking || glm::length(at - e.anchor) > 0.5f) {
             e.anchor = at;
             e.still = 0.f;
@@ -96,12 +129,7 @@ void StuckWatch::Sample(Scene& scene, float dt) {
         e.still += dt;
         if (e.still > _window && !e.counted) {
             e.counted = true;
-            if (++_stuck == 1) {
-                const Vec3 to = agent.Destination();
-                _firstStuck = agent.GetSceneObject().Name() + " at (" + std::to_string(at.x) + ", " +
-                              std::to_string(at.z) + ") going to (" + std::to_string(to.x) + ", " +
-                              std::to_string(to.z) + ")";
-            }
+            Count(agent);
         }
     }
 }

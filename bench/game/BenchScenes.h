@@ -7,6 +7,7 @@
 // Both are stepped with fixed frames of the simulated clock.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/data/Templates.h"
@@ -21,15 +22,21 @@ namespace Bench {
 
 constexpr float Frame = 1.f / 60.f;
 
-// Watches walking customers: one that has a destination it has not reached and that has moved less than
-// half a metre over the last `window` seconds counts as stuck.
+// Watches walking customers. One that has a destination it has not reached and that has moved less than
+// half a metre over the last `window` seconds counts as stuck; so does one whose walk (from getting a new
+// destination to reaching it) lasts longer than `longestWalk` seconds, as in a jam that keeps shuffling.
 class StuckWatch {
 public:
-    explicit StuckWatch(float window = 10.f) : _window(window) {}
+    explicit StuckWatch(float window = 10.f, float longestWalk = 60.f)
+        : _window(window), _longestWalk(longestWalk) {}
     // Call once per frame.
     void Sample(Engine::Scene& scene, float dt);
     int StuckCount() const { return _stuck; }
     int WalkingNow() const { return _walking; }
+    // Walks that reached their destination, their mean and their longest duration in seconds.
+    int Walks() const { return _walks; }
+    double MeanWalk() const { return _walks ? _walkSeconds / _walks : 0.; }
+    float LongestWalk() const { return _longest; }
     // Where the first stuck customer stood and where it was going.
     std::string FirstStuck() const { return _firstStuck; }
 
@@ -38,12 +45,21 @@ private:
         Engine::Ref<Engine::NavAgent> agent;
         Engine::Vec3 anchor{0.f};
         float still = 0.f;
+        float walked = -1.f; // seconds into the current walk; negative: not walking
+        Engine::Vec3 walkTo{0.f};
         bool counted = false;
     };
+    void Count(const Engine::NavAgent& agent);
+    void Finish(Entry& e, float dt);
+
     float _window;
-    std::vector<Entry> _entries;
+    float _longestWalk;
+    std::unordered_map<const Engine::NavAgent*, Entry> _entries;
     int _stuck = 0;
     int _walking = 0;
+    int _walks = 0;
+    double _walkSeconds = 0.;
+    float _longest = 0.f;
     std::string _firstStuck;
 };
 

@@ -1,6 +1,7 @@
 // Per-step costs of generated game scenes (see BenchScenes.h). Run: build/release/bench_game
 // Counters: "us/step" the mean cost of one 1/60 s frame, "walking" the mean number of customers walking,
-// "us/walker" the step cost per walking customer, "stuck" customers that made no headway for 10 s
+// "us/walker" the step cost per walking customer, "meanWalk" and "longestWalk" the seconds from a new
+// destination to arriving there, "stuck" customers that made no headway for 10 s or walked for over 60 s
 // (the benchmark fails when there is one).
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,8 @@ template <class SceneT> void Measure(benchmark::State& state, SceneT& s, int war
         state.counters["walking"] = walking / steps;
         state.counters["us/walker"] = walking > 0 ? seconds * 1e6 / walking : 0;
         state.counters["stuck"] = stuck.StuckCount();
+        state.counters["meanWalk"] = stuck.MeanWalk();
+        state.counters["longestWalk"] = stuck.LongestWalk();
         if (stuck.StuckCount() > 0) state.SkipWithError(("stuck: " + stuck.FirstStuck()).c_str());
     }
 }

@@ -45,12 +45,18 @@ void Blend(Pose& pose, const Pose& next, float w) {
     pose.sit += (next.sit - pose.sit) * w;
 }
 
-void Turn(const Engine::Ref<Engine::SceneObject>& limb, float degrees) {
-    if (limb) limb->GetTransform().SetLocalEulerAngles(Engine::Vec3(degrees, 0.f, 0.f));
+// A seated or standing pose repeats frame after frame: unchanged limbs are left alone, so their transforms
+// (and those of everything they hold) stay clean.
+void Turn(const Engine::Ref<Engine::SceneObject>& limb, float degrees, float& last) {
+    if (!limb || degrees == last) return;
+    last = degrees;
+    limb->GetTransform().SetLocalEulerAngles(Engine::Vec3(degrees, 0.f, 0.f));
 }
 
 void Place(const Engine::Ref<Engine::SceneObject>& part, const Engine::Vec3& rest, float lift) {
-    if (part) part->GetTransform().SetLocalPosition(rest + Engine::Vec3(0.f, lift, 0.f));
+    if (!part) return;
+    const Engine::Vec3 at = rest + Engine::Vec3(0.f, lift, 0.f);
+    if (part->GetTransform().LocalPosition() != at) part->GetTransform().SetLocalPosition(at);
 }
 
 Engine::Vec3 RestOf(const Engine::Ref<Engine::SceneObject>& part) {
@@ -94,13 +100,13 @@ void CharacterPose::LateUpdate() {
     const float breath = 0.5f - 0.5f * std::cos(TwoPi * _breathTime / std::max(breathPeriod, 0.1f));
 
     const float swing = pose.swing * stand;
-    Turn(leftLeg, legSwing * swing + sitLegAngle * sit - stepAngle * step);
-    Turn(rightLeg, -legSwing * swing + sitLegAngle * sit + stepAngle * step * 0.3f);
+    Turn(leftLeg, legSwing * swing + sitLegAngle * sit - stepAngle * step, _turned[0]);
+    Turn(rightLeg, -legSwing * swing + sitLegAngle * sit + stepAngle * step * 0.3f, _turned[1]);
     const float walkArm = armSwing * swing * (1.f - pose.carry);
     const float carryArm = carryArmAngle * pose.carry + 6.f * swing * pose.carry;
     const float sitArm = sitArmAngle * sit * (1.f - pose.carry);
-    Turn(leftArm, -walkArm + carryArm + sitArm + armSwing * 0.3f * step);
-    Turn(rightArm, walkArm + carryArm + sitArm - armSwing * 0.3f * step);
+    Turn(leftArm, -walkArm + carryArm + sitArm + armSwing * 0.3f * step, _turned[2]);
+    Turn(rightArm, walkArm + carryArm + sitArm - armSwing * 0.3f * step, _turned[3]);
 
     const float drop = -sitDrop * sit;
     Place(body, _bodyRest, bobHeight * (pose.bob + 0.5f * step) + breathHeight * breath * pose.still + drop);

@@ -9,6 +9,8 @@
 //   out again when the state changes (standing up);
 // - stopping from a walk into idle: one small step.
 // Limbs turn about their local x axis at the shoulder or hip (positive: a hanging limb swings back).
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
@@ -66,6 +68,8 @@ private:
     float _breathTime = 0.f;  // seconds
     float _stepTime = -1.f;   // seconds into the stopping step; negative: none
     Engine::AnimatorMotion _lastMotion = Engine::AnimatorMotion::None;
+    // Angles last given to the left and right leg and arm; NaN: none yet, so the first pose is written.
+    float _turned[4] = {NAN, NAN, NAN, NAN};
 };
 
 } // namespace Project::Scripts::Player
