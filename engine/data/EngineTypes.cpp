@@ -89,6 +89,7 @@ void RegisterEngineTypes() {
         f.Field("avoidanceRings", &NavCrowdTuning::avoidanceRings);
         f.Field("avoidanceDepth", &NavCrowdTuning::avoidanceDepth);
         f.Field("avoidanceVelocityBias", &NavCrowdTuning::avoidanceVelocityBias).Range(0, 1);
+        f.Field("stepInterval", &NavCrowdTuning::stepInterval).Min(0);
     });
     RegisterRuntimeTypes();
     Registry::Register<Canvas>("Canvas");

@@ -174,10 +174,7 @@ void NavCrowd::Place(Agent& a) {
 void NavCrowd::Unplace(Agent& a) {
     a.reached = false;
     if (a.crowdIndex < 0) return;
-    if (const dtCrowdAgent* ag = _crowd->getAgent(a.crowdIndex)) {
-        a.position = {ag->npos[0], ag->npos[1], ag->npos[2]};
-        a.velocity = {ag->vel[0], ag->vel[1], ag->vel[2]};
-    }
+    // position and velocity are up to date: copied from Detour after each step, glided in between.
     _crowd->removeAgent(a.crowdIndex);
     a.crowdIndex = -1;
     --_placedCount;
@@ -341,11 +338,27 @@ void NavCrowd::ScheduleOptimizations(float dt) {
     }
 }
 
+void NavCrowd::Glide(float dt) {
+    for (Agent& a : _agents) {
+        if (!a.live || a.crowdIndex < 0) continue;
+        a.position += a.velocity * dt;
+        a.reached = ComputeReached(a);
+    }
+}
+
 void NavCrowd::Update(float dt) {
     SyncWithMesh();
     if (!_crowd) return;
-    ScheduleOptimizations(dt);
-    if (_placedCount > 0) _crowd->update(dt, nullptr);
+    _sinceStep += dt;
+    // The slack lets frames that add up to the interval only in floating point still step on time.
+    if (_sinceStep < _settings.stepInterval * 0.999f) {
+        Glide(dt);
+        return;
+    }
+    const float step = _sinceStep;
+    _sinceStep = 0.f;
+    ScheduleOptimizations(step);
+    if (_placedCount > 0) _crowd->update(step, nullptr);
     for (Agent& a : _agents) {
         if (!a.live || a.crowdIndex < 0) continue;
         const dtCrowdAgent* ag = _crowd->getAgent(a.crowdIndex);

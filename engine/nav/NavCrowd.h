@@ -6,7 +6,9 @@
 //   NavAgentId       a handle with a generation, so a removed agent's handle is detected as stale
 //   NavCrowd         add / remove, enable / disable, destination, reached-destination, Update(dt)
 //
-// Time is whatever the caller passes to Update; the crowd never reads a clock.
+// Time is whatever the caller passes to Update; the crowd never reads a clock. With a step interval
+// (NavCrowdSettings::stepInterval) Detour steers once per interval, with the time gathered since the last
+// step, and agents glide on at their last velocity in the Updates between.
 //
 // Reached destination is true only when the agent is enabled and placed on the mesh, its planned path is
 // complete (it ends in the polygon of the destination, not a partial path towards it), and the agent
@@ -102,7 +104,8 @@ public:
     Vec3 Position(NavAgentId id) const;
     Vec3 Velocity(NavAgentId id) const;
 
-    // Advances every enabled agent by dt seconds; re-plans first when the mesh has changed.
+    // Advances every enabled agent by dt seconds (a steering step, or a glide between steps); re-plans
+    // first when the mesh has changed.
     void Update(float dt);
     // Re-places and re-plans every agent now (Update does this on its own after a mesh change).
     void Replan();
@@ -138,6 +141,7 @@ private:
     void Unplace(Agent& agent);
     void RequestDestination(Agent& agent);
     void ScheduleOptimizations(float dt);
+    void Glide(float dt);
     bool ComputeReached(const Agent& agent) const;
 
     NavMesh& _mesh;
@@ -146,6 +150,7 @@ private:
     int _placedCount = 0;
     int _liveCount = 0;
     uint64_t _meshVersion = 0;
+    float _sinceStep = 0.f; // seconds gathered for the next steering step
     NavCrowdSettings _settings;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     std::vector<Agent> _agents;

@@ -10,6 +10,9 @@
 //                            depth * (divs * rings + 1) candidate velocities, each tested against every
 //                            neighbour
 //   avoidanceVelocityBias    0..1, how much sampling centres on the desired velocity
+//   stepInterval             seconds of game time between two steering steps (0: one every Update). In
+//                            the frames between, agents glide on at the velocity of the last step, so
+//                            they move smoothly every frame while the steering runs at 1 / stepInterval
 namespace Engine {
 
 struct NavCrowdSettings {
@@ -21,6 +24,7 @@ struct NavCrowdSettings {
     int avoidanceRings = 2;
     int avoidanceDepth = 2;
     float avoidanceVelocityBias = 0.5f;
+    float stepInterval = 0.f;
     bool operator==(const NavCrowdSettings&) const = default;
 };
 

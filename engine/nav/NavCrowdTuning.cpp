@@ -15,6 +15,7 @@ NavCrowdSettings NavCrowdTuning::Settings() const {
     s.avoidanceRings = avoidanceRings;
     s.avoidanceDepth = avoidanceDepth;
     s.avoidanceVelocityBias = avoidanceVelocityBias;
+    s.stepInterval = stepInterval;
     return s;
 }
 

@@ -16,6 +16,7 @@ public:
     int avoidanceRings = NavCrowdSettings{}.avoidanceRings;
     int avoidanceDepth = NavCrowdSettings{}.avoidanceDepth;
     float avoidanceVelocityBias = NavCrowdSettings{}.avoidanceVelocityBias;
+    float stepInterval = NavCrowdSettings{}.stepInterval;
 
     NavCrowdSettings Settings() const;
     void Apply();

@@ -201,10 +201,12 @@ TEST_F(NavComponentsTest, CrowdTuningFromDataReachesTheCrowdAndOutlivesANewMesh)
     EXPECT_EQ(nav.Crowd().Settings(), NavCrowdSettings{}) << "enabled with the defaults";
     tuning.neighbourRange = 5.f;
     tuning.avoidanceRings = 1;
+    tuning.stepInterval = 0.05f;
     tuning.Apply();
     EXPECT_EQ(nav.Crowd().Settings(), tuning.Settings());
     graph->cellSize = 0.2f; // new mesh settings start a new mesh and crowd
     graph->Rescan();
     EXPECT_EQ(nav.Crowd().Settings().neighbourRange, 5.f);
     EXPECT_EQ(nav.Crowd().Settings().avoidanceRings, 1);
+    EXPECT_EQ(nav.Crowd().Settings().stepInterval, 0.05f);
 }

@@ -243,3 +243,69 @@ TEST_F(NavCrowdTest, CheaperSteeringSettingsReachDetourAndCrossingGroupsStillArr
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_TRUE(crowd.ReachedDestination(ids[i])) << "agent " << i << " at " << crowd.Position(ids[i]).x;
 }
+
+TEST_F(NavCrowdTest, SteeringEveryOtherFrameStillMovesEveryFrameWithoutJumpsAndArrivesAsSoon) {
+    Build(Hall(false));
+    NavCrowdSettings everyOther;
+    everyOther.stepInterval = 2 * Dt;
+    NavCrowd stepped(mesh, 1.f, 64, everyOther);
+    const Vec3 start{-8, 0, -8}, target{8, 0, 7};
+    // The same walk steered every frame and every other frame, side by side.
+    NavCrowd* crowds[] = {&crowd, &stepped};
+    NavAgentId ids[2];
+    int arrived[2] = {-1, -1};
+    float longestMove[2] = {0.f, 0.f};
+    for (int c = 0; c < 2; ++c) {
+        ids[c] = crowds[c]->AddAgent(start);
+        crowds[c]->SetDestination(ids[c], target);
+    }
+    const dtCrowdAgent* steered = stepped.Detour()->getAgent(stepped.CrowdIndex(ids[1]));
+    int steps = 0, stillFrames = 0;
+    for (int frame = 1; frame <= 20 * 60 && (arrived[0] < 0 || arrived[1] < 0); ++frame) {
+        const Vec3 steeredBefore{steered->npos[0], steered->npos[1], steered->npos[2]};
+        for (int c = 0; c < 2; ++c) {
+            if (arrived[c] >= 0) continue;
+            const Vec3 before = crowds[c]->Position(ids[c]);
+            crowds[c]->Update(Dt);
+            const float move = Horizontal(crowds[c]->Position(ids[c]), before);
+            longestMove[c] = std::max(longestMove[c], move);
+            stillFrames += c == 1 && frame > 30 && move == 0.f;
+            if (crowds[c]->ReachedDestination(ids[c])) arrived[c] = frame;
+        }
+        if (arrived[1] < 0 || arrived[1] == frame)
+            steps += Vec3{steered->npos[0], steered->npos[1], steered->npos[2]} != steeredBefore;
+    }
+    ASSERT_GT(arrived[0], 0);
+    ASSERT_GT(arrived[1], 0);
+    EXPECT_NEAR(steps, arrived[1] / 2, 1) << "Detour moved the agent on every other frame only";
+    EXPECT_EQ(stillFrames, 0) << "once under way it moves in every frame";
+    EXPECT_LE(longestMove[1], longestMove[0] * 1.1f)
+        << "no jumps: a frame moves about as far as walking does";
+    EXPECT_NEAR(arrived[1], arrived[0], arrived[0] / 50) << "as fast as steering every frame";
+    EXPECT_LE(Horizontal(stepped.Position(ids[1]), target), stepped.Params(ids[1]).endReachedDistance);
+}
+
+TEST_F(NavCrowdTest, SteeringEveryOtherFrameCrossingFilesAndAgentsPutOnTheWayAllArrive) {
+    Build(Hall(false));
+    NavCrowdSettings everyOther;
+    everyOther.stepInterval = 2 * Dt;
+    crowd.SetSettings(everyOther);
+    std::vector<NavAgentId> ids;
+    // Two files walking through each other.
+    for (int i = 0; i < 8; ++i) {
+        const float z = -3.5f + static_cast<float>(i);
+        const bool west = i % 2 == 0;
+        ids.push_back(crowd.AddAgent({west ? -7.f : 7.f, 0, z}));
+        crowd.SetDestination(ids.back(), {west ? 7.f : -7.f, 0, -z});
+    }
+    // One frame into an interval, an agent is added and another taken off and put back elsewhere.
+    crowd.Update(Dt);
+    ids.push_back(crowd.AddAgent({-5, 0, 8}));
+    crowd.SetDestination(ids.back(), {5, 0, -8});
+    crowd.Disable(ids[0]);
+    crowd.Enable(ids[0], {-6, 0, 6});
+    for (int frame = 0; frame < 30 * 60; ++frame)
+        crowd.Update(Dt);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(crowd.ReachedDestination(ids[i])) << "agent " << i << " at " << crowd.Position(ids[i]).x;
+}
