@@ -41,9 +41,11 @@ bool NavCrowd::CreateCrowd(int capacity) {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!crowd || !_mesh.Detour() || !crowd->init(capacity, _maxAgentRadius, _mesh.Detour())) return false;
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    // Detour's sample buffers hold at most 32 divisions and 4 rings.
+    // Detour's sample buffers hold at most 32 divisions and 4 rings. Its sampling pattern leaves one
+    // candidate unset for an even number of divisions, steering by whatever was on the stack (runs stop
+    // repeating), so an even number is taken up to the next odd one.
     avoidance.velBias = Math::Clamp01(_settings.avoidanceVelocityBias);
-    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.avoidanceDivs, 1, 32));
+    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.avoidanceDivs, 1, 31) | 1);
     avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.avoidanceRings, 1, 4));
     avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.avoidanceDepth, 1, 8));
     crowd->setObstacleAvoidanceParams(0, &avoidance);

@@ -8,7 +8,7 @@
 //                            agent a frame) so agents pushed aside find a shorter way back
 //   avoidanceDivs/Rings/Depth the adaptive velocity sampling of obstacle avoidance: per agent and frame
 //                            depth * (divs * rings + 1) candidate velocities, each tested against every
-//                            neighbour
+//                            neighbour; an even number of divisions is taken up to the next odd one
 //   avoidanceVelocityBias    0..1, how much sampling centres on the desired velocity
 //   stepInterval             seconds of game time between two steering steps (0: one every Update). In
 //                            the frames between, agents glide on at the velocity of the last step, so

@@ -182,6 +182,18 @@ TEST_F(NavCrowdTest, SteppingWithTheSameFixedDtIsReproducible) {
     }
 }
 
+// Detour leaves one candidate of its sampling pattern unset for an even number of divisions.
+TEST_F(NavCrowdTest, AvoidanceDivisionsReachDetourAsAnOddNumberWithinItsBuffers) {
+    Build(Hall(false));
+    const std::pair<int, int> cases[] = {{5, 5}, {7, 7}, {4, 5}, {6, 7}, {32, 31}, {40, 31}, {1, 1}, {0, 1}};
+    for (const auto& [asked, used] : cases) {
+        NavCrowdSettings settings;
+        settings.avoidanceDivs = asked;
+        crowd.SetSettings(settings);
+        EXPECT_EQ(crowd.Detour()->getObstacleAvoidanceParams(0)->adaptiveDivs, used) << asked;
+    }
+}
+
 TEST_F(NavCrowdTest, CrowdGrowsBeyondItsInitialCapacityAndStaleHandlesAreRejected) {
     Build(Hall(false));
     NavCrowd small(mesh, 1.f, 2);
