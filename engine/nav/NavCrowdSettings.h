@@ -6,7 +6,7 @@
 //   pathOptimizationInterval seconds between those tests per agent (0: every frame); each is a raycast
 //   topologyOptimization     re-plan the path's first polygons now and then (Detour: every 0.5 s, one
 //                            agent a frame) so agents pushed aside find a shorter way back
-//   avoidanceDivs/Rings/Depth the adaptive velocity sampling of obstacle avoidance: per agent and frame
+//   avoidanceDivs/Rings/Depth the adaptive velocity sampling of obstacle avoidance: per agent and step
 //                            depth * (divs * rings + 1) candidate velocities, each tested against every
 //                            neighbour; an even number of divisions is taken up to the next odd one
 //   avoidanceVelocityBias    0..1, how much sampling centres on the desired velocity
