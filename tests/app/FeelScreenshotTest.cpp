@@ -173,7 +173,7 @@ TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
 TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     Run(30);
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    // The level zone waits in the row the first zone opens.
+    // The level zone shows once the first zone has opened the level's other row.
     auto* first = host->GetScene().Find("Level1/Hall/ZoneRow1")->GetComponent<Zones::Zone>();
     Project::Scripts::Player::PlayerMoney::AddMoney(first->UnlockMoney());
     player->GetTransform().SetPosition(first->GetTransform().Position());
@@ -182,7 +182,7 @@ TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     ASSERT_EQ(first->UnlockMoney(), 0);
     Project::Scripts::Player::PlayerMoney::AddMoney(500);
     player->GetTransform().SetPosition(
-        host->GetScene().Find("Level1/Hall/WinRow/LevelZone")->GetTransform().Position());
+        host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
     for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i)
         Run(1);
     ASSERT_NE(host->GetScene().Find("UI/WinPanel"), nullptr);
