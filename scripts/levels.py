@@ -9,6 +9,7 @@ it is open), the hire zones show after the first row, and the level zone once ev
 order of stepping on zones can lock the level. Run it after changing a plan: python3 scripts/levels.py
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
@@ -21,15 +22,15 @@ ROW_X = 0.6
 # supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
 # popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
-    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, film=[2, 5], orders=([1, 4], [0, 0]),
+    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, film=[2, 5], orders=([2, 4], [0, 0]),
          colours=("#F2E9E4", "#E5989B", "#9A8C98")),
     dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
     dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([1, 4], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
+    dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
     dict(rows=[3, 4], hall_z=7.0, supply_z=-11.8, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
          colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
@@ -37,13 +38,13 @@ PLANS = [
          colours=("#FFFCF2", "#CCC5B9", "#403D39")),
     dict(rows=[2, 3, 3], hall_z=7.0, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 2], orders=([1, 2], [0, 2]),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
     dict(rows=[3, 4, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(rows=[4, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 2], orders=([1, 2], [0, 2]),
+    dict(rows=[4, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(rows=[4, 4, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 2], orders=([1, 2], [0, 2]),
+    dict(rows=[4, 4, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
@@ -59,11 +60,11 @@ def money(x):
 # costs ROW * ROW_GROWTH^(n-1), the level zone LEVEL * LEVEL_GROWTH^(n-1), a hire HIRE_SHARE of a row, an
 # upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2
 # of that); all rounded to the money value, so no kind of price ever falls from one level to the next.
-# What a level asks grows mostly with its number of rows.
+# What a level asks grows mostly with its number of rows. The character's start money
+# (templates/player.json) stays below a row's price: the first row is earned.
 ROW, ROW_GROWTH = 10.0, 1.02
 LEVEL, LEVEL_GROWTH = 110.0, 1.01
 HIRE_SHARE = 0.8
-START_MONEY = 5
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
 
@@ -134,6 +135,8 @@ def hall(index, x, z, rows, plan, level, chain, p):
                                       "Price": {"TextLabel": {"text": str(p["hire"])}},
                                       "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
+    if x < 0:
+        zone_x = [-zx for zx in zone_x]  # the first zone on the side of the level's middle
     for i, zx in enumerate(zone_x):
         first = chain[0] == (index, i + 1)
         children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["row"], "../" + row_names[i + 1], first))
@@ -157,8 +160,12 @@ def hall_name(plan, index):
 
 
 def row_chain(plan):
-    """The order in which the row zones show, as (hall, row) pairs: hall by hall, front row first."""
-    return [(h, r) for h, rows in enumerate(plan["rows"]) for r in range(1, rows)]
+    """The order in which the row zones show, as (hall, row) pairs: hall by hall from the middle of the
+    level (where the character starts, so the first zone is in view) westwards, then east; front row
+    first."""
+    n = len(plan["rows"])
+    halls = sorted(range(n), key=lambda h: (abs(h - (n - 1) / 2.0), h))
+    return [(h, r) for h in halls for r in range(1, plan["rows"][h])]
 
 
 def gates(plan, chain, level):
@@ -193,6 +200,10 @@ def level(number, plan):
     cz = (zmax + zmin) / 2.0
     floor, carpet, wall = plan["colours"]
     width = 2 * half_w
+    # The character starts in front of the hall whose zone shows first; in a one-hall level a little
+    # towards the film rolls (on the west wall), the first thing to fetch, so they are in the start view.
+    chain = row_chain(plan)
+    start_x = xs[chain[0][0]] if n > 1 else -2.0
     children = [
         {"name": "Floor", "position": [0, 0, cz], "components": [
             {"type": "NavSurface", "kind": "Walkable", "size": [width, 0, depth]},
@@ -203,14 +214,12 @@ def level(number, plan):
         box("WallSouth", [0, 0.5, zmin - 0.15], [width + 0.6, 1.0, 0.3], wall),
         box("WallWest", [-half_w - 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
         box("WallEast", [half_w + 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
-        # Less start money than a row costs: the first row is earned, after the tutorial's first steps.
-        {"template": "templates/player.json", "name": "Player", "position": [0, 0, hz - 11.5],
-         "override": {".": {"PlayerMoney": {"startMoney": START_MONEY}}}},
+        {"template": "templates/player.json", "name": "Player", "position": [start_x, 0, hz - 11.5]},
     ]
     sz = plan["supply_z"]
     food = plan["food"]
     # Machines on the south wall, further from the halls' middle the bigger the level.
-    spread = 2.6 + 0.5 * max(0, n - 1) + 0.3 * max(0, number - 3)
+    spread = 2.6 + 0.3 * max(0, n - 1) + 0.1 * max(0, number - 3)
     children.append({"template": "templates/popcorn_machine.json", "name": "PopcornMachine",
                      "position": [-spread if "Cola" in food else 0.0, 0, sz], "rotation": [0, 180, 0]})
     if "Cola" in food:
@@ -236,11 +245,10 @@ def level(number, plan):
                              "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
                              "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
     p = prices(number)
-    chain = row_chain(plan)
     for i, rows in enumerate(halls):
         children.append(hall(i, xs[i], hz, rows, plan, number, chain, p))
-    # In front of the last hall, beside its row zones.
-    children.append(level_zone([xs[-1] + 2.8, 0, hz - 10.0], p["level"]))
+    # In front of the hall whose rows open last, beside its row zones.
+    children.append(level_zone([xs[chain[-1][0]] + 2.8, 0, hz - 10.0], p["level"]))
     children.append(gates(plan, chain, number))
     children.append({"name": "Customers", "components": [{
         "type": "CustomerManager",
@@ -248,18 +256,51 @@ def level(number, plan):
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    # In view at the start: a one-hall floor whole with its side stations; of a wider floor the machines
-    # with a margin around them (the camera follows the character to the side halls).
-    view_half = half_w if n == 1 else spread + (3.0 if n == 3 else 5.5)
-    return {"name": "Level%d" % number, "components": [framing(view_half, zmin, hz - 11.5)], "children": children}
+    view = framing(half_w, zmin - 0.3, zmax + 0.3, hz - 11.5, spread)
+    return {"name": "Level%d" % number, "components": [view], "children": children}
 
 
-def framing(half, zmin, player_z):
-    """The start view on the portrait screen: the camera high enough that `half` fills the bottom edge, and
-    back so that the south wall's foot meets that edge."""
-    height = round(2 * half / 0.23) / 2.0
-    back = (zmin - 0.3) - 0.07 * height - player_z
-    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back, 1)]}
+# The main camera (assets/scenes/main.json) and the phone screen the levels are framed for.
+PITCH, FOV, ASPECT = math.radians(62.0), math.radians(48.0), 540.0 / 960.0
+TOP_BAR = 0.06     # of the screen height: the level text and the wallet, over which the back walls may sit
+MACHINE_MARGIN = 1.6  # beyond a machine's middle, to keep its pad and sign on screen
+
+
+def screen_y(height, camera_z, z, y=0.0):
+    """Where a point of the floor's middle line shows, from 0 (top of the screen) to 1 (bottom)."""
+    dz, dy = z - camera_z, y - height
+    depth = dy * -math.sin(PITCH) + dz * math.cos(PITCH)
+    up = dy * math.cos(PITCH) + dz * math.sin(PITCH)
+    return (1.0 - up / (depth * math.tan(FOV / 2))) / 2
+
+
+def bottom_half_width(height):
+    """Half the floor width the bottom edge of the screen shows."""
+    ray = PITCH + FOV / 2  # below the horizon
+    return math.tan(FOV / 2) * ASPECT * height / math.sin(ray) * math.cos(FOV / 2)
+
+
+def framing(half_w, south, north, player_z, spread):
+    """The start view on the portrait screen: the south wall's foot on the bottom edge, the camera as low
+    as lets the north wall reach the top bar (no band of background above the level) but high enough for
+    the machines to fit the bottom edge; then the camera follows only sideways, as far as keeps the bottom
+    edge on the floor."""
+    def back(height):
+        return south - height / math.tan(PITCH + FOV / 2)
+
+    lo, hi = 5.0, 80.0
+    for _ in range(50):
+        mid = (lo + hi) / 2
+        if screen_y(mid, back(mid), north, 1.0) > TOP_BAR:
+            hi = mid
+        else:
+            lo = mid
+    machines = (spread + MACHINE_MARGIN) / (bottom_half_width(1.0))
+    height = math.ceil(2 * max(lo, machines)) / 2.0
+    side = max(0.0, half_w - bottom_half_width(height))
+    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back(height) - player_z, 1)],
+            "followBounds": True, "followMin": [-round(side, 1), 0, player_z],
+            "followMax": [round(side, 1), 0, player_z]}
 
 
 def rounded(node):

@@ -47,7 +47,8 @@ TEST_P(CampaignSmoke, LoadsTakesTheCharacterInEveryAreaAndIsWonByTheAutopilot) {
                 if (row) rows.insert(&row->GetSceneObject());
         for (Zones::ZoneGate* gate : s.scene.FindObjectsOfType<Zones::ZoneGate>())
             if (gate->target.Get() == &win->GetSceneObject())
-                for (const auto& o : gate->waitFor) waited.insert(o.Get());
+                for (const auto& o : gate->waitFor)
+                    waited.insert(o.Get());
         EXPECT_EQ(waited, rows) << "the level zone's gate waits for every row";
     }
     EXPECT_EQ(levelZones, 1);

@@ -105,8 +105,7 @@ TEST_P(GameJuiceTest, WalkingRaisesDustAndTheWinZoomsTheCameraInAndBack) {
     Camera* camera = Camera::Main();
     const float fov = camera->fieldOfView;
     Player::PlayerMoney::AddMoney(500);
-    game.Player().GetTransform().SetPosition(
-        game.scene.Find("Level1/LevelZone")->GetTransform().Position());
+    game.Player().GetTransform().SetPosition(game.scene.Find("Level1/LevelZone")->GetTransform().Position());
     float narrowest = fov;
     for (int i = 0; i < 600; ++i) {
         game.scene.Step(1.f / 60.f);

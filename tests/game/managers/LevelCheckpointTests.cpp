@@ -26,9 +26,9 @@
 #include "game/elements/EconomyTestSupport.h"
 #include "game/managers/LevelCheckpoint.h"
 #include "game/managers/LevelManager.h"
-#include "game/player/PlayerZoneHolder.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
+#include "game/player/PlayerZoneHolder.h"
 #include "game/player/SupplyTestScene.h"
 #include "game/staff/Helper.h"
 #include "game/upgrades/UpgradeStation.h"
@@ -321,7 +321,8 @@ TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), GetParam().content);
     EXPECT_EQ(Document(), "");
 
-    EXPECT_EQ(PlayerMoney::CurrentMoney(), 10) << "the start money of a fresh level";
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), game.scene->FindObjectOfType<PlayerMoney>()->startMoney)
+        << "the start money of a fresh level";
     EXPECT_EQ(game.part->count, 0);
     EXPECT_EQ(Storage::GetInt("Level"), 1);
 }
