@@ -5,6 +5,7 @@
 #include "game/staff/Helper.h"
 #include "game/staff/HireZone.h"
 #include "game/upgrades/UpgradeStation.h"
+#include "game/zones/ZoneGate.h"
 
 namespace Project {
 
@@ -17,6 +18,7 @@ void RegisterCampaignTypes() {
     Engine::Registry::Register<Upgrades::UpgradeStation>("UpgradeStation");
     Engine::Registry::Register<Staff::HireZone>("HireZone");
     Engine::Registry::Register<Staff::Helper>("Helper");
+    Engine::Registry::Register<Zones::ZoneGate>("ZoneGate");
 }
 
 } // namespace Project

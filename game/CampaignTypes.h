@@ -2,7 +2,7 @@
 
 namespace Project {
 
-// Registers the campaign's own component types (upgrade station, hire zones, helpers).
+// Registers the campaign's own component types (upgrade station, hire zones, helpers, zone gates).
 void RegisterCampaignTypes();
 
 } // namespace Project

@@ -3,11 +3,13 @@
 
 Each level is a walled floor with one to three halls in a line, the film-roll station on the west wall,
 the food machines on the south wall and the trash on the east wall. The halls reuse
-templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. The level
-zone sits inside the last hall's second row, so it shows only once that row is open: whatever zone the player
-steps on first, it can be paid. Run it after changing a plan: python3 scripts/levels.py
+templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. One zone
+shows at a time: the row zones open the rows along a chain (each shown by a ZoneGate once the row before
+it is open), the hire zones show after the first row, and the level zone once every row is open, so no
+order of stepping on zones can lock the level. Run it after changing a plan: python3 scripts/levels.py
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
@@ -17,20 +19,33 @@ ROW_Z = [-1.4, 0.6, 2.6, 4.6]
 ROW_X = 0.6
 
 # Campaign: per level the halls (rows each), where the halls stand (z of their centre), how far south the
-# supply stands, the floor colours, which food is sold and whether there is a trash.
+# supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
+# popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
-    dict(price=2.2, rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, colours=("#F2E9E4", "#E5989B", "#9A8C98")),
-    dict(price=2.0, rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
-    dict(price=1.3, rows=[3], hall_z=6.7, supply_z=-13.4, food=["Popcorn", "Cola"], trash=True, colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(price=1.0, rows=[2, 3], hall_z=6.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(price=1.0, rows=[3, 3], hall_z=7.0, supply_z=-13.0, food=["Popcorn", "Cola"], trash=True, colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
-    dict(price=0.8, rows=[3, 4], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
-    dict(price=0.87, rows=[4, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#FFFCF2", "#CCC5B9", "#403D39")),
-    dict(price=0.5, rows=[2, 3, 3], hall_z=7.0, supply_z=-13.6, food=["Popcorn", "Cola"], trash=True, colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(price=0.45, rows=[3, 3, 4], hall_z=7.5, supply_z=-14.2, food=["Popcorn", "Cola"], trash=True, colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(price=0.39, rows=[3, 4, 4], hall_z=7.5, supply_z=-14.8, food=["Popcorn", "Cola"], trash=True, colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(price=0.49, rows=[4, 4, 3], hall_z=8.0, supply_z=-15.4, food=["Popcorn", "Cola"], trash=True, colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(price=0.45, rows=[4, 4, 4], hall_z=8.0, supply_z=-16.0, food=["Popcorn", "Cola"], trash=True, colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
+    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, film=[2, 5], orders=([2, 4], [0, 0]),
+         colours=("#F2E9E4", "#E5989B", "#9A8C98")),
+    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, film=[2, 4], orders=([1, 3], [1, 2]),
+         colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
+    dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([1, 4], [1, 2]),
+         colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
+    dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+         colours=("#F1FAEE", "#A8DADC", "#457B9D")),
+    dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+         colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
+    dict(rows=[3, 4], hall_z=7.0, supply_z=-11.8, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
+         colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
+    dict(rows=[4, 4], hall_z=7.5, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
+         colours=("#FFFCF2", "#CCC5B9", "#403D39")),
+    dict(rows=[2, 3, 3], hall_z=7.0, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+         colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+         colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
+    dict(rows=[3, 4, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+         colours=("#FDF0D5", "#C1121F", "#003049")),
+    dict(rows=[4, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+         colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
+    dict(rows=[4, 4, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+         colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
 HALL_SPACING = 11.0
@@ -41,16 +56,24 @@ def money(x):
     return int(5 * max(1, round(x / 5.0)))
 
 
+# The price curve, one for the whole campaign (tuned with cinema --balance): in level n every row zone
+# costs ROW * ROW_GROWTH^(n-1), the level zone LEVEL * LEVEL_GROWTH^(n-1), a hire HIRE_SHARE of a row, an
+# upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2
+# of that); all rounded to the money value, so no kind of price ever falls from one level to the next.
+# What a level asks grows mostly with its number of rows. The character's start money
+# (templates/player.json) stays below a row's price: the first row is earned.
+ROW, ROW_GROWTH = 10.0, 1.02
+LEVEL, LEVEL_GROWTH = 110.0, 1.01
+HIRE_SHARE = 0.8
+UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
+
+
 def prices(level):
-    """The price curve: a row costs 20 and 8 % more a level (later rows of a hall 30 % more each), the level
-    zone 45 and 12 % more a level, a helper 80 % of a row; upgrade steps 10 and 6 % more a level. `price`
-    in a plan scales a level against the curve (tuned with cinema --balance)."""
     k = level - 1
-    scale = PLANS[k].get("price", 1.0)
-    row = 20 * 1.08 ** k * scale
-    step = 10 * 1.06 ** k
-    return dict(rows=[money(row * (1 + 0.3 * i)) for i in range(3)], hire=money(row * 0.8),
-                level=money(45 * 1.12 ** k * scale), upgrades=[money(step * f) for f in (1, 2, 3.5)])
+    row = ROW * ROW_GROWTH ** k
+    step = UPGRADE * UPGRADE_GROWTH ** k
+    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(LEVEL * LEVEL_GROWTH ** k),
+                upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
 def box(name, position, size, colour, collider=True):
@@ -61,38 +84,30 @@ def box(name, position, size, colour, collider=True):
     return {"name": name, "position": position, "components": components}
 
 
-def zone(name, position, price, opens):
-    return {"template": "templates/zone_unlock.json", "name": name, "position": position,
+def zone(name, position, price, opens, active):
+    return {"template": "templates/zone_unlock.json", "name": name, "position": position, "active": active,
             "override": {".": {"Zone": {"unlockMoney": price, "enabledZone": {"ref": opens}}},
                          "Price": {"TextLabel": {"text": str(price)}}}}
 
 
 def level_zone(position, price):
-    return {"template": "templates/zone_level.json", "name": "LevelZone", "position": position,
+    return {"template": "templates/zone_level.json", "name": "LevelZone", "position": position, "active": False,
             "override": {".": {"LevelZone": {"unlockMoney": price}}, "Price": {"TextLabel": {"text": str(price)}}}}
 
 
-def hall(index, x, z, rows, plan, level, last):
-    p = prices(level)
-    name = "Hall" if len(plan["rows"]) == 1 else "Hall" + "ABC"[index]
-    # The rows: the template's first three, then rows of their own; the last hall's second row is always
-    # one of its own, since it carries the level zone.
-    row_names = ["Row%d" % i for i in range(min(rows, 3))]
-    extra = []
-    if rows == 4:
-        row_names.append("Row3")
-        extra.append(("Row3", 3))
-    if last:
-        row_names[1] = "WinRow"
-        extra.append(("WinRow", 1))
+def hall(index, x, z, rows, plan, level, chain, p):
+    """A hall with its rows, its row zones (each hidden until its gate shows it, except the level's first)
+    and, from level 3, its helper with the hire zone."""
+    name = hall_name(plan, index)
+    row_names = ["Row%d" % i for i in range(rows)]
     override = {
         ".": {"Cinema": {"foodDropAreas": [{"ref": r} for r in row_names]}},
-        "Projector": {"FilmRollDropArea": {"filmRollNeedInterval": [2 + min(level, 6) // 3, 4 + min(level, 6) // 3]}},
+        "Projector": {"FilmRollDropArea": {"filmRollNeedInterval": plan["film"]}},
     }
-    popcorn_only = "Cola" not in plan["food"]
-    if popcorn_only:
-        for i in range(3):
-            override["Row%d" % i] = {"FoodDropArea": {"colaNeedsInterval": [0, 0], "popcornNeedsInterval": [1, 4]}}
+    needs = row_needs(plan)
+    for i in range(3):
+        override["Row%d" % i] = {"FoodDropArea": needs}
+    children = []
     if rows == 4:
         # A longer room for the fourth row.
         override.update({
@@ -105,34 +120,72 @@ def hall(index, x, z, rows, plan, level, last):
             "Carpet": {"MeshRenderer": {"size": [9, 0.04, 10.6], "offset": [0, 0.02, 1.5]}},
             "RoomShade": {"position": [0, 2.6, 1.2], "MeshRenderer": {"size": [9, 0.05, 10.6]}},
         })
-    children = []
-    for row_name, i in extra:
-        row = {"template": "templates/hall_row.json", "name": row_name, "position": [ROW_X, 0, ROW_Z[i]],
-               "active": False}
-        if popcorn_only:
-            row["override"] = {".": {"FoodDropArea": {"colaNeedsInterval": [0, 0], "popcornNeedsInterval": [1, 4]}}}
-        if row_name == "WinRow":
-            # In front of the hall, but shown only once this row is open.
-            target = [2.8, 0, -10.0]
-            row["children"] = [level_zone([target[0] - ROW_X, 0, target[2] - ROW_Z[i]], p["level"])]
-        children.append(row)
+        children.append({"template": "templates/hall_row.json", "name": "Row3", "position": [ROW_X, 0, ROW_Z[3]],
+                         "active": False})
+        children[-1]["override"] = {".": {"FoodDropArea": needs}}
     if level >= 3:
-        # One helper per hall, waiting inactive until its hire zone is paid: food for every other hall
-        # starting with the first, the projector for the others.
-        kind = "Food" if index % 2 == 0 else "Projector"
+        # One helper per hall, waiting inactive until its hire zone is paid. The hire zone shows once the
+        # level's first row has opened, so the first zone stepped on is always that row's.
+        kind = helper_job(plan, index)
         children.append({"template": "templates/helper.json", "name": kind + "Helper", "position": [1.0, 0, -4.6],
                          "active": False, "override": {".": {"Helper": {"job": kind, "cinema": {"ref": ".."}}}}})
         children.append({"template": "templates/hire_zone.json", "name": "Hire" + kind, "position": [-2.8, 0, -10.0],
+                         "active": False,
                          "override": {".": {"HireZone": {"unlockMoney": p["hire"], "enabledZone": {"ref": "../" + kind + "Helper"}}},
                                       "Price": {"TextLabel": {"text": str(p["hire"])}},
                                       "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
+    if x < 0:
+        zone_x = [-zx for zx in zone_x]  # the first zone on the side of the level's middle
     for i, zx in enumerate(zone_x):
-        # The row that brings the level zone is the cheapest of the level: the way to the win is short.
-        price = money(p["rows"][0] * 0.6) if row_names[i + 1] == "WinRow" else p["rows"][i]
-        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], price, "../" + row_names[i + 1]))
+        first = chain[0] == (index, i + 1)
+        children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["row"], "../" + row_names[i + 1], first))
     return {"template": "templates/hall.json", "name": name, "position": [x, 0, z], "override": override,
             "children": children}
+
+
+def row_needs(plan):
+    """What a row's customers order (no cola where the level sells none)."""
+    popcorn, cola = plan["orders"]
+    return {"popcornNeedsInterval": popcorn, "colaNeedsInterval": cola if "Cola" in plan["food"] else [0, 0]}
+
+
+def helper_job(plan, index):
+    """Food helpers, but the last hall (of several), the furthest from the film rolls, hires the projector's."""
+    return "Projector" if index == len(plan["rows"]) - 1 and index > 0 else "Food"
+
+
+def hall_name(plan, index):
+    return "Hall" if len(plan["rows"]) == 1 else "Hall" + "ABC"[index]
+
+
+def row_chain(plan):
+    """The order in which the row zones show, as (hall, row) pairs: hall by hall from the middle of the
+    level (where the character starts, so the first zone is in view) westwards, then east; front row
+    first."""
+    n = len(plan["rows"])
+    halls = sorted(range(n), key=lambda h: (abs(h - (n - 1) / 2.0), h))
+    return [(h, r) for h in halls for r in range(1, plan["rows"][h])]
+
+
+def gates(plan, chain, level):
+    """The level's zone gates: each row zone after the first waits for the row before it in the chain,
+    the hire zones for the first row, the level zone for every row of every hall."""
+    def row(h, r):
+        return {"ref": "/%s/Row%d" % (hall_name(plan, h), r)}
+
+    def gate(target, wait_for):
+        return {"name": target.replace("/", "-"), "components": [
+            {"type": "ZoneGate", "target": {"ref": "/" + target}, "waitFor": wait_for}]}
+
+    out = [gate("%s/ZoneRow%d" % (hall_name(plan, h), r), [row(*before)])
+           for (h, r), before in zip(chain[1:], chain)]
+    if level >= 3:
+        for h in range(len(plan["rows"])):
+            out.append(gate("%s/Hire%s" % (hall_name(plan, h), helper_job(plan, h)),
+                            [row(*chain[0])]))
+    out.append(gate("LevelZone", [row(h, r) for h, rows in enumerate(plan["rows"]) for r in range(rows)]))
+    return {"name": "Gates", "children": out}
 
 
 def level(number, plan):
@@ -147,6 +200,10 @@ def level(number, plan):
     cz = (zmax + zmin) / 2.0
     floor, carpet, wall = plan["colours"]
     width = 2 * half_w
+    # The character starts in front of the hall whose zone shows first; in a one-hall level a little
+    # towards the film rolls (on the west wall), the first thing to fetch, so they are in the start view.
+    chain = row_chain(plan)
+    start_x = xs[chain[0][0]] if n > 1 else -2.0
     children = [
         {"name": "Floor", "position": [0, 0, cz], "components": [
             {"type": "NavSurface", "kind": "Walkable", "size": [width, 0, depth]},
@@ -157,12 +214,12 @@ def level(number, plan):
         box("WallSouth", [0, 0.5, zmin - 0.15], [width + 0.6, 1.0, 0.3], wall),
         box("WallWest", [-half_w - 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
         box("WallEast", [half_w + 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
-        {"template": "templates/player.json", "name": "Player", "position": [0, 0, hz - 11.5]},
+        {"template": "templates/player.json", "name": "Player", "position": [start_x, 0, hz - 11.5]},
     ]
     sz = plan["supply_z"]
     food = plan["food"]
     # Machines on the south wall, further from the halls' middle the bigger the level.
-    spread = 2.6 + 0.5 * max(0, n - 1) + 0.3 * max(0, number - 3)
+    spread = 2.6 + 0.3 * max(0, n - 1) + 0.1 * max(0, number - 3)
     children.append({"template": "templates/popcorn_machine.json", "name": "PopcornMachine",
                      "position": [-spread if "Cola" in food else 0.0, 0, sz], "rotation": [0, 180, 0]})
     if "Cola" in food:
@@ -187,26 +244,63 @@ def level(number, plan):
                          "override": {".": {"UpgradeStation": {
                              "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
                              "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
+    p = prices(number)
     for i, rows in enumerate(halls):
-        children.append(hall(i, xs[i], hz, rows, plan, number, i == n - 1))
+        children.append(hall(i, xs[i], hz, rows, plan, number, chain, p))
+    # In front of the hall whose rows open last, beside its row zones.
+    children.append(level_zone([xs[chain[-1][0]] + 2.8, 0, hz - 10.0], p["level"]))
+    children.append(gates(plan, chain, number))
     children.append({"name": "Customers", "components": [{
         "type": "CustomerManager",
         "customerTemplates": [{"template": "templates/customer_%s.json" % c} for c in "abcd"],
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    # In view at the start: a one-hall floor whole with its side stations; of a wider floor the machines
-    # with a margin around them (the camera follows the character to the side halls).
-    view_half = half_w if n == 1 else spread + (3.0 if n == 3 else 5.5)
-    return {"name": "Level%d" % number, "components": [framing(view_half, zmin, hz - 11.5)], "children": children}
+    view = framing(half_w, zmin - 0.3, zmax + 0.3, hz - 11.5, spread)
+    return {"name": "Level%d" % number, "components": [view], "children": children}
 
 
-def framing(half, zmin, player_z):
-    """The start view on the portrait screen: the camera high enough that `half` fills the bottom edge, and
-    back so that the south wall's foot meets that edge."""
-    height = round(2 * half / 0.23) / 2.0
-    back = (zmin - 0.3) - 0.07 * height - player_z
-    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back, 1)]}
+# The main camera (assets/scenes/main.json) and the phone screen the levels are framed for.
+PITCH, FOV, ASPECT = math.radians(62.0), math.radians(48.0), 540.0 / 960.0
+TOP_BAR = 0.06     # of the screen height: the level text and the wallet, over which the back walls may sit
+MACHINE_MARGIN = 1.6  # beyond a machine's middle, to keep its pad and sign on screen
+
+
+def screen_y(height, camera_z, z, y=0.0):
+    """Where a point of the floor's middle line shows, from 0 (top of the screen) to 1 (bottom)."""
+    dz, dy = z - camera_z, y - height
+    depth = dy * -math.sin(PITCH) + dz * math.cos(PITCH)
+    up = dy * math.cos(PITCH) + dz * math.sin(PITCH)
+    return (1.0 - up / (depth * math.tan(FOV / 2))) / 2
+
+
+def bottom_half_width(height):
+    """Half the floor width the bottom edge of the screen shows."""
+    ray = PITCH + FOV / 2  # below the horizon
+    return math.tan(FOV / 2) * ASPECT * height / math.sin(ray) * math.cos(FOV / 2)
+
+
+def framing(half_w, south, north, player_z, spread):
+    """The start view on the portrait screen: the south wall's foot on the bottom edge, the camera as low
+    as lets the north wall reach the top bar (no band of background above the level) but high enough for
+    the machines to fit the bottom edge; then the camera follows only sideways, as far as keeps the bottom
+    edge on the floor."""
+    def back(height):
+        return south - height / math.tan(PITCH + FOV / 2)
+
+    lo, hi = 5.0, 80.0
+    for _ in range(50):
+        mid = (lo + hi) / 2
+        if screen_y(mid, back(mid), north, 1.0) > TOP_BAR:
+            hi = mid
+        else:
+            lo = mid
+    machines = (spread + MACHINE_MARGIN) / (bottom_half_width(1.0))
+    height = math.ceil(2 * max(lo, machines)) / 2.0
+    side = max(0.0, half_w - bottom_half_width(height))
+    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back(height) - player_z, 1)],
+            "followBounds": True, "followMin": [-round(side, 1), 0, player_z],
+            "followMax": [round(side, 1), 0, player_z]}
 
 
 def rounded(node):

@@ -269,9 +269,13 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     const auto* holder = playerObject->GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
-    int32_t dueInAll = 0; // what the visible zones still want
-    for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>()) {
-        if (!z->IsActiveAndEnabled() || z->UnlockMoney() <= 0) continue;
+    int32_t dueInAll = 0; // what the zones still want, those still hidden behind a gate included
+    for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>(true)) {
+        if (z->UnlockMoney() <= 0) continue;
+        if (!z->IsActiveAndEnabled()) {
+            if (!z->GetSceneObject().ActiveSelf()) dueInAll += z->UnlockMoney();
+            continue;
+        }
         const int32_t due = stillToPay(*z);
         if (due <= 0) continue;
         dueInAll += due;

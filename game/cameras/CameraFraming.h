@@ -1,15 +1,15 @@
 #pragma once
 // Frames a level on the portrait screen: when the level starts, the game camera follows the character
-// at this level's offset instead of the one it had. A level without it keeps the camera's offset.
+// at this level's offset instead of the one it had, and, with followBounds, only as far as keeps the
+// floor on screen. A level without it keeps the camera's offset; bounds end with the level that set them.
 //
 // Choosing the offset (every level shares the main camera's pitch of 62 degrees and field of view of
-// 48 degrees): the height is about the half width of the hall floor that must stay in view at the
-// south end (side stations included) divided by 0.23, and the camera stands back from the character
-// so that the foot of the south wall meets the bottom edge of the screen:
-//     offset.y = halfWidth / 0.23
-//     offset.z = southWallZ - 0.07 * offset.y - playerStartZ
-// then check the start view at 540x960: the stations at the sides and the hall's back wall in view
-// (the back wall may sit under the top bar), no wide band of background above or below.
+// 48 degrees; scripts/levels.py works it out): the camera stands back so that the foot of the south
+// wall meets the bottom edge of the screen (offset.z = southWallZ - 0.07 * offset.y - playerStartZ), and
+// as low as lets the north wall reach the top of the screen, so no band of background shows above the
+// level, yet high enough for the food machines to fit the bottom edge (half width 0.23 * offset.y).
+// The followed point then moves only sideways, within the floor less that half width, so the sides of
+// the screen stay on the floor too. Check the start view at 540x960 afterwards.
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 
@@ -18,10 +18,20 @@ namespace Project::Scripts::Cameras {
 class CameraFraming : public Engine::Component {
 public:
     Engine::Vec3 cameraOffset{0.f, 25.f, -8.f}; // from the character to the camera
+    // When set, the camera follows the character's ground point only within [followMin, followMax]
+    // (x and z).
+    bool followBounds = false;
+    Engine::Vec3 followMin{0.f};
+    Engine::Vec3 followMax{0.f};
 
     void Start() override;
 
-    static void Reflect(Engine::Fields<CameraFraming>& f) { f.Field("cameraOffset", &CameraFraming::cameraOffset); }
+    static void Reflect(Engine::Fields<CameraFraming>& f) {
+        f.Field("cameraOffset", &CameraFraming::cameraOffset);
+        f.Field("followBounds", &CameraFraming::followBounds);
+        f.Field("followMin", &CameraFraming::followMin);
+        f.Field("followMax", &CameraFraming::followMax);
+    }
 };
 
 } // namespace Project::Scripts::Cameras

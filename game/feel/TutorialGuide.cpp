@@ -126,7 +126,8 @@ bool TutorialGuide::StepDone() const {
     case TutorialStep::CollectMoney:
         return Player::PlayerMoney::CurrentMoney() > _moneyAtStepStart;
     case TutorialStep::OpenRow:
-        return _zonesOpened > _zonesAtStepStart;
+        // A row opened ahead of the step's turn counts too: the level may have no other row zone left.
+        return _zonesOpened > _zonesAtStepStart || Managers::LevelManager::Instance().IsZoneOpen();
     case TutorialStep::PayLevelZone:
         return false; // the win itself ends it
     case TutorialStep::Done:

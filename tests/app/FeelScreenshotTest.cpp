@@ -134,15 +134,16 @@ TEST_P(FeelScreenshot, TheTutorialArrowStandsOverItsTargetAndPointsFromTheEdgeWh
     EXPECT_FALSE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     ExpectTallEnoughButtons();
 
-    // Walk the character far from the stand: the camera follows and the edge arrow takes over.
+    // Walk the character to the far side of the floor, away from the stand on the west wall: the camera
+    // follows as far as the floor lets it and the edge arrow takes over.
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(0.f, 0.f, -30.f));
+    player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(8.f, 0.f, 0.f));
     Run(120);
     ASSERT_TRUE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     const Engine::Vec2 edge = Centre("UI/TutorialPanel/EdgeArrow");
     Picture off = Shoot("tutorial-edge");
     EXPECT_GT(off.Count(edge, static_cast<int>(20 * scale), Yellow), 300 * scale * scale);
-    EXPECT_EQ(guide->edgeArrowText->text, "\u2191"); // the stand is ahead, up the screen
+    EXPECT_EQ(guide->edgeArrowText->text, "\u2190"); // the stand is to the left
 }
 
 TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
@@ -173,7 +174,7 @@ TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
 TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     Run(30);
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    // The level zone waits in the row the first zone opens.
+    // The level zone shows once the first zone has opened the level's other row.
     auto* first = host->GetScene().Find("Level1/Hall/ZoneRow1")->GetComponent<Zones::Zone>();
     Project::Scripts::Player::PlayerMoney::AddMoney(first->UnlockMoney());
     player->GetTransform().SetPosition(first->GetTransform().Position());
@@ -181,8 +182,7 @@ TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
         Run(1);
     ASSERT_EQ(first->UnlockMoney(), 0);
     Project::Scripts::Player::PlayerMoney::AddMoney(500);
-    player->GetTransform().SetPosition(
-        host->GetScene().Find("Level1/Hall/WinRow/LevelZone")->GetTransform().Position());
+    player->GetTransform().SetPosition(host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
     for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i)
         Run(1);
     ASSERT_NE(host->GetScene().Find("UI/WinPanel"), nullptr);

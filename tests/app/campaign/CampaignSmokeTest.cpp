@@ -1,16 +1,21 @@
-// Every level template of the campaign: it loads without a warning, its level zone waits for a row so no
-// order of stepping on zones can lock the level, each of its areas takes the character, and the autopilot
+// Every level template of the campaign: it loads without a warning, its level zone waits for every row so
+// no order of stepping on zones can lock the level, each of its areas takes the character, and the autopilot
 // wins it from a fresh copy.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "app/autopilot/Autopilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/areas/Area.h"
+#include "game/areas/Cinema.h"
+#include "game/areas/FoodDropArea.h"
 #include "game/campaign/CampaignScene.h"
 #include "game/core/EventBus.h"
 #include "game/zones/LevelZone.h"
+#include "game/zones/ZoneGate.h"
 
 using namespace Project::Scripts;
 
@@ -30,16 +35,21 @@ TEST_P(CampaignSmoke, LoadsTakesTheCharacterInEveryAreaAndIsWonByTheAutopilot) {
     CampaignTest::CampaignScene s(level - 1);
     ASSERT_EQ(s.LevelName(), "Level" + std::to_string(level));
 
-    // The level zone cannot be the first zone stepped on: it shows only with a row that a zone opens.
+    // The level zone cannot be the first zone stepped on: a gate shows it once every row of the level is
+    // open (tests/game/campaign/ZoneOrderTests.cpp pays the zones in turn).
     int levelZones = 0;
     for (Zones::LevelZone* win : s.scene.FindObjectsOfType<Zones::LevelZone>(true)) {
         ++levelZones;
         EXPECT_FALSE(win->GetSceneObject().ActiveInHierarchy());
-        bool opened = false;
-        for (Zones::Zone* zone : s.scene.FindObjectsOfType<Zones::Zone>())
-            opened = opened || (zone->enabledZone &&
-                                win->GetTransform().IsChildOf(zone->enabledZone->GetTransform()));
-        EXPECT_TRUE(opened) << "no zone opens the row of the level zone";
+        std::set<const Engine::SceneObject*> rows, waited;
+        for (Areas::Cinema* hall : s.scene.FindObjectsOfType<Areas::Cinema>())
+            for (const auto& row : hall->foodDropAreas)
+                if (row) rows.insert(&row->GetSceneObject());
+        for (Zones::ZoneGate* gate : s.scene.FindObjectsOfType<Zones::ZoneGate>())
+            if (gate->target.Get() == &win->GetSceneObject())
+                for (const auto& o : gate->waitFor)
+                    waited.insert(o.Get());
+        EXPECT_EQ(waited, rows) << "the level zone's gate waits for every row";
     }
     EXPECT_EQ(levelZones, 1);
 

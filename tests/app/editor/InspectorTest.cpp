@@ -124,19 +124,19 @@ TEST_F(InspectedGame, SaveWritesTemplateFieldsAndPlacementsWhereTheyStand) {
     Engine::SceneObject& player = mover.GetSceneObject();
     std::string error, message;
     ASSERT_TRUE(inspector.Set({&mover, &player, "moveSpeed"}, 4.2f, error)) << error;
-    ASSERT_TRUE(inspector.Set({nullptr, &player, "position"}, json{0, 0, -4.5}, error)) << error;
+    ASSERT_TRUE(inspector.Set({nullptr, &player, "position"}, json{-2.0, 0, -4.5}, error)) << error;
     ASSERT_TRUE(inspector.SaveToFiles(message)) << message;
     EXPECT_EQ(message, "Saved 2 values to levels/level1.json, templates/player.json");
     auto expected = original;
     expected["templates/player.json"].replace(expected["templates/player.json"].find("\"moveSpeed\": 4.6"),
                                               16, "\"moveSpeed\": 4.2");
     const std::string place =
-        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -5.8\n";
+        "\"name\": \"Player\",\n      \"position\": [\n        -2.0,\n        0,\n        -5.8\n";
     const size_t at = expected["levels/level1.json"].find(place);
     ASSERT_NE(at, std::string::npos);
     expected["levels/level1.json"].replace(
         at, place.size(),
-        "\"name\": \"Player\",\n      \"position\": [\n        0,\n        0,\n        -4.5\n");
+        "\"name\": \"Player\",\n      \"position\": [\n        -2.0,\n        0,\n        -4.5\n");
     const auto now = Files(assets);
     for (const auto& [name, text] : expected)
         EXPECT_EQ(now.at(name), text) << name;

@@ -80,7 +80,7 @@ TEST(Replay, AfterATuningChangeReportsTheFirstDifferingFrameAndObjects) {
     EXPECT_GT(std::stoi(m[3]), 0);
     // Each listed object names its recorded and its replayed state, and they differ.
     std::smatch o;
-    const std::string state = R"(((?:in)?active at \([^)]*\)|absent))";
+    const std::string state = R"(((?:in)?active at \([^)]*\)(?: with other field values)?|absent))";
     ASSERT_TRUE(std::regex_search(play.output, o,
                                   std::regex("\n  (\\S+): recorded " + state + ", replayed " + state)))
         << play.output;

@@ -121,4 +121,50 @@ TEST(CameraFramingTest, ALevelsFramingReplacesTheOffsetFromItsFirstFrameAndStays
     EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(-1, 30, -9)));
 }
 
+// A framed floor keeps the camera over it: the followed point stops at the bounds while the character
+// walks on; the bounds end with the level that set them (the next level's own framing replaces them in
+// the frame both levels exist) and a level without framing is followed everywhere.
+TEST(CameraFramingTest, FollowBoundsHoldTheCameraOverTheFloorAndEndWithTheirLevel) {
+    Scene scene;
+    SceneObject& character = MakeCharacter(scene, Vec3(0, 0, 0));
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.AddComponent<CameraMover>();
+    auto frame = [&](const char* name, bool bounded) -> SceneObject& {
+        SceneObject& level = scene.CreateObject(name);
+        auto& framing = level.AddComponent<CameraFraming>();
+        framing.cameraOffset = Vec3(0, 20, -8);
+        framing.followBounds = bounded;
+        framing.followMin = Vec3(-3, 0, -1);
+        framing.followMax = Vec3(3, 0, -1);
+        return level;
+    };
+    SceneObject& level = frame("Level1", true);
+    struct Case {
+        Vec3 character, camera;
+    };
+    for (const Case& c :
+         {Case{{1, 0, -1}, {1, 20, -9}}, Case{{-7, 0, 4}, {-3, 20, -9}}, Case{{5, 0, -6}, {3, 20, -9}}}) {
+        character.GetTransform().SetPosition(c.character);
+        scene.Step(Frame);
+        EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), c.camera)) << c.character.x;
+    }
+
+    // The next level is made before the old one goes at the end of the frame.
+    SceneObject& next = frame("Level2", false);
+    scene.Destroy(level);
+    scene.Step(Frame);
+    character.GetTransform().SetPosition(Vec3(9, 0, 9));
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(9, 20, 1)));
+
+    SceneObject& bounded = frame("Level3", true);
+    scene.Destroy(next);
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(3, 20, -9)));
+    scene.Destroy(bounded);
+    scene.Step(Frame);
+    scene.Step(Frame);
+    EXPECT_TRUE(Math::Equal(camera.GetTransform().Position(), Vec3(9, 20, 1))) << "no level, no bounds";
+}
+
 } // namespace

@@ -33,6 +33,12 @@ struct HelperLevel : CampaignTest::CampaignScene {
         Engine::SceneObject* helper = Find(helperName);
         EXPECT_TRUE(zone && helper) << zoneName << " " << helperName;
         EXPECT_FALSE(helper->ActiveSelf());
+        // Hire zones show once the level's first row is open.
+        if (!zone->ActiveInHierarchy()) {
+            const auto first = ShowingZones();
+            EXPECT_TRUE(first.size() == 1 && PayZone(*first.front()));
+            EXPECT_TRUE(zone->ActiveInHierarchy()) << zoneName << " shows with the first row";
+        }
         const Engine::Vec3 start = Player().GetTransform().Position();
         Player::PlayerMoney::AddMoney(zone->GetComponent<Staff::HireZone>()->UnlockMoney());
         PlaceCharacter(zone->GetTransform().Position());

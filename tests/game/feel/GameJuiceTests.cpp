@@ -99,14 +99,13 @@ TEST_P(GameJuiceTest, WalkingRaisesDustAndTheWinZoomsTheCameraInAndBack) {
     Input::PointerUp(press);
     EXPECT_EQ(most > 0, !Reduced());
 
-    // The level zone waits in the row the first zone opens.
+    // The level zone shows once the first zone has opened the level's other row.
     ASSERT_TRUE(game.OpenZone("Level1/Hall/ZoneRow1"));
     game.Run(2.0);
     Camera* camera = Camera::Main();
     const float fov = camera->fieldOfView;
     Player::PlayerMoney::AddMoney(500);
-    game.Player().GetTransform().SetPosition(
-        game.scene.Find("Level1/Hall/WinRow/LevelZone")->GetTransform().Position());
+    game.Player().GetTransform().SetPosition(game.scene.Find("Level1/LevelZone")->GetTransform().Position());
     float narrowest = fov;
     for (int i = 0; i < 600; ++i) {
         game.scene.Step(1.f / 60.f);

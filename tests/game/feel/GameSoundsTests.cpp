@@ -97,7 +97,7 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     ASSERT_TRUE(mixer.Load(CINEMA_ASSETS_DIR "/audio/sounds.json", error)) << error;
     const SoundEventSettings* paid = mixer.Event(Names::MoneyPaid);
     ASSERT_NE(paid, nullptr);
-    // The level zone waits in the row the first zone opens.
+    // The level zone shows once the first zone has opened the level's other row.
     ASSERT_TRUE(s.OpenZone("Level1/Hall/ZoneRow1"));
     s.Run(2.0);
     Sound::ClearRaised();
@@ -115,7 +115,7 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     });
     Player::PlayerMoney::AddMoney(500);
     PaidPieces pieces;
-    StandOn(Find("Level1/Hall/WinRow/LevelZone"));
+    StandOn(Find("Level1/LevelZone"));
     s.Run(10.0);
     Sound::OnRaised.Remove(CallbackId::Key(this));
 

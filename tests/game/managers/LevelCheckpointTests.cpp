@@ -28,6 +28,7 @@
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
+#include "game/player/PlayerZoneHolder.h"
 #include "game/player/SupplyTestScene.h"
 #include "game/staff/Helper.h"
 #include "game/upgrades/UpgradeStation.h"
@@ -167,12 +168,13 @@ TEST_F(LevelCheckpointTest, AHiredHelperComesBackAfterARestart) {
         Zones::Zone& hire = game.ZoneAt("Hall/HireFood");
         ASSERT_TRUE(hire.enabledZone);
         EXPECT_FALSE(hire.enabledZone->ActiveInHierarchy()) << "no helper before it is hired";
+        game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100); // the hire zone shows with the first row
         game.Pay(hire, 100);
         ASSERT_EQ(hire.UnlockMoney(), 0);
         EXPECT_TRUE(hire.enabledZone->ActiveInHierarchy());
     }
     Game game;
-    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level3: 1 zone open");
+    EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level3: 2 zones open");
     Zones::Zone& hire = game.ZoneAt("Hall/HireFood");
     EXPECT_EQ(hire.UnlockMoney(), 0);
     ASSERT_TRUE(hire.enabledZone);
@@ -186,21 +188,24 @@ TEST_F(LevelCheckpointTest, APartPaymentIsKeptAtQuitAndTheZoneTakesTheRestLater)
     {
         Game game;
         price = game.ZoneAt("Hall/ZoneRow1").UnlockMoney();
-        game.Pay(game.ZoneAt("Hall/ZoneRow1"), 10); // two pieces of 5
-        EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price - 10);
+        ASSERT_GT(price, 5);
+        game.Pay(game.ZoneAt("Hall/ZoneRow1"), 5); // one piece of 5
+        EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price - 5);
         EXPECT_EQ(Document(), "") << "a payment alone waits for the periodic write";
         Application::NotifyQuitting();
     }
     Game game;
     EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed Level2: 0 zones open");
-    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), price - 10);
+    Zones::Zone& first = game.ZoneAt("Hall/ZoneRow1");
+    EXPECT_EQ(first.UnlockMoney(), price - 5);
     EXPECT_EQ(PlayerMoney::CurrentMoney(), 0);
+    EXPECT_TRUE(game.scene->FindObjectOfType<Player::PlayerZoneHolder>()->IsFirstZone(&first))
+        << "the zone first paid still comes first";
     Zones::Zone& second = game.ZoneAt("Hall/ZoneRow2");
-    const int secondPrice = second.UnlockMoney();
-    game.Pay(second, 20);
-    EXPECT_EQ(second.UnlockMoney(), secondPrice) << "the zone first paid still comes first";
-    game.Pay(game.ZoneAt("Hall/ZoneRow1"), price - 10);
-    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").UnlockMoney(), 0);
+    EXPECT_FALSE(second.GetSceneObject().ActiveInHierarchy()) << "the next row's zone waits for the first";
+    game.Pay(first, price - 5);
+    EXPECT_EQ(first.UnlockMoney(), 0);
+    EXPECT_TRUE(second.GetSceneObject().ActiveInHierarchy());
 }
 
 TEST_F(LevelCheckpointTest, MoneyInTheAirWhenTheGameQuitsIsNotLost) {
@@ -275,7 +280,8 @@ TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpo
     game.Run(0.1);
     game.Pay(game.ZoneAt("Hall/ZoneRow1"), 100);
     ASSERT_NE(Document(), "") << "the next level is kept";
-    Zones::Zone& levelZone = game.ZoneAt("Hall/WinRow/LevelZone");
+    game.Pay(game.ZoneAt("Hall/ZoneRow2"), 100); // the level zone shows once every row is open
+    Zones::Zone& levelZone = game.ZoneAt("LevelZone");
     game.Pay(levelZone, 1000);
     EXPECT_EQ(levelZone.UnlockMoney(), 0);
     EXPECT_EQ(Document(), "") << "a won level has nothing to resume";
@@ -315,7 +321,8 @@ TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), GetParam().content);
     EXPECT_EQ(Document(), "");
 
-    EXPECT_EQ(PlayerMoney::CurrentMoney(), 10) << "the start money of a fresh level";
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), game.scene->FindObjectOfType<PlayerMoney>()->startMoney)
+        << "the start money of a fresh level";
     EXPECT_EQ(game.part->count, 0);
     EXPECT_EQ(Storage::GetInt("Level"), 1);
 }

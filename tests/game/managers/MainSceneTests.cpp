@@ -1,5 +1,7 @@
 // The shipped main scene and level templates, loaded from assets/ and played headless through the same
 // input path a person uses.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "debug/DebugManager.h"
@@ -21,6 +23,7 @@
 #include "game/areas/ColaCollectArea.h"
 #include "game/areas/FilmRollCollectArea.h"
 #include "game/areas/PopcornCollectArea.h"
+#include "game/cameras/CameraFraming.h"
 #include "game/cameras/CameraMover.h"
 #include "game/managers/LevelManager.h"
 #include "game/managers/MainSceneFixture.h"
@@ -57,10 +60,15 @@ TEST(MainSceneTest, EveryLevelStartsItsSupplyAndTheCharacterWalksWithTheJoystick
         s.Run(0.1);
         EXPECT_GT(player.GetTransform().Position().z, start.z + 2.f) << expected;
 
-        // The camera keeps the offset of the scene set-up.
+        // The camera keeps its offset from the character, followed within the level's bounds.
         auto* camera = s.scene.FindObjectOfType<Cameras::CameraMover>();
-        EXPECT_TRUE(Math::Equal(camera->GetTransform().Position() - player.GetTransform().Position(),
-                                camera->CameraOffset()));
+        Vec3 followed = player.GetTransform().Position();
+        if (auto* framing = s.Levels().GetCurrentLevelObject()->GetComponent<Cameras::CameraFraming>();
+            framing && framing->followBounds) {
+            followed.x = std::clamp(followed.x, framing->followMin.x, framing->followMax.x);
+            followed.z = std::clamp(followed.z, framing->followMin.z, framing->followMax.z);
+        }
+        EXPECT_TRUE(Math::Equal(camera->GetTransform().Position() - followed, camera->CameraOffset()));
 
         // The machines fill their slots and the truck delivers rolls (the first level sells popcorn only).
         s.Run(12.0);
