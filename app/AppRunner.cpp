@@ -267,7 +267,9 @@ int AppRunner::RunBench(int frames) {
     graphics.window.SetVsync(false);
     if (!Start()) return 2;
     RenderList list;
+    PassTimes& passes = graphics.renderer.Passes();
     auto frame = [&]() {
+        passes.Start();
         std::vector<InputEvent> events;
         graphics.window.PollEvents(events);
         float dt = HeadlessDelta;
@@ -276,11 +278,14 @@ int AppRunner::RunBench(int frames) {
         list.Clear();
         list.viewport = graphics.window.DrawableSize();
         if (_hooks.collect) _hooks.collect(list);
+        passes.Cut("game+collect");
         graphics.renderer.Render(list);
         graphics.gui.Render(_guiDraws);
+        passes.Cut("gui");
         graphics.renderer.Present();
         graphics.window.Swap();
         glFinish(); // count the whole frame, not just the queued commands
+        passes.Cut("swap");
     };
     auto firstStart = Clock::now();
     frame();
@@ -313,6 +318,13 @@ int AppRunner::RunBench(int frames) {
                     Engine::RenderSettings::Name(list.shadows), cost.withMs - cost.withoutMs, cost.withMs,
                     cost.withoutMs, frames);
     }
+    // Last, so its waits between passes do not colour the figures above.
+    passes.SetEnabled(true);
+    for (int i = 0; i < frames; ++i)
+        frame();
+    passes.SetEnabled(false);
+    std::printf("cinema: passes (medians of %d frames, each pass finished before the next) %s\n", frames,
+                passes.Report().c_str());
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;
     return 0;

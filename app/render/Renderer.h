@@ -10,6 +10,8 @@
 #include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
+#include "app/render/PassTimes.h"
+#include "app/render/Primitives.h"
 #include "app/render/RenderList.h"
 #include "app/render/ShadowPass.h"
 
@@ -54,6 +56,8 @@ public:
     int DrawCalls() const { return _drawCalls; }
     // Multisampling in use (0 after a fall-back to the plain target).
     int Samples() const { return _samples; }
+    // Per-pass times for the benchmark; off unless enabled.
+    PassTimes& Passes() { return _passTimes; }
 
 private:
     struct Mesh {
@@ -77,7 +81,14 @@ private:
 
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
-    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns);
+    // How large an instance is on the target, for its level of detail: its bounding radius times
+    // `pixelsAtUnitW`, over its clip w (the dot of `wRow` with its centre).
+    struct DetailScale {
+        glm::vec4 wRow;
+        float pixelsAtUnitW;
+    };
+    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns, const DetailScale& scale,
+                       const GlProgram& program);
     void DrawVideos(const RenderList& list, const glm::mat4& viewProj);
     void DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj);
     void AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
@@ -86,8 +97,9 @@ private:
     void FlushUi(glm::ivec2 viewport);
 
     bool _ready = false;
-    std::array<Mesh, PrimitiveKindCount> _meshes{};
-    GlProgram _meshProgram, _videoProgram, _particleProgram, _uiProgram;
+    std::array<Mesh, PrimitiveKindCount * PrimitiveDetailCount> _meshes{}; // by kind, then level of detail
+    std::array<GlProgram, 3> _meshPrograms;                                 // by shadow taps (ShadowPass)
+    GlProgram _videoProgram, _particleProgram, _uiProgram;
     GLuint _instanceVbo = 0;
     GLuint _particleVao = 0, _particleVbo = 0;
     GLuint _uiVao = 0, _uiVbo = 0;
@@ -102,10 +114,12 @@ private:
     GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
     GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots
 
+    std::vector<std::pair<int, const MeshInstance*>> _batched; // batch key, instance
     std::vector<InstanceData> _instances;
     std::vector<UiVertex> _uiVertices;
     std::vector<GlyphQuad> _glyphs;
     int _drawCalls = 0;
+    PassTimes _passTimes;
 };
 
 } // namespace App

@@ -44,8 +44,11 @@ void ShadowPass::EnsureMap(int size) {
     // Linear filtering of a compared lookup gives four-texel filtering for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map lies sunlight: the border is the far plane.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float far[4] = {1.f, 1.f, 1.f, 1.f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
@@ -85,11 +88,9 @@ void ShadowPass::End() {
 }
 
 void ShadowPass::Apply(const GlProgram& program, int unit) const {
-    program.Use();
-    glUniform1i(program.Uniform("uShadowTaps"), _taps);
-    // Kept off unit 0 even when unused, where a sampler of another type would clash with it.
-    glUniform1i(program.Uniform("uShadowMap"), unit);
     if (_taps == 0) return;
+    program.Use();
+    glUniform1i(program.Uniform("uShadowMap"), unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, _map);
     glActiveTexture(GL_TEXTURE0);

@@ -27,6 +27,10 @@ public:
     // Sets the receiving program's shadow uniforms and binds the map to texture `unit`; with no map
     // this frame, the program is told to skip the lookup.
     void Apply(const GlProgram& program, int unit) const;
+    // Filter taps of this frame's map (0: none, 1: low, 2: high), which pick the receiving program.
+    int Taps() const { return _taps; }
+    const ShadowFit& Fit() const { return _fit; }
+    const GlProgram& DepthProgram() const { return _depthProgram; }
 
 private:
     void EnsureMap(int size);

@@ -108,6 +108,18 @@ TEST_F(RendererTest, OneSidedSurfacesShowFromBothSides) {
     EXPECT_GT(img.At(Size / 2 + 38, Size / 2).z, 60);
 }
 
+TEST_F(RendererTest, AOneSidedSurfaceIsLitOnTheSideTheCameraSees) {
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}, glm::vec3(0.3f, 1.f, 0.3f)));
+    list.camera.LookAt({0.f, -3.f, -4.f}, {0.f, 0.f, 0.f}); // from below
+    list.shadows = Engine::ShadowQuality::Off;
+    list.light.direction = {0.f, 1.f, 0.f}; // shining up onto the seen side
+    const int lit = Draw().At(Size / 2, Size / 2).x;
+    list.light.direction = {0.f, -1.f, 0.f}; // onto the far side
+    const int unlit = Draw().At(Size / 2, Size / 2).x;
+    EXPECT_GT(lit, unlit + 40) << lit << " against " << unlit;
+}
+
 TEST_F(RendererTest, AMirroringModelMatrixShowsTheSameOutside) {
     // A cube is symmetric, so mirrored it must look the same; with the wrong winding the camera
     // would see its inner back faces, lit from the other side.
