@@ -33,6 +33,8 @@ double SecondsSince(Clock::time_point t) {
 RendererOptions RenderOptionsFrom(const Options& options) {
     RendererOptions r;
     r.samples = options.msaaSamples;
+    // A screenshot is read after the last swap, which leaves the window's back buffer undefined.
+    r.direct = options.screenshotPath.empty();
     return r;
 }
 
@@ -310,6 +312,9 @@ int AppRunner::RunBench(int frames) {
     std::printf("cinema: %.2f ms per frame (%.1f frames per second) on %s, %d samples\n", ms, 1000.0 / ms,
                 graphics.renderer.RendererName().c_str(), graphics.renderer.Samples());
     std::printf("cinema: start-up %.1f ms (window, renderer, GUI), first frame %.2f ms\n", openMs, firstMs);
+    std::printf("cinema: frames drawn %s\n", graphics.renderer.DrawsToWindow()
+                                                  ? "straight into the window"
+                                                  : "off-screen, then copied to the window");
     std::printf("cinema: frame times %s\n", times.Report().c_str());
     if (list.shadows != Engine::ShadowQuality::Off) {
         const ShadowCost cost = MeasureShadowCost(graphics.renderer, list, frames);

@@ -45,6 +45,14 @@ void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& v
         items[i] = byDepth[i].second;
 }
 
+// Whether the window's own framebuffer can take the scene: it needs a depth buffer.
+bool WindowHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return glGetError() == GL_NO_ERROR && bits >= 16;
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -66,6 +74,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings) {
     _samples = std::max(options.samples, 0);
+    _direct = options.direct;
     for (int taps = 0; taps < static_cast<int>(_meshPrograms.size()); ++taps) {
         // One program per shadow filter, so no pixel pays for a lookup it does not make.
         const std::string define = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
@@ -167,12 +176,18 @@ void Renderer::DestroyTargets() {
     glDeleteTextures(1, &_colour);
     _msFbo = _msColour = _msDepth = _fbo = _colour = _depth = 0;
     _targetSize = {0, 0};
+    _drawsToWindow = false;
 }
+
 
 void Renderer::EnsureTargets(glm::ivec2 size) {
     if (size == _targetSize) return;
     DestroyTargets();
     _targetSize = size;
+    if (_direct && _samples == 0 && WindowHasDepth()) {
+        _drawsToWindow = true;
+        return;
+    }
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glGenTextures(1, &_colour);
@@ -503,8 +518,9 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
     width = _targetSize.x;
     height = _targetSize.y;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    if (!_fbo) return pixels;
+    if (!_fbo && !_drawsToWindow) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    if (_drawsToWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; images run top-down.

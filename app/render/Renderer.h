@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderList with OpenGL 3.3 core into an off-screen colour target, which is then shown in
 // the window. Rendering off-screen keeps the last frame readable for screenshots, hidden windows
-// included. Needs a current GL context for its whole life.
+// included. A shown window that needs no screenshot may be drawn into directly, which spares the copy.
+// Needs a current GL context for its whole life.
 //
 // Order in a frame: the sun's shadow map -> opaque meshes (instanced per primitive) -> contact
 // darkening on the floor -> video screens -> transparent meshes (back to front) -> particles -> world
@@ -24,6 +25,9 @@ namespace App {
 
 struct RendererOptions {
     int samples = 4; // multisampling of the 3D scene; 0 turns it off
+    // Without multisampling, draw straight into the window's back buffer (when it has a depth buffer):
+    // no copy in Present(), but ReadPixels() then holds the frame only until the window's swap.
+    bool direct = false;
     std::string regularFont = FontAtlas::DefaultRegularPath();
     std::string boldFont = FontAtlas::DefaultBoldPath();
 };
@@ -45,7 +49,7 @@ public:
     // Draws the list into the off-screen target sized to `list.viewport`. Leaves that target bound so
     // an ImGui pass can draw on top before Present().
     void Render(const RenderList& list);
-    // Copies the finished frame to the window's framebuffer.
+    // Copies the finished frame to the window's framebuffer (nothing to do when drawn there directly).
     void Present();
     // The last finished frame as RGBA rows, top row first.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
@@ -56,6 +60,8 @@ public:
     int DrawCalls() const { return _drawCalls; }
     // Multisampling in use (0 after a fall-back to the plain target).
     int Samples() const { return _samples; }
+    // Whether frames go straight into the window (RendererOptions::direct, once a frame was drawn).
+    bool DrawsToWindow() const { return _drawsToWindow; }
     // Per-pass times for the benchmark; off unless enabled.
     PassTimes& Passes() { return _passTimes; }
 
@@ -110,6 +116,8 @@ private:
     ContactShadowPass _contactShadows;
 
     int _samples = 4;
+    bool _direct = false;        // asked for
+    bool _drawsToWindow = false; // in effect for the current targets
     glm::ivec2 _targetSize{0};
     GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
     GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots

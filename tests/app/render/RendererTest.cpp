@@ -172,6 +172,35 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
     }
 }
 
+TEST_F(RendererTest, DrawingStraightIntoTheWindowGivesTheSameFrame) {
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    list.opaque.push_back(Instance(PrimitiveKind::Sphere, {0, 0, 0}, {1.f, 0.5f, 0.2f, 1.f}));
+    list.transparent.push_back(Instance(PrimitiveKind::Cube, {0.6f, 0, -1}, {0.f, 0.f, 1.f, 0.5f}));
+    list.ui.elements.push_back(UiRect{{10.f, 10.f}, {40.f, 20.f}, glm::vec4(1.f, 0.f, 0.f, 1.f), 4.f});
+    Image frames[2];
+    for (bool direct : {false, true}) {
+        Renderer r;
+        RendererOptions options;
+        options.samples = 0;
+        options.direct = direct;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(r.Init(options, error, warnings)) << error;
+        r.Render(list);
+        ASSERT_EQ(r.DrawsToWindow(), direct) << "the test window has a depth buffer";
+        Image& img = frames[direct ? 1 : 0];
+        img.rgba = r.ReadPixels(img.width, img.height);
+    }
+    ASSERT_EQ(frames[1].width, Size);
+    // The same but for a tie now and then on an edge, where the two targets' rows run the other way.
+    int differing = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            differing += frames[1].At(x, y) != frames[0].At(x, y);
+    EXPECT_LE(differing, Size / 16);
+    EXPECT_NE(frames[1].At(Size / 2, Size / 2), glm::ivec3(0));
+}
+
 TEST_F(RendererTest, DrawsUiRectsTopDownWithRoundedCorners) {
     list.ui.elements.push_back(UiRect{{0.f, 0.f}, {80.f, 40.f}, {1.f, 1.f, 0.f, 1.f}, 16.f});
     Image img = Draw();
