@@ -386,8 +386,14 @@ void Renderer::Render(const RenderList& list) {
         for (const auto& m : list.opaque)
             if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
         // Orthographic: one map texel is one pixel, at any depth.
-        DrawInstances(casters, false, {glm::vec4(0.f, 0.f, 0.f, 1.f), 1.f / fit.texelSize},
-                      _shadows.DepthProgram());
+        const DetailScale texels{glm::vec4(0.f, 0.f, 0.f, 1.f), 1.f / fit.texelSize};
+        std::vector<const MeshInstance*> bake, others;
+        if (_shadows.SplitCasters(casters, bake, others)) {
+            _shadows.BindKept();
+            DrawInstances(bake, false, texels, _shadows.DepthProgram());
+        }
+        _shadows.BindFrame();
+        DrawInstances(others, false, texels, _shadows.DepthProgram());
         _shadows.End();
     }
     _passTimes.Cut("shadow map");

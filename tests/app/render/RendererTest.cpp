@@ -172,6 +172,39 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
     }
 }
 
+TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
+    // The shadow map keeps what stood still between frames; a caster that then moves or goes must
+    // take its shadow along.
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    list.opaque.push_back(Instance(PrimitiveKind::Cube, {-1.f, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f}, glm::vec3(0.6f)));
+    list.light.direction = {1.f, -0.8f, 0.f};
+    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+    list.shadows = Engine::ShadowQuality::Low;
+    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
+    auto brightness = [&](const Image& img, glm::vec3 world) {
+        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
+                              static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
+        return p.x + p.y + p.z;
+    };
+    const glm::vec3 behindA(-0.3f, 0.f, 0.f), behindB(1.3f, 0.f, 0.f); // in the shadow of a cube at -1, 0.6
+    Image img;
+    for (int frame = 0; frame < 3; ++frame)
+        img = Draw();
+    const int shaded = brightness(img, behindA), lit = brightness(img, behindB);
+    ASSERT_LT(shaded, lit * 9 / 10);
+    list.opaque[1].model[3].x = 0.6f;
+    img = Draw();
+    EXPECT_GT(brightness(img, behindA), lit * 95 / 100) << "the old shadow is gone";
+    EXPECT_LT(brightness(img, behindB), lit * 9 / 10) << "the new one is there";
+    for (int frame = 0; frame < 2; ++frame)
+        img = Draw();
+    list.opaque.pop_back();
+    img = Draw();
+    EXPECT_GT(brightness(img, behindB), lit * 95 / 100) << "no shadow without its caster";
+}
+
 TEST_F(RendererTest, DrawingStraightIntoTheWindowGivesTheSameFrame) {
     list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
     list.opaque.push_back(Instance(PrimitiveKind::Sphere, {0, 0, 0}, {1.f, 0.5f, 0.2f, 1.f}));
