@@ -179,7 +179,6 @@ void Renderer::DestroyTargets() {
     _drawsToWindow = false;
 }
 
-
 void Renderer::EnsureTargets(glm::ivec2 size) {
     if (size == _targetSize) return;
     DestroyTargets();
