@@ -33,6 +33,8 @@ double SecondsSince(Clock::time_point t) {
 RendererOptions RenderOptionsFrom(const Options& options) {
     RendererOptions r;
     r.samples = options.msaaSamples;
+    // A screenshot is read after the last swap, which leaves the window's back buffer undefined.
+    r.direct = options.screenshotPath.empty();
     return r;
 }
 
@@ -267,7 +269,9 @@ int AppRunner::RunBench(int frames) {
     graphics.window.SetVsync(false);
     if (!Start()) return 2;
     RenderList list;
+    PassTimes& passes = graphics.renderer.Passes();
     auto frame = [&]() {
+        passes.Start();
         std::vector<InputEvent> events;
         graphics.window.PollEvents(events);
         float dt = HeadlessDelta;
@@ -276,11 +280,14 @@ int AppRunner::RunBench(int frames) {
         list.Clear();
         list.viewport = graphics.window.DrawableSize();
         if (_hooks.collect) _hooks.collect(list);
+        passes.Cut("game+collect");
         graphics.renderer.Render(list);
         graphics.gui.Render(_guiDraws);
+        passes.Cut("gui");
         graphics.renderer.Present();
         graphics.window.Swap();
         glFinish(); // count the whole frame, not just the queued commands
+        passes.Cut("swap");
     };
     auto firstStart = Clock::now();
     frame();
@@ -305,6 +312,9 @@ int AppRunner::RunBench(int frames) {
     std::printf("cinema: %.2f ms per frame (%.1f frames per second) on %s, %d samples\n", ms, 1000.0 / ms,
                 graphics.renderer.RendererName().c_str(), graphics.renderer.Samples());
     std::printf("cinema: start-up %.1f ms (window, renderer, GUI), first frame %.2f ms\n", openMs, firstMs);
+    std::printf("cinema: frames drawn %s\n", graphics.renderer.DrawsToWindow()
+                                                  ? "straight into the window"
+                                                  : "off-screen, then copied to the window");
     std::printf("cinema: frame times %s\n", times.Report().c_str());
     if (list.shadows != Engine::ShadowQuality::Off) {
         const ShadowCost cost = MeasureShadowCost(graphics.renderer, list, frames);
@@ -313,6 +323,13 @@ int AppRunner::RunBench(int frames) {
                     Engine::RenderSettings::Name(list.shadows), cost.withMs - cost.withoutMs, cost.withMs,
                     cost.withoutMs, frames);
     }
+    // Last, so its waits between passes do not colour the figures above.
+    passes.SetEnabled(true);
+    for (int i = 0; i < frames; ++i)
+        frame();
+    passes.SetEnabled(false);
+    std::printf("cinema: passes (medians of %d frames, each pass finished before the next) %s\n", frames,
+                passes.Report().c_str());
     if (!_options.screenshotPath.empty() && !graphics.WriteScreenshot(_options.screenshotPath)) return 1;
     _stats.wallSeconds = seconds;
     return 0;

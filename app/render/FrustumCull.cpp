@@ -44,7 +44,7 @@ float BoundingRadius(PrimitiveKind kind) {
     return 1e9f; // an unknown shape is never culled
 }
 
-bool IsVisible(const Frustum& frustum, const MeshInstance& instance) {
+float WorldRadius(const MeshInstance& instance) {
     const glm::mat4& m = instance.model;
     const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
     const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
@@ -54,7 +54,11 @@ bool IsVisible(const Frustum& frustum, const MeshInstance& instance) {
     const bool perpendicular = std::abs(glm::dot(x, y)) <= tolerance &&
                                std::abs(glm::dot(y, z)) <= tolerance && std::abs(glm::dot(x, z)) <= tolerance;
     const float scale = std::sqrt(perpendicular ? std::max({xx, yy, zz}) : xx + yy + zz);
-    return frustum.IntersectsSphere(glm::vec3(m[3]), BoundingRadius(instance.kind) * scale);
+    return BoundingRadius(instance.kind) * scale;
+}
+
+bool IsVisible(const Frustum& frustum, const MeshInstance& instance) {
+    return frustum.IntersectsSphere(glm::vec3(instance.model[3]), WorldRadius(instance));
 }
 
 void CollectVisible(const Frustum& frustum, const std::vector<MeshInstance>& instances,

@@ -21,6 +21,8 @@ private:
 
 // Radius of the sphere about the primitive's origin that holds the unit primitive.
 float BoundingRadius(PrimitiveKind kind);
+// Radius of the sphere about the instance's origin that holds it, its model matrix applied.
+float WorldRadius(const MeshInstance& instance);
 bool IsVisible(const Frustum& frustum, const MeshInstance& instance);
 // Appends the visible instances of `instances` to `out`.
 void CollectVisible(const Frustum& frustum, const std::vector<MeshInstance>& instances,

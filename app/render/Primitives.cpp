@@ -2,13 +2,18 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace App {
 namespace {
 
-constexpr int Segments = 24; // around the y axis; enough to look round at phone size
-constexpr int Rings = 16;
+// Segments around the y axis and rings from pole to pole, per level of detail: the finest looks
+// round at any size on a phone, the others only where the shape covers fewer pixels.
+struct Detail {
+    int segments, rings;
+};
+constexpr Detail Details[PrimitiveDetailCount] = {{24, 16}, {12, 8}, {8, 6}};
 
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     // a b c d run so that cross(b - a, c - a) is along n.
@@ -49,20 +54,20 @@ struct ProfilePoint {
     glm::vec2 normal; // (radial, y)
 };
 
-void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
     auto base = static_cast<uint32_t>(m.vertices.size());
     for (const auto& p : profile) {
-        for (int s = 0; s <= Segments; ++s) {
-            float a = glm::two_pi<float>() * s / Segments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = glm::two_pi<float>() * s / segments;
             glm::vec3 dir(std::cos(a), 0.f, std::sin(a));
             glm::vec3 pos = dir * p.radius + glm::vec3(0.f, p.y, 0.f);
             glm::vec3 n = glm::normalize(dir * p.normal.x + glm::vec3(0.f, p.normal.y, 0.f));
             m.vertices.push_back({pos, n});
         }
     }
-    const uint32_t stride = Segments + 1;
+    const auto stride = static_cast<uint32_t>(segments + 1);
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
-        for (uint32_t s = 0; s < static_cast<uint32_t>(Segments); ++s) {
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             uint32_t i0 = base + static_cast<uint32_t>(r) * stride + s, i1 = i0 + 1;
             uint32_t j0 = i0 + stride, j1 = j0 + 1;
             glm::vec3 out = m.vertices[i0].normal + m.vertices[j1].normal;
@@ -73,34 +78,34 @@ void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
     }
 }
 
-void AddDisc(MeshData& m, float y, float radius, float ny) {
+void AddDisc(MeshData& m, float y, float radius, float ny, int segments) {
     auto centre = static_cast<uint32_t>(m.vertices.size());
     glm::vec3 n(0.f, ny, 0.f);
     m.vertices.push_back({{0.f, y, 0.f}, n});
-    for (int s = 0; s <= Segments; ++s) {
-        float a = glm::two_pi<float>() * s / Segments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = glm::two_pi<float>() * s / segments;
         m.vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius}, n});
     }
-    for (uint32_t s = 0; s < static_cast<uint32_t>(Segments); ++s)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
         AddTriangle(m, centre, centre + 1 + s, centre + 2 + s, n);
 }
 
-MeshData Sphere() {
+MeshData Sphere(Detail d) {
     MeshData m;
     std::vector<ProfilePoint> profile;
-    for (int r = 0; r <= Rings; ++r) {
-        float phi = glm::pi<float>() * r / Rings - glm::half_pi<float>();
+    for (int r = 0; r <= d.rings; ++r) {
+        float phi = glm::pi<float>() * r / d.rings - glm::half_pi<float>();
         glm::vec2 n(std::cos(phi), std::sin(phi));
-        profile.push_back({r == 0 || r == Rings ? 0.f : 0.5f * n.x, 0.5f * n.y, n});
+        profile.push_back({r == 0 || r == d.rings ? 0.f : 0.5f * n.x, 0.5f * n.y, n});
     }
-    AddRevolution(m, profile);
+    AddRevolution(m, profile, d.segments);
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Detail d) {
     MeshData m;
     std::vector<ProfilePoint> profile;
-    const int half = Rings / 2;
+    const int half = d.rings / 2;
     for (int r = 0; r <= half; ++r) { // bottom hemisphere, centre y = -0.5
         float phi = glm::half_pi<float>() * r / half - glm::half_pi<float>();
         glm::vec2 n(std::cos(phi), std::sin(phi));
@@ -111,23 +116,23 @@ MeshData Capsule() {
         glm::vec2 n(std::cos(phi), std::sin(phi));
         profile.push_back({r == half ? 0.f : 0.5f * n.x, 0.5f + 0.5f * n.y, n});
     }
-    AddRevolution(m, profile);
+    AddRevolution(m, profile, d.segments);
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail d) {
     MeshData m;
-    AddRevolution(m, {{0.5f, -1.f, {1.f, 0.f}}, {0.5f, 1.f, {1.f, 0.f}}});
-    AddDisc(m, 1.f, 0.5f, 1.f);
-    AddDisc(m, -1.f, 0.5f, -1.f);
+    AddRevolution(m, {{0.5f, -1.f, {1.f, 0.f}}, {0.5f, 1.f, {1.f, 0.f}}}, d.segments);
+    AddDisc(m, 1.f, 0.5f, 1.f, d.segments);
+    AddDisc(m, -1.f, 0.5f, -1.f, d.segments);
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(Detail d) {
     MeshData m;
     glm::vec2 n = glm::normalize(glm::vec2(1.f, 0.5f)); // slope of radius 0.5 over height 1
-    AddRevolution(m, {{0.5f, -0.5f, n}, {0.f, 0.5f, n}});
-    AddDisc(m, -0.5f, 0.5f, -1.f);
+    AddRevolution(m, {{0.5f, -0.5f, n}, {0.f, 0.5f, n}}, d.segments);
+    AddDisc(m, -0.5f, 0.5f, -1.f, d.segments);
     return m;
 }
 
@@ -150,18 +155,32 @@ MeshData Quad() {
 
 } // namespace
 
-MeshData BuildPrimitive(PrimitiveKind kind) {
+bool HasDetailLevels(PrimitiveKind kind) {
+    return kind == PrimitiveKind::Sphere || kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ||
+           kind == PrimitiveKind::Cone;
+}
+
+int DetailForRadius(float pixels) {
+    // The outline of n segments strays r (1 - cos(pi / n)) from the circle; these bounds keep that
+    // under half a pixel.
+    if (pixels <= 6.f) return 2;
+    if (pixels <= 14.f) return 1;
+    return 0;
+}
+
+MeshData BuildPrimitive(PrimitiveKind kind, int detail) {
+    const Detail d = Details[std::clamp(detail, 0, PrimitiveDetailCount - 1)];
     switch (kind) {
     case PrimitiveKind::Cube:
         return Cube();
     case PrimitiveKind::Sphere:
-        return Sphere();
+        return Sphere(d);
     case PrimitiveKind::Capsule:
-        return Capsule();
+        return Capsule(d);
     case PrimitiveKind::Cylinder:
-        return Cylinder();
+        return Cylinder(d);
     case PrimitiveKind::Cone:
-        return Cone();
+        return Cone(d);
     case PrimitiveKind::Plane:
         return Plane();
     case PrimitiveKind::Quad:

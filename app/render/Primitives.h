@@ -23,6 +23,13 @@ struct MeshData {
     bool closed = true; // false for one-sided surfaces (Plane, Quad), which are drawn without culling
 };
 
-MeshData BuildPrimitive(PrimitiveKind kind);
+// Levels of detail of the round primitives: 0 is the finest, each further one has fewer segments.
+inline constexpr int PrimitiveDetailCount = 3;
+// Whether the kind has coarser levels; cubes, planes and quads are the same at every level.
+bool HasDetailLevels(PrimitiveKind kind);
+// The coarsest level that still looks round for a shape `pixels` in radius on screen.
+int DetailForRadius(float pixels);
+
+MeshData BuildPrimitive(PrimitiveKind kind, int detail = 0);
 
 } // namespace App

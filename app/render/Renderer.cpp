@@ -45,6 +45,14 @@ void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& v
         items[i] = byDepth[i].second;
 }
 
+// Whether the window's own framebuffer can take the scene: it needs a depth buffer.
+bool WindowHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return glGetError() == GL_NO_ERROR && bits >= 16;
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -66,7 +74,15 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings) {
     _samples = std::max(options.samples, 0);
-    if (!_meshProgram.Build("mesh", Shaders::MeshVertex, Shaders::MeshFragment, error)) return false;
+    _direct = options.direct;
+    for (int taps = 0; taps < static_cast<int>(_meshPrograms.size()); ++taps) {
+        // One program per shadow filter, so no pixel pays for a lookup it does not make.
+        const std::string define = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+        const std::string vertex = Shaders::WithDefines(Shaders::MeshVertex, define);
+        const std::string fragment = Shaders::WithDefines(Shaders::MeshFragment, define);
+        if (!_meshPrograms[static_cast<size_t>(taps)].Build("mesh", vertex.c_str(), fragment.c_str(), error))
+            return false;
+    }
     if (!_videoProgram.Build("video", Shaders::VideoVertex, Shaders::VideoFragment, error)) return false;
     if (!_particleProgram.Build("particle", Shaders::ParticleVertex, Shaders::ParticleFragment, error))
         return false;
@@ -75,9 +91,12 @@ bool Renderer::Init(const RendererOptions& options, std::string& error, std::vec
     if (!_contactShadows.Init(error)) return false;
 
     glGenBuffers(1, &_instanceVbo);
-    for (int k = 0; k < PrimitiveKindCount; ++k) {
-        MeshData data = BuildPrimitive(static_cast<PrimitiveKind>(k));
-        Mesh& m = _meshes[static_cast<size_t>(k)];
+    for (int i = 0; i < PrimitiveKindCount * PrimitiveDetailCount; ++i) {
+        const auto kind = static_cast<PrimitiveKind>(i / PrimitiveDetailCount);
+        const int detail = i % PrimitiveDetailCount;
+        if (detail > 0 && !HasDetailLevels(kind)) continue;
+        MeshData data = BuildPrimitive(kind, detail);
+        Mesh& m = _meshes[static_cast<size_t>(i)];
         m.closed = data.closed;
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         glGenVertexArrays(1, &m.vao);
@@ -92,7 +111,7 @@ bool Renderer::Init(const RendererOptions& options, std::string& error, std::vec
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        if (static_cast<PrimitiveKind>(k) == PrimitiveKind::Quad) {
+        if (kind == PrimitiveKind::Quad) {
             // The video screens share the quad's geometry without the per-instance attributes.
             glGenVertexArrays(1, &_videoVao);
             glBindVertexArray(_videoVao);
@@ -157,12 +176,17 @@ void Renderer::DestroyTargets() {
     glDeleteTextures(1, &_colour);
     _msFbo = _msColour = _msDepth = _fbo = _colour = _depth = 0;
     _targetSize = {0, 0};
+    _drawsToWindow = false;
 }
 
 void Renderer::EnsureTargets(glm::ivec2 size) {
     if (size == _targetSize) return;
     DestroyTargets();
     _targetSize = size;
+    if (_direct && _samples == 0 && WindowHasDepth()) {
+        _drawsToWindow = true;
+        return;
+    }
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glGenTextures(1, &_colour);
@@ -197,19 +221,29 @@ void Renderer::EnsureTargets(glm::ivec2 size) {
     }
 }
 
-void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns) {
+void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns,
+                             const DetailScale& scale, const GlProgram& program) {
     if (items.empty()) return;
-    std::vector<const MeshInstance*> order = items;
-    auto key = [](const MeshInstance* m) {
-        return static_cast<int>(m->kind) * 2 + (Mirrored(m->model) ? 1 : 0);
-    };
+    // Batch key: primitive, level of detail, mirroring.
+    _batched.clear();
+    _batched.reserve(items.size());
+    for (const MeshInstance* m : items) {
+        int detail = 0;
+        if (HasDetailLevels(m->kind)) {
+            const float w = glm::dot(scale.wRow, m->model[3]);
+            detail = DetailForRadius(WorldRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
+        }
+        const int mesh = static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
+        _batched.emplace_back(mesh * 2 + (Mirrored(m->model) ? 1 : 0), m);
+    }
     // Opaque draws may be regrouped freely; transparent ones keep their back-to-front order and are
-    // batched only where neighbours share a primitive.
+    // batched only where neighbours share a mesh.
     if (!sortedRuns)
-        std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+        std::stable_sort(_batched.begin(), _batched.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     _instances.clear();
-    _instances.reserve(order.size());
-    for (const MeshInstance* m : order) {
+    _instances.reserve(_batched.size());
+    for (const auto& [key, m] : _batched) {
         glm::mat3 n = glm::inverseTranspose(glm::mat3(m->model));
         _instances.push_back({m->model, n[0], n[1], n[2], m->colour});
     }
@@ -219,16 +253,19 @@ void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)),
                     _instances.data());
 
-    for (size_t start = 0; start < order.size();) {
+    const GLint twoSided = program.Uniform("uTwoSided");
+    for (size_t start = 0; start < _batched.size();) {
+        const int key = _batched[start].first;
         size_t end = start + 1;
-        while (end < order.size() && key(order[end]) == key(order[start]))
+        while (end < _batched.size() && _batched[end].first == key)
             ++end;
-        const Mesh& mesh = _meshes[static_cast<size_t>(order[start]->kind)];
-        bool mirrored = key(order[start]) % 2 == 1;
+        const Mesh& mesh = _meshes[static_cast<size_t>(key / 2)];
+        const bool mirrored = key % 2 == 1;
         if (mesh.closed)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
+        glUniform1i(twoSided, mesh.closed ? 0 : 1);
         // Meshes wind counter-clockwise in a right-handed sense, which the left-handed view shows
         // clockwise; a mirroring model matrix flips that once more.
         glFrontFace(mirrored ? GL_CCW : GL_CW);
@@ -261,7 +298,8 @@ void Renderer::DrawVideos(const RenderList& list, const glm::mat4& viewProj) {
         glUniform1f(_videoProgram.Uniform("uTime"), v.time);
         glUniform1f(_videoProgram.Uniform("uSeed"), static_cast<float>(v.seed));
         glUniform1f(_videoProgram.Uniform("uAlpha"), v.alpha);
-        glDrawElements(GL_TRIANGLES, _meshes[static_cast<size_t>(PrimitiveKind::Quad)].indexCount,
+        glDrawElements(GL_TRIANGLES,
+                       _meshes[static_cast<size_t>(PrimitiveKind::Quad) * PrimitiveDetailCount].indexCount,
                        GL_UNSIGNED_INT, nullptr);
         ++_drawCalls;
     }
@@ -336,16 +374,28 @@ void Renderer::Render(const RenderList& list) {
     const glm::mat4 view = list.camera.ViewMatrix();
     const glm::mat4 proj = list.camera.ProjectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
+    _passTimes.Start();
 
-    // The sun's shadow map comes first: opaque meshes above the floor cast.
+    // The sun's shadow map comes first: opaque meshes above the floor that the map's box holds cast.
     if (_shadows.Begin(list, aspect)) {
+        const ShadowFit& fit = _shadows.Fit();
+        const Frustum lightBox(fit.viewProj);
         std::vector<const MeshInstance*> casters;
         casters.reserve(list.opaque.size());
         for (const auto& m : list.opaque)
-            if (CastsShadow(m, list.shadowFloorTop)) casters.push_back(&m);
-        DrawInstances(casters, false);
+            if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
+        // Orthographic: one map texel is one pixel, at any depth.
+        const DetailScale texels{glm::vec4(0.f, 0.f, 0.f, 1.f), 1.f / fit.texelSize};
+        std::vector<const MeshInstance*> bake, others;
+        if (_shadows.SplitCasters(casters, bake, others)) {
+            _shadows.BindKept();
+            DrawInstances(bake, false, texels, _shadows.DepthProgram());
+        }
+        _shadows.BindFrame();
+        DrawInstances(others, false, texels, _shadows.DepthProgram());
         _shadows.End();
     }
+    _passTimes.Cut("shadow map");
 
     glBindFramebuffer(GL_FRAMEBUFFER, _msFbo ? _msFbo : _fbo);
     glViewport(0, 0, size.x, size.y);
@@ -359,26 +409,35 @@ void Renderer::Render(const RenderList& list) {
     // Colour blends normally while the target's alpha stays opaque, so screenshots are opaque too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const GlProgram& meshProgram = _meshPrograms[static_cast<size_t>(_shadows.Taps())];
+    meshProgram.Use();
+    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 eye(glm::inverse(view)[3]);
+    glUniform3fv(meshProgram.Uniform("uEye"), 1, glm::value_ptr(eye));
     glm::vec3 lightDir =
         glm::length(list.light.direction) > 0.f ? glm::normalize(list.light.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(_meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
     glm::vec3 lightColour = list.light.colour * list.light.intensity;
-    glUniform3fv(_meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
-    glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
-    _shadows.Apply(_meshProgram, 1);
+    glUniform3fv(meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+    glUniform3fv(meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
+    _shadows.Apply(meshProgram, 1);
+    // Perspective: pixels across per world unit at clip w = 1.
+    const DetailScale cameraScale{glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
+                                  std::abs(proj[1][1]) * 0.5f * static_cast<float>(size.y)};
 
     const Frustum frustum(viewProj);
     std::vector<const MeshInstance*> items;
     items.reserve(list.opaque.size());
     CollectVisible(frustum, list.opaque, items);
     SortFrontToBack(items, view);
-    DrawInstances(items, false);
+    DrawInstances(items, false, cameraScale, meshProgram);
+    _passTimes.Cut("opaque");
     _contactShadows.Draw(list, viewProj, _drawCalls);
+    _passTimes.Cut("contact");
 
     glEnable(GL_BLEND);
     DrawVideos(list, viewProj);
+    _passTimes.Cut("videos");
 
     if (!list.transparent.empty()) {
         std::vector<std::pair<float, const MeshInstance*>> byDepth;
@@ -394,19 +453,22 @@ void Renderer::Render(const RenderList& list) {
         for (const auto& [depth, m] : byDepth)
             items.push_back(m);
         glDepthMask(GL_FALSE);
-        _meshProgram.Use();
-        DrawInstances(items, true);
+        meshProgram.Use();
+        DrawInstances(items, true, cameraScale, meshProgram);
     }
+    _passTimes.Cut("transparent");
 
     glDepthMask(GL_FALSE);
     DrawParticles(list, view, proj);
     glDepthMask(GL_TRUE);
+    _passTimes.Cut("particles");
 
     if (_msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    _passTimes.Cut("resolve");
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -444,6 +506,7 @@ void Renderer::Render(const RenderList& list) {
     }
     FlushUi(size);
     glBindVertexArray(0);
+    _passTimes.Cut("labels+ui");
 }
 
 void Renderer::Present() {
@@ -453,14 +516,16 @@ void Renderer::Present() {
     glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _passTimes.Cut("present");
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
     width = _targetSize.x;
     height = _targetSize.y;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    if (!_fbo) return pixels;
+    if (!_fbo && !_drawsToWindow) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    if (_drawsToWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; images run top-down.

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderList with OpenGL 3.3 core into an off-screen colour target, which is then shown in
 // the window. Rendering off-screen keeps the last frame readable for screenshots, hidden windows
-// included. Needs a current GL context for its whole life.
+// included. A shown window that needs no screenshot may be drawn into directly, which spares the copy.
+// Needs a current GL context for its whole life.
 //
 // Order in a frame: the sun's shadow map -> opaque meshes (instanced per primitive) -> contact
 // darkening on the floor -> video screens -> transparent meshes (back to front) -> particles -> world
@@ -10,6 +11,8 @@
 #include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
+#include "app/render/PassTimes.h"
+#include "app/render/Primitives.h"
 #include "app/render/RenderList.h"
 #include "app/render/ShadowPass.h"
 
@@ -22,6 +25,9 @@ namespace App {
 
 struct RendererOptions {
     int samples = 4; // multisampling of the 3D scene; 0 turns it off
+    // Without multisampling, draw straight into the window's back buffer (when it has a depth buffer):
+    // no copy in Present(), but ReadPixels() then holds the frame only until the window's swap.
+    bool direct = false;
     std::string regularFont = FontAtlas::DefaultRegularPath();
     std::string boldFont = FontAtlas::DefaultBoldPath();
 };
@@ -43,7 +49,7 @@ public:
     // Draws the list into the off-screen target sized to `list.viewport`. Leaves that target bound so
     // an ImGui pass can draw on top before Present().
     void Render(const RenderList& list);
-    // Copies the finished frame to the window's framebuffer.
+    // Copies the finished frame to the window's framebuffer (nothing to do when drawn there directly).
     void Present();
     // The last finished frame as RGBA rows, top row first.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
@@ -54,6 +60,10 @@ public:
     int DrawCalls() const { return _drawCalls; }
     // Multisampling in use (0 after a fall-back to the plain target).
     int Samples() const { return _samples; }
+    // Whether frames go straight into the window (RendererOptions::direct, once a frame was drawn).
+    bool DrawsToWindow() const { return _drawsToWindow; }
+    // Per-pass times for the benchmark; off unless enabled.
+    PassTimes& Passes() { return _passTimes; }
 
 private:
     struct Mesh {
@@ -77,7 +87,14 @@ private:
 
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
-    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns);
+    // How large an instance is on the target, for its level of detail: its bounding radius times
+    // `pixelsAtUnitW`, over its clip w (the dot of `wRow` with its centre).
+    struct DetailScale {
+        glm::vec4 wRow;
+        float pixelsAtUnitW;
+    };
+    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns, const DetailScale& scale,
+                       const GlProgram& program);
     void DrawVideos(const RenderList& list, const glm::mat4& viewProj);
     void DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj);
     void AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
@@ -86,8 +103,9 @@ private:
     void FlushUi(glm::ivec2 viewport);
 
     bool _ready = false;
-    std::array<Mesh, PrimitiveKindCount> _meshes{};
-    GlProgram _meshProgram, _videoProgram, _particleProgram, _uiProgram;
+    std::array<Mesh, PrimitiveKindCount * PrimitiveDetailCount> _meshes{}; // by kind, then level of detail
+    std::array<GlProgram, 3> _meshPrograms;                                 // by shadow taps (ShadowPass)
+    GlProgram _videoProgram, _particleProgram, _uiProgram;
     GLuint _instanceVbo = 0;
     GLuint _particleVao = 0, _particleVbo = 0;
     GLuint _uiVao = 0, _uiVbo = 0;
@@ -98,14 +116,18 @@ private:
     ContactShadowPass _contactShadows;
 
     int _samples = 4;
+    bool _direct = false;        // asked for
+    bool _drawsToWindow = false; // in effect for the current targets
     glm::ivec2 _targetSize{0};
     GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
     GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots
 
+    std::vector<std::pair<int, const MeshInstance*>> _batched; // batch key, instance
     std::vector<InstanceData> _instances;
     std::vector<UiVertex> _uiVertices;
     std::vector<GlyphQuad> _glyphs;
     int _drawCalls = 0;
+    PassTimes _passTimes;
 };
 
 } // namespace App

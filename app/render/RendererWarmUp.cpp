@@ -28,7 +28,12 @@ void Renderer::WarmUp(glm::ivec2 viewport) {
     text.text = "<b>0</b> 0";
     text.outline = glm::vec4(0.f, 0.f, 0.f, 1.f);
     list.ui.elements.push_back(text);
-    Render(list);
+    // Each shadow quality draws with a program of its own.
+    for (Engine::ShadowQuality q :
+         {Engine::ShadowQuality::High, Engine::ShadowQuality::Off, Engine::ShadowQuality::Low}) {
+        list.shadows = q;
+        Render(list);
+    }
     Present();
     glFinish();
 }

@@ -1,8 +1,24 @@
 #pragma once
 // GLSL sources of the renderer's programs.
 
+#include <string>
+
 namespace App::Shaders {
 
+// The source with `defines` (whole lines) put in after its #version line.
+inline std::string WithDefines(const char* source, const std::string& defines) {
+    std::string text = source;
+    const size_t line = text.find('\n');
+    return text.insert(line == std::string::npos ? text.size() : line + 1, defines);
+}
+
+// The mesh program comes in variants, SHADOW_TAPS being defined before compiling: 0 no shadow, 1 the
+// low filter (2x2 filtered taps), 2 the high one (3x3).
+//
+// Lambert with a soft sky term: faces turned from the sun keep their colour instead of going grey,
+// which gives the bright, clean look of a mobile arcade game. The light is worked out per vertex: under
+// a directional sun a flat face is lit evenly anyway, and the software rasteriser pays for every
+// instruction of the fragment shader once per pixel.
 inline constexpr const char* MeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,71 +28,60 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColour;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColour;
-out vec3 vWorld;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColour = iColour;
-    vWorld = world.xyz;
-}
-)";
-
-// Lambert with a soft sky term: faces turned from the sun keep their colour instead of going grey,
-// which gives the bright, clean look of a mobile arcade game. The sun's shadow takes away only part
-// of the direct light, so shaded ground keeps its colour.
-inline constexpr const char* MeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColour;
-in vec3 vWorld;
+uniform vec3 uEye;
+uniform bool uTwoSided;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform int uShadowTaps; // 0: no shadow; 1: 2x2 filtered taps; 2: 3x3
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowTexel;
+out vec4 vBase; // lit by the sky, with the colour's alpha
+out vec3 vSun;  // lit by the sun, which the shadow takes away
+#if SHADOW_TAPS > 0
+uniform mat4 uShadowMatrix; // orthographic, so its coordinates interpolate linearly
 uniform float uShadowNormalOffset;
-uniform float uShadowStrength;
-out vec4 fragColour;
-float SunVisibility(vec3 n) {
-    if (uShadowTaps == 0) return 1.0;
-    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset, 1.0);
-    vec3 c = p.xyz / p.w * 0.5 + 0.5;
-    if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-    // Written out rather than looped: the software rasteriser runs unrolled taps several times faster.
-    float t = uShadowTexel;
-    float sum;
-    if (uShadowTaps == 1) {
-        sum = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * t, c.z));
-        sum *= 0.25;
-    } else {
-        sum = texture(uShadowMap, vec3(c.xy + vec2(-1.0, -1.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.0, -1.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(1.0, -1.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-1.0, 0.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(1.0, 0.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-1.0, 1.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.0, 1.0) * t, c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(1.0, 1.0) * t, c.z));
-        sum *= 1.0 / 9.0;
-    }
-    return 1.0 - uShadowStrength * (1.0 - sum);
-}
+out vec3 vShadow;
+#endif
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    // A one-sided surface is lit on the side the camera sees; being flat, that side is the same at
+    // every vertex.
+    if (uTwoSided && dot(n, uEye - world.xyz) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    if (diffuse > 0.0) diffuse *= SunVisibility(n);
     float sky = 0.85 + 0.15 * n.y;
-    vec3 light = uAmbient * sky + uLightColour * diffuse;
-    fragColour = vec4(min(vColour.rgb * light, vec3(1.0)), vColour.a);
+    vBase = vec4(iColour.rgb * uAmbient * sky, iColour.a);
+    vSun = iColour.rgb * uLightColour * diffuse;
+#if SHADOW_TAPS > 0
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
+}
+)";
+
+// The sun's shadow takes away only part of the direct light, so shaded ground keeps its colour.
+inline constexpr const char* MeshFragment = R"(#version 330 core
+in vec4 vBase;
+in vec3 vSun;
+out vec4 fragColour;
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap; // outside the map it reads as lit
+uniform float uShadowTexel;
+uniform float uShadowStrength;
+float Tap(float x, float y) {
+    return texture(uShadowMap, vec3(vShadow.xy + vec2(x, y) * uShadowTexel, vShadow.z));
+}
+#endif
+void main() {
+    vec3 sun = vSun;
+#if SHADOW_TAPS == 1
+    float lit = (Tap(-0.5, -0.5) + Tap(0.5, -0.5) + Tap(-0.5, 0.5) + Tap(0.5, 0.5)) * 0.25;
+    sun *= 1.0 - uShadowStrength * (1.0 - lit);
+#elif SHADOW_TAPS == 2
+    float lit = (Tap(-1.0, -1.0) + Tap(0.0, -1.0) + Tap(1.0, -1.0) + Tap(-1.0, 0.0) + Tap(0.0, 0.0) +
+                 Tap(1.0, 0.0) + Tap(-1.0, 1.0) + Tap(0.0, 1.0) + Tap(1.0, 1.0)) * (1.0 / 9.0);
+    sun *= 1.0 - uShadowStrength * (1.0 - lit);
+#endif
+    fragColour = vec4(min(vBase.rgb + sun, vec3(1.0)), vBase.a);
 }
 )";
 

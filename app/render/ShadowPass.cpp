@@ -21,11 +21,26 @@ QualitySettings SettingsOf(Engine::ShadowQuality q) {
     return {0, 0};
 }
 
+// FNV-1a over the caster's kind and matrix: equal keys mean the same shape in the same place.
+uint64_t KeyOf(const MeshInstance& m) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    add(&m.kind, sizeof m.kind);
+    add(&m.model, sizeof m.model);
+    return h;
+}
+
 } // namespace
 
 ShadowPass::~ShadowPass() {
-    if (_fbo) glDeleteFramebuffers(1, &_fbo);
-    if (_map) glDeleteTextures(1, &_map);
+    GLuint fbos[] = {_fbo, _keptFbo};
+    GLuint maps[] = {_map, _keptMap};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(2, maps);
 }
 
 bool ShadowPass::Init(std::string& error) {
@@ -35,24 +50,34 @@ bool ShadowPass::Init(std::string& error) {
 
 void ShadowPass::EnsureMap(int size) {
     if (size == _mapSize) return;
-    if (!_fbo) glGenFramebuffers(1, &_fbo);
-    if (_map) glDeleteTextures(1, &_map);
-    glGenTextures(1, &_map);
-    glBindTexture(GL_TEXTURE_2D, _map);
+    MakeMap(size, _fbo, _map);
+    MakeMap(size, _keptFbo, _keptMap);
+    _mapSize = size;
+    _baked.clear();
+    _bakedFit = glm::mat4(0.f);
+}
+
+void ShadowPass::MakeMap(int size, GLuint& fbo, GLuint& map) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (map) glDeleteTextures(1, &map);
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     // Linear filtering of a compared lookup gives four-texel filtering for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map lies sunlight: the border is the far plane.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float far[4] = {1.f, 1.f, 1.f, 1.f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _map, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    _mapSize = size;
 }
 
 bool ShadowPass::Begin(const RenderList& list, float aspect) {
@@ -65,13 +90,12 @@ bool ShadowPass::Begin(const RenderList& list, float aspect) {
     EnsureMap(q.mapSize);
     _taps = q.taps;
     _strength = list.shadowStrength;
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _mapSize, _mapSize);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Slope-scaled offset against self-shadowing stripes on faces lit at a grazing angle.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
@@ -80,16 +104,62 @@ bool ShadowPass::Begin(const RenderList& list, float aspect) {
     return true;
 }
 
+bool ShadowPass::SplitCasters(const std::vector<const MeshInstance*>& casters,
+                              std::vector<const MeshInstance*>& bake, std::vector<const MeshInstance*>& others) {
+    bake.clear();
+    others.clear();
+    std::swap(_previous, _current);
+    _current.clear();
+    for (const MeshInstance* m : casters)
+        _current.insert(KeyOf(*m));
+    // The kept map holds while its window stays put and every shape baked into it is still there.
+    bool holds = _fit.viewProj == _bakedFit;
+    for (auto it = _baked.begin(); holds && it != _baked.end(); ++it)
+        holds = _current.contains(*it);
+    if (holds) {
+        size_t stillUnbaked = 0;
+        for (const MeshInstance* m : casters) {
+            const uint64_t key = KeyOf(*m);
+            if (_baked.contains(key)) continue;
+            others.push_back(m);
+            stillUnbaked += _previous.contains(key);
+        }
+        // Baking anew pays once most of what is drawn every frame stands still.
+        if (stillUnbaked * 2 <= others.size()) return false;
+        others.clear();
+    }
+    _baked.clear();
+    _bakedFit = _fit.viewProj;
+    for (const MeshInstance* m : casters) {
+        const uint64_t key = KeyOf(*m);
+        if (!_previous.contains(key))
+            others.push_back(m);
+        else if (_baked.insert(key).second)
+            bake.push_back(m);
+    }
+    return true;
+}
+
+void ShadowPass::BindKept() {
+    glBindFramebuffer(GL_FRAMEBUFFER, _keptFbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowPass::BindFrame() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
+    glBlitFramebuffer(0, 0, _mapSize, _mapSize, 0, 0, _mapSize, _mapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
 void ShadowPass::End() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ShadowPass::Apply(const GlProgram& program, int unit) const {
-    program.Use();
-    glUniform1i(program.Uniform("uShadowTaps"), _taps);
-    // Kept off unit 0 even when unused, where a sampler of another type would clash with it.
-    glUniform1i(program.Uniform("uShadowMap"), unit);
     if (_taps == 0) return;
+    program.Use();
+    glUniform1i(program.Uniform("uShadowMap"), unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, _map);
     glActiveTexture(GL_TEXTURE0);

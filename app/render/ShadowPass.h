@@ -2,13 +2,25 @@
 // The sun's shadow: a depth map drawn from the light before the scene, fitted to the visible part of
 // the level (ShadowMap.h), and sampled by the mesh program with filtering for soft edges.
 //
-//   if (shadows.Begin(list, aspect)) { /* draw the casters */ shadows.End(); }
+//   if (shadows.Begin(list, aspect)) {
+//       if (shadows.SplitCasters(casters, bake, others)) { shadows.BindKept(); /* draw bake */ }
+//       shadows.BindFrame(); /* draw others */
+//       shadows.End();
+//   }
 //   shadows.Apply(meshProgram, unit);  // before drawing the receivers
+//
+// Casters that stood still since the previous frame are baked into a kept map, which each frame starts
+// from, so that only what moves is drawn again; the kept map is baked anew when the map's window moves
+// (the camera pans) or a baked caster moves or goes.
 //
 // Low quality: a 512 map, 4 filtered taps; high: 1024, 9 taps. Needs a current GL context for its life.
 #include "app/render/GlProgram.h"
 #include "app/render/RenderList.h"
 #include "app/render/ShadowMap.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 namespace App {
 
@@ -20,19 +32,35 @@ public:
     ~ShadowPass();
 
     bool Init(std::string& error);
-    // Fits the map to the frame and binds it as the target with the depth program in use; false (and
-    // nothing bound) when shadows are off or the camera sees no floor.
+    // Fits the map to the frame and sets the depth state with the depth program in use; false when
+    // shadows are off or the camera sees no floor.
     bool Begin(const RenderList& list, float aspect);
+    // Sorts this frame's casters into those to bake into the kept map and the others; true when the
+    // kept map is to be baked anew (bind it with BindKept and draw `bake`).
+    bool SplitCasters(const std::vector<const MeshInstance*>& casters, std::vector<const MeshInstance*>& bake,
+                      std::vector<const MeshInstance*>& others);
+    // Binds the kept map, cleared.
+    void BindKept();
+    // Starts this frame's map from the kept one and binds it, for the other casters.
+    void BindFrame();
     void End();
     // Sets the receiving program's shadow uniforms and binds the map to texture `unit`; with no map
     // this frame, the program is told to skip the lookup.
     void Apply(const GlProgram& program, int unit) const;
+    // Filter taps of this frame's map (0: none, 1: low, 2: high), which pick the receiving program.
+    int Taps() const { return _taps; }
+    const ShadowFit& Fit() const { return _fit; }
+    const GlProgram& DepthProgram() const { return _depthProgram; }
 
 private:
     void EnsureMap(int size);
+    static void MakeMap(int size, GLuint& fbo, GLuint& map);
 
     GlProgram _depthProgram;
-    GLuint _fbo = 0, _map = 0;
+    GLuint _fbo = 0, _map = 0;         // this frame's map
+    GLuint _keptFbo = 0, _keptMap = 0; // the still casters'
+    glm::mat4 _bakedFit{0.f};
+    std::unordered_set<uint64_t> _baked, _previous, _current; // casters by KeyOf
     int _mapSize = 0;
     int _taps = 0; // of this frame's map; 0 when there is none
     ShadowFit _fit;

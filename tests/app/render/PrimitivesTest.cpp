@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -14,11 +15,11 @@ struct Expected {
     bool closed;
 };
 
-class Primitive : public testing::TestWithParam<Expected> {};
+class Primitive : public testing::TestWithParam<std::tuple<Expected, int>> {};
 
 TEST_P(Primitive, HasItsUnitSizeAndWindsAroundItsNormals) {
-    const Expected& e = GetParam();
-    App::MeshData mesh = App::BuildPrimitive(e.kind);
+    const auto& [e, detail] = GetParam();
+    App::MeshData mesh = App::BuildPrimitive(e.kind, detail);
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     EXPECT_EQ(mesh.closed, e.closed);
@@ -46,18 +47,44 @@ TEST_P(Primitive, HasItsUnitSizeAndWindsAroundItsNormals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllKinds, Primitive,
+    AllKindsAtEveryDetail, Primitive,
+    testing::Combine(
     testing::Values(Expected{PrimitiveKind::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), true},
                     Expected{PrimitiveKind::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), true},
                     Expected{PrimitiveKind::Capsule, {-0.5f, -1.f, -0.5f}, {0.5f, 1.f, 0.5f}, true},
                     Expected{PrimitiveKind::Cylinder, {-0.5f, -1.f, -0.5f}, {0.5f, 1.f, 0.5f}, true},
                     Expected{PrimitiveKind::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
                     Expected{PrimitiveKind::Plane, {-5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, false},
-                    Expected{PrimitiveKind::Quad, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, false}));
+                    Expected{PrimitiveKind::Quad, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, false}),
+    testing::Range(0, App::PrimitiveDetailCount)));
 
 TEST(Primitive, OneSidedSurfacesFaceTheirDocumentedWay) {
     EXPECT_EQ(App::BuildPrimitive(PrimitiveKind::Plane).vertices[0].normal, glm::vec3(0.f, 1.f, 0.f));
     EXPECT_EQ(App::BuildPrimitive(PrimitiveKind::Quad).vertices[0].normal, glm::vec3(0.f, 0.f, -1.f));
+}
+
+TEST(Primitive, CoarserDetailHasFewerTrianglesOnlyWhereTheShapeIsRound) {
+    for (int k = 0; k < App::PrimitiveKindCount; ++k) {
+        const auto kind = static_cast<PrimitiveKind>(k);
+        for (int d = 1; d < App::PrimitiveDetailCount; ++d) {
+            const size_t finer = App::BuildPrimitive(kind, d - 1).indices.size();
+            const size_t coarser = App::BuildPrimitive(kind, d).indices.size();
+            if (App::HasDetailLevels(kind))
+                EXPECT_LT(coarser, finer) << "kind " << k << " detail " << d;
+            else
+                EXPECT_EQ(coarser, finer) << "kind " << k << " detail " << d;
+        }
+    }
+}
+
+TEST(Primitive, DetailFallsAsTheShapeShrinksOnScreen) {
+    EXPECT_EQ(App::DetailForRadius(400.f), 0);
+    EXPECT_EQ(App::DetailForRadius(20.f), 0);
+    EXPECT_EQ(App::DetailForRadius(10.f), 1);
+    EXPECT_EQ(App::DetailForRadius(3.f), App::PrimitiveDetailCount - 1);
+    EXPECT_EQ(App::DetailForRadius(0.f), App::PrimitiveDetailCount - 1);
+    for (float px = 0.f; px < 100.f; px += 0.5f)
+        EXPECT_GE(App::DetailForRadius(px), App::DetailForRadius(px + 0.5f)) << px;
 }
 
 } // namespace

@@ -108,6 +108,18 @@ TEST_F(RendererTest, OneSidedSurfacesShowFromBothSides) {
     EXPECT_GT(img.At(Size / 2 + 38, Size / 2).z, 60);
 }
 
+TEST_F(RendererTest, AOneSidedSurfaceIsLitOnTheSideTheCameraSees) {
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}, glm::vec3(0.3f, 1.f, 0.3f)));
+    list.camera.LookAt({0.f, -3.f, -4.f}, {0.f, 0.f, 0.f}); // from below
+    list.shadows = Engine::ShadowQuality::Off;
+    list.light.direction = {0.f, 1.f, 0.f}; // shining up onto the seen side
+    const int lit = Draw().At(Size / 2, Size / 2).x;
+    list.light.direction = {0.f, -1.f, 0.f}; // onto the far side
+    const int unlit = Draw().At(Size / 2, Size / 2).x;
+    EXPECT_GT(lit, unlit + 40) << lit << " against " << unlit;
+}
+
 TEST_F(RendererTest, AMirroringModelMatrixShowsTheSameOutside) {
     // A cube is symmetric, so mirrored it must look the same; with the wrong winding the camera
     // would see its inner back faces, lit from the other side.
@@ -158,6 +170,68 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
             EXPECT_LE(glm::abs(a.x - b.x) + glm::abs(a.y - b.y) + glm::abs(a.z - b.z), 6) << quality << " at " << p.x << "," << p.y << "," << p.z;
         }
     }
+}
+
+TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
+    // The shadow map keeps what stood still between frames; a caster that then moves or goes must
+    // take its shadow along.
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    list.opaque.push_back(Instance(PrimitiveKind::Cube, {-1.f, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f}, glm::vec3(0.6f)));
+    list.light.direction = {1.f, -0.8f, 0.f};
+    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+    list.shadows = Engine::ShadowQuality::Low;
+    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
+    auto brightness = [&](const Image& img, glm::vec3 world) {
+        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
+                              static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
+        return p.x + p.y + p.z;
+    };
+    const glm::vec3 behindA(-0.3f, 0.f, 0.f), behindB(1.3f, 0.f, 0.f); // in the shadow of a cube at -1, 0.6
+    Image img;
+    for (int frame = 0; frame < 3; ++frame)
+        img = Draw();
+    const int shaded = brightness(img, behindA), lit = brightness(img, behindB);
+    ASSERT_LT(shaded, lit * 9 / 10);
+    list.opaque[1].model[3].x = 0.6f;
+    img = Draw();
+    EXPECT_GT(brightness(img, behindA), lit * 95 / 100) << "the old shadow is gone";
+    EXPECT_LT(brightness(img, behindB), lit * 9 / 10) << "the new one is there";
+    for (int frame = 0; frame < 2; ++frame)
+        img = Draw();
+    list.opaque.pop_back();
+    img = Draw();
+    EXPECT_GT(brightness(img, behindB), lit * 95 / 100) << "no shadow without its caster";
+}
+
+TEST_F(RendererTest, DrawingStraightIntoTheWindowGivesTheSameFrame) {
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    list.opaque.push_back(Instance(PrimitiveKind::Sphere, {0, 0, 0}, {1.f, 0.5f, 0.2f, 1.f}));
+    list.transparent.push_back(Instance(PrimitiveKind::Cube, {0.6f, 0, -1}, {0.f, 0.f, 1.f, 0.5f}));
+    list.ui.elements.push_back(UiRect{{10.f, 10.f}, {40.f, 20.f}, glm::vec4(1.f, 0.f, 0.f, 1.f), 4.f});
+    Image frames[2];
+    for (bool direct : {false, true}) {
+        Renderer r;
+        RendererOptions options;
+        options.samples = 0;
+        options.direct = direct;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(r.Init(options, error, warnings)) << error;
+        r.Render(list);
+        ASSERT_EQ(r.DrawsToWindow(), direct) << "the test window has a depth buffer";
+        Image& img = frames[direct ? 1 : 0];
+        img.rgba = r.ReadPixels(img.width, img.height);
+    }
+    ASSERT_EQ(frames[1].width, Size);
+    // The same but for a tie now and then on an edge, where the two targets' rows run the other way.
+    int differing = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            differing += frames[1].At(x, y) != frames[0].At(x, y);
+    EXPECT_LE(differing, Size / 16);
+    EXPECT_NE(frames[1].At(Size / 2, Size / 2), glm::ivec3(0));
 }
 
 TEST_F(RendererTest, DrawsUiRectsTopDownWithRoundedCorners) {
