@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/support/Files.h"
 #include "app/support/Xvfb.h"
 
@@ -76,12 +78,19 @@ TEST(Docs, EveryNamedPathAndLinkExists) {
 }
 
 TEST(Docs, EveryShownCommandRunsOrItsProgramExists) {
+    // The pages' example folder under /tmp is shared by every checkout on the machine; each run takes a
+    // fresh one of its own, so a saved level left there by another run cannot leak into this one.
+    const std::string shared = "/tmp/cinema-docs-run";
+    const fs::path own = fs::temp_directory_path() / ("cinema-docs-run-" + std::to_string(::getpid()));
+    fs::remove_all(own);
     int run = 0;
     for (const Page& page : Pages()) {
         for (std::string command : Commands(page.text, "sh")) {
             const std::string built = "build/debug/cinema";
             if (command.rfind(built, 0) == 0)
                 command = "'" + std::string(CINEMA_EXE) + "'" + command.substr(built.size());
+            for (size_t at; (at = command.find(shared)) != std::string::npos;)
+                command.replace(at, shared.size(), own.string());
             const auto r = AppTest::RunCommand("cd '" + Root.string() +
                                                "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command);
             ++run;
@@ -105,6 +114,8 @@ TEST(Docs, EveryShownCommandRunsOrItsProgramExists) {
         }
     }
     EXPECT_GT(run, 2);
+    fs::remove_all(own);
+    fs::remove(own.string() + ".jsonl");
 }
 
 } // namespace
