@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace Engine {
 
@@ -24,6 +26,10 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
                      "': scaleFactor and referenceResolution must be positive; using a scale of 1.");
     }
     return 1.f;
+}
+
+void CanvasScaler::QueueLayout() const {
+    if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty();
 }
 
 float CanvasScaler::ComputeScaleFactor() const {

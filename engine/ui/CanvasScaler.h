@@ -32,6 +32,10 @@ public:
     // The same for the current Screen size.
     float ComputeScaleFactor() const;
 
+    // The canvas layout keeps the scaler it found; a scaler coming or going makes it look again.
+    void OnEnable() override { QueueLayout(); }
+    void OnDisable() override { QueueLayout(); }
+
     static void Reflect(Fields<CanvasScaler>& f) {
         f.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
         f.Field("referenceResolution", &CanvasScaler::referenceResolution);
@@ -40,6 +44,8 @@ public:
     }
 
 private:
+    void QueueLayout() const;
+
     mutable bool _warned = false;
 };
 
