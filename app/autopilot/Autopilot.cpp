@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 
 #include "engine/input/Input.h"
@@ -403,106 +402,9 @@ void Autopilot::CollectObstacles(Engine::Scene& scene, const Engine::SceneObject
 
 void Autopilot::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>& solid,
                      const std::vector<Box>& avoid) {
-    constexpr float Cell = 0.25f;
-    constexpr float MotorClearance = 0.45f;  // the character's motor radius and a little more
-    constexpr float TriggerClearance = 0.8f; // the character's trigger radius and room for its turns
-    Vec2 lo = glm::min(from, to) - Vec2(2.f), hi = glm::max(from, to) + Vec2(2.f);
-    for (const Box& b : solid) {
-        lo = glm::min(lo, b.min);
-        hi = glm::max(hi, b.max);
-    }
-    lo = glm::max(lo, Vec2(-60.f));
-    hi = glm::min(hi, Vec2(60.f));
-    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / Cell)) + 1;
-    const int nz = static_cast<int>(std::ceil((hi.y - lo.y) / Cell)) + 1;
-    auto centre = [&](int i, int k) {
-        return lo + Vec2(static_cast<float>(i) + 0.5f, static_cast<float>(k) + 0.5f) * Cell;
-    };
-    auto cellOf = [&](const Vec2& q, int& i, int& k) {
-        i = std::clamp(static_cast<int>((q.x - lo.x) / Cell), 0, nx - 1);
-        k = std::clamp(static_cast<int>((q.y - lo.y) / Cell), 0, nz - 1);
-    };
-    // Per cell: blocked, or an extra cost for crossing an unwanted trigger.
-    std::vector<float> extra(static_cast<size_t>(nx * nz), 0.f);
-    auto mark = [&](const Box& b, float clearance, float value) {
-        int i0, k0, i1, k1;
-        cellOf(b.min - Vec2(clearance), i0, k0);
-        cellOf(b.max + Vec2(clearance), i1, k1);
-        for (int k = k0; k <= k1; ++k)
-            for (int i = i0; i <= i1; ++i) {
-                const Vec2 c = centre(i, k);
-                if (c.x < b.min.x - clearance || c.x > b.max.x + clearance || c.y < b.min.y - clearance ||
-                    c.y > b.max.y + clearance)
-                    continue;
-                float& e = extra[static_cast<size_t>(k * nx + i)];
-                e = std::max(e, value);
-            }
-    };
-    constexpr float Blocked = std::numeric_limits<float>::infinity();
-    for (const Box& b : avoid)
-        mark(b, TriggerClearance, 40.f);
-    for (const Box& b : solid)
-        mark(b, MotorClearance, Blocked);
-    int si, sk, gi, gk;
-    cellOf(from, si, sk);
-    cellOf(to, gi, gk);
-    // The start may touch an obstacle's margin (the character stands next to it): let it leave.
-    extra[static_cast<size_t>(sk * nx + si)] = 0.f;
-    extra[static_cast<size_t>(gk * nx + gi)] = std::min(extra[static_cast<size_t>(gk * nx + gi)], 40.f);
-
-    // A* over the 8-neighbour grid.
-    const size_t n = static_cast<size_t>(nx * nz);
-    std::vector<float> cost(n, std::numeric_limits<float>::infinity());
-    std::vector<int> parent(n, -1);
-    std::vector<char> closed(n, 0);
-    using Entry = std::pair<float, int>;
-    std::vector<Entry> open;
-    auto heuristic = [&](int i, int k) { return glm::distance(centre(i, k), centre(gi, gk)); };
-    const int start = sk * nx + si, goalCell = gk * nx + gi;
-    cost[static_cast<size_t>(start)] = 0.f;
-    open.push_back({heuristic(si, sk), start});
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), std::greater<>());
-        const int cur = open.back().second;
-        open.pop_back();
-        if (closed[static_cast<size_t>(cur)]) continue;
-        closed[static_cast<size_t>(cur)] = 1;
-        if (cur == goalCell) break;
-        const int ci = cur % nx, ck = cur / nx;
-        for (int dk = -1; dk <= 1; ++dk)
-            for (int di = -1; di <= 1; ++di) {
-                if (!di && !dk) continue;
-                const int i = ci + di, k = ck + dk;
-                if (i < 0 || k < 0 || i >= nx || k >= nz) continue;
-                const size_t next = static_cast<size_t>(k * nx + i);
-                if (closed[next] || std::isinf(extra[next])) continue;
-                // No cutting corners between two blocked cells.
-                if (di && dk &&
-                    (std::isinf(extra[static_cast<size_t>(ck * nx + i)]) ||
-                     std::isinf(extra[static_cast<size_t>(k * nx + ci)])))
-                    continue;
-                const float step = (di && dk ? 1.4142f : 1.f) * Cell * (1.f + extra[next]);
-                const float c = cost[static_cast<size_t>(cur)] + step;
-                if (c < cost[next]) {
-                    cost[next] = c;
-                    parent[next] = cur;
-                    open.push_back({c + heuristic(i, k), static_cast<int>(next)});
-                    std::push_heap(open.begin(), open.end(), std::greater<>());
-                }
-            }
-    }
-    _path.clear();
+    _planner.Plan(from, to, solid, avoid, _path);
     _pathGoal = to;
     _pathFrame = _frame;
-    if (parent[static_cast<size_t>(goalCell)] == -1 && goalCell != start) {
-        _path.push_back(to); // no way found: head straight and let the sidestep sort it out
-        return;
-    }
-    for (int c = goalCell; c != start && c != -1; c = parent[static_cast<size_t>(c)])
-        _path.push_back(centre(c % nx, c / nx));
-    std::reverse(_path.begin(), _path.end());
-    if (_path.empty()) _path.push_back(to);
-    _path.back() = to;
 }
 
 void Autopilot::SteerTowards(const Vec3& playerWorld, const Vec2& towards) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/GridPlanner.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
@@ -37,9 +38,7 @@ public:
     int UpgradesBought() const { return _upgradesBought; }
 
 private:
-    struct Box {
-        Engine::Vec2 min, max; // on the ground (x, z)
-    };
+    using Box = GridPlanner::Box;
     struct Target {
         std::string goal;
         Engine::Vec2 point{0.f}; // on the ground (x, z)
@@ -89,6 +88,7 @@ private:
     std::vector<Engine::Vec2> _path;
     Engine::Vec2 _pathGoal{1e9f};
     unsigned _pathFrame = 0;
+    GridPlanner _planner;
 };
 
 } // namespace App

@@ -21,16 +21,30 @@ float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / stat
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
-    const Mat4 world = glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::inverse(world);
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    if (_viewValid && position == _viewPosition && rotation == _viewRotation) return _view;
+    const Mat4 world = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation);
+    _view = glm::inverse(world);
+    _viewPosition = position;
+    _viewRotation = rotation;
+    _viewValid = true;
+    return _view;
 }
 
 Mat4 Camera::ProjectionMatrix() const {
+    const ProjectionInputs inputs{fieldOfView,  Aspect(),         nearClipPlane,
+                                  farClipPlane, orthographicSize, orthographic};
+    if (_projectionInputs == inputs) return _projection;
     if (orthographic) {
-        const float h = orthographicSize, w = h * Aspect();
-        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+        const float h = orthographicSize, w = h * inputs.aspect;
+        _projection = glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        _projection =
+            glm::perspectiveLH_NO(glm::radians(fieldOfView), inputs.aspect, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    _projectionInputs = inputs;
+    return _projection;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {

@@ -1,6 +1,8 @@
 #pragma once
 // A camera looking along its object's forward (+z) axis. Screen points are in pixels with the origin at
 // the bottom-left corner; their z is the distance in front of the camera.
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -31,6 +33,21 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Ray ScreenPointToRay(const Vec3& screen) const;
+
+private:
+    // Asked for many times a frame (screen points of labels, arrows, the autopilot's steering), the
+    // matrices are made again only when what they are made from changed.
+    struct ProjectionInputs {
+        float fieldOfView, aspect, nearClipPlane, farClipPlane, orthographicSize;
+        bool orthographic;
+        bool operator==(const ProjectionInputs&) const = default;
+    };
+    mutable bool _viewValid = false;
+    mutable Vec3 _viewPosition{0.f};
+    mutable Quat _viewRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Mat4 _view{1.f};
+    mutable std::optional<ProjectionInputs> _projectionInputs;
+    mutable Mat4 _projection{1.f};
 };
 
 // A ray through `screenPoint` meets the plane of `planePoint` with normal `planeNormal`; false (and

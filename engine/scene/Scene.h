@@ -88,8 +88,10 @@ private:
     };
     // Look-ups pass over prototypes and anything marked for destruction.
     static bool Findable(const Component* c, bool includeInactive) {
-        if (!c || c->_destroyRequested || c->_object->DestroyRequested()) return false;
-        return includeInactive ? !(c->_object->Flags() & Prototype) : c->_activeAndEnabled;
+        // The component's own flags first: most that fail (pooled, hidden) fail without a look at the object.
+        if (!c || c->_destroyRequested || (!includeInactive && !c->_activeAndEnabled)) return false;
+        if (c->_object->DestroyRequested()) return false;
+        return includeInactive ? !(c->_object->Flags() & Prototype) : true;
     }
     // Components of one exact class, in order of creation; destroyed ones leave a null until the end of
     // the frame.

@@ -61,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     // Moving under an inactive parent (or out of one) changes the active state.
     _object->UpdateActiveInHierarchy(parent ? parent->Object().ActiveInHierarchy() : true);
+    if (_watcher) _watcher->ParentChanged();
 }
 
 void Transform::UpdateWorld() const {

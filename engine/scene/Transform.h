@@ -11,6 +11,16 @@ namespace Engine {
 
 class SceneObject;
 
+// Told of the changes that a UI element's rectangle depends on (see RectTransform).
+class TransformWatcher {
+public:
+    virtual void LocalScaleChanged() = 0;
+    virtual void ParentChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _object(&owner) {}
@@ -37,8 +47,10 @@ public:
     }
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(const Vec3& s) {
+        const bool changed = s != _localScale;
         _localScale = s;
         MarkDirty();
+        if (changed && _watcher) _watcher->LocalScaleChanged();
     }
     Vec3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
     void SetLocalEulerAngles(const Vec3& e) {
@@ -67,6 +79,10 @@ public:
     Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
     Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
+    // One watcher at most; it must reset this before it goes.
+    TransformWatcher* Watcher() const { return _watcher; }
+    void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
+
 private:
     // One bit per cached world value; each is computed from the same value of the parent, so a dirty bit
     // on a transform means the bit is dirty on all its descendants too.
@@ -80,6 +96,7 @@ private:
     const Mat4& WorldInverse() const;
 
     SceneObject* _object;
+    TransformWatcher* _watcher = nullptr;
     Vec3 _localPosition{0.f};
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};

@@ -2,16 +2,23 @@
 // The layout pass of a scene's canvases: it computes every RectTransform's screen rectangle, sets the
 // object's world position to the pixel position of its pivot, and rebuilds the draw list that the renderer
 // reads. It runs only when something it depends on changed since the last pass, after the frame or on
-// demand (pointer hits, RectTransform read-backs):
-//   seen by itself   the screen size, a root canvas's scale factor and sortOrder, a canvas, RectTransform
-//                    or graphic being enabled, disabled or destroyed (which covers objects shown, hidden,
-//                    made or removed), a RectTransform's placement values
-//   not seen         a UI object's local scale or parent changed through its Transform: call MarkDirty()
+// demand (pointer hits, RectTransform read-backs), and only as far as the change reaches:
+//   whole canvases   the screen size, a root canvas's scale factor and sortOrder, a canvas, canvas
+//                    scaler, RectTransform or graphic being enabled, disabled or destroyed (which covers
+//                    objects shown, hidden, made or removed), a UI element's parent changed
+//   one subtree      a RectTransform's placement values or its object's local scale changed: that element
+//                    and its descendants are placed again, the draw list keeps its order
+//   not seen         the parent of an object without a RectTransform changed: call MarkDirty()
 // Texts and colours are read by the renderer from the graphics themselves and need no new pass.
+//
+// A whole pass also flattens the canvases' trees into a list of nodes (which object has which
+// RectTransform and which graphics), so placing a subtree again walks a range of that list and looks up no
+// component.
 //
 // Draw order: root canvases by ascending sortOrder (equal orders in the order they were enabled); within
 // a canvas depth-first in hierarchy order (a parent before its children, earlier siblings first). Later
 // items are drawn over earlier ones; pointer hits look from the back of the list.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -20,7 +27,9 @@
 namespace Engine {
 
 class Canvas;
+class CanvasScaler;
 class Graphic;
+class RectTransform;
 
 struct UiDrawItem {
     Ref<Graphic> graphic; // an Image or a Text; test with dynamic_cast
@@ -34,14 +43,18 @@ public:
     explicit CanvasLayout(Scene&) {}
 
     void AfterFrame() override { LayOutIfNeeded(); }
-    // Lays out every active root canvas now.
+    // Lays out every active root canvas now, whole.
     void Layout();
-    // Lays out when something changed since the last pass.
+    // Lays out what changed since the last pass.
     void LayOutIfNeeded();
-    // Queues a pass for the next LayOutIfNeeded.
+    // Queues a whole pass for the next LayOutIfNeeded.
     void MarkDirty() { _dirty = true; }
-    // Passes made so far, for tests and tools.
+    // Queues placing `rect` and its descendants again.
+    void MarkDirty(RectTransform& rect);
+    // Passes made so far (whole or of subtrees), for tests and tools.
     int LayoutCount() const { return _layoutCount; }
+    // Elements (objects under a canvas) placed so far, for tests and tools.
+    int64_t PlacedCount() const { return _placedCount; }
     // Active graphics from the last layout, back to front.
     const std::vector<UiDrawItem>& DrawList() const { return _drawList; }
 
@@ -52,24 +65,44 @@ public:
     std::vector<Canvas*> RootCanvases() const;
 
 private:
-    void LayoutObject(SceneObject& object, const Rect& parentRect, Vec2 parentUnit, int sortOrder);
-    void Collect(SceneObject& object, const Rect& rect, Vec2 unit, int sortOrder);
-    // Whether the screen or a root canvas's scale or order differs from the last pass.
-    bool CanvasesChanged() const;
-
-    // What the last pass was made for, per root canvas.
+    // One object under a root canvas, in depth-first order; its subtree is [its index, end).
+    struct Node {
+        Ref<SceneObject> object;
+        Ref<RectTransform> rect; // null when the object has none
+        int parent = -1;         // -1 for a root canvas's object
+        int end = 0;
+        int firstItem = 0, itemCount = 0; // its graphics in _drawList
+        Rect screenRect;                  // what its children are placed in
+        Vec2 unit{1.f};
+    };
+    // What the last whole pass was made for, per root canvas.
     struct RootState {
         Ref<Canvas> canvas;
+        Ref<CanvasScaler> scaler;
         float scale;
         int sortOrder;
     };
 
+    void Build(SceneObject& object, int parent, int sortOrder);
+    // Places nodes [begin, end); the parent of `begin` is placed already.
+    void Place(int begin, int end);
+    // Places the subtrees queued by MarkDirty(rect); false when one of them is not in the node list.
+    bool PlaceQueued();
+    // Whether the screen or a root canvas's scale or order differs from the last pass.
+    bool CanvasesChanged() const;
+    static float ScaleOf(const RootState& root);
+
     std::vector<Ref<Canvas>> _canvases;
     std::vector<UiDrawItem> _drawList;
+    std::vector<Node> _nodes;
     std::vector<RootState> _roots;
+    std::vector<Ref<RectTransform>> _queued;
+    std::vector<int> _queuedNodes; // scratch of PlaceQueued
     Vec2 _screenSize{-1.f};
     bool _dirty = true;
+    uint32_t _build = 0; // whole passes made; a RectTransform remembers the one that reached it
     int _layoutCount = 0;
+    int64_t _placedCount = 0;
 };
 
 } // namespace Engine

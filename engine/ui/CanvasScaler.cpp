@@ -4,10 +4,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace Engine {
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
+    // Asked every frame (the layout checks whether the scale changed): the logarithms wait for a change.
+    const Inputs inputs{uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screenSize};
+    if (_last && *_last == inputs) return _lastFactor;
+    _lastFactor = Compute(screenSize);
+    _last = inputs;
+    return _lastFactor;
+}
+
+float CanvasScaler::Compute(Vec2 screenSize) const {
     if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) {
         if (scaleFactor > 0.f) return scaleFactor;
     } else if (referenceResolution.x > 0.f && referenceResolution.y > 0.f && screenSize.x > 0.f &&
@@ -24,6 +35,10 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
                      "': scaleFactor and referenceResolution must be positive; using a scale of 1.");
     }
     return 1.f;
+}
+
+void CanvasScaler::QueueLayout() const {
+    if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty();
 }
 
 float CanvasScaler::ComputeScaleFactor() const {

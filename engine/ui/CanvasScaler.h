@@ -3,6 +3,7 @@
 // `scaleFactor` pixels. With ScaleWithScreenSize the factor follows the screen: it is the screen/reference
 // ratio of the width (matchWidthOrHeight 0), of the height (1), or a blend of the two taken in log space
 // (so 0.5 on a screen twice as wide and equally high gives sqrt(2), not 1.5).
+#include <optional>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -32,6 +33,10 @@ public:
     // The same for the current Screen size.
     float ComputeScaleFactor() const;
 
+    // The canvas layout keeps the scaler it found; a scaler coming or going makes it look again.
+    void OnEnable() override { QueueLayout(); }
+    void OnDisable() override { QueueLayout(); }
+
     static void Reflect(Fields<CanvasScaler>& f) {
         f.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
         f.Field("referenceResolution", &CanvasScaler::referenceResolution);
@@ -40,7 +45,19 @@ public:
     }
 
 private:
+    struct Inputs {
+        CanvasScaleMode mode;
+        Vec2 referenceResolution;
+        float match, scaleFactor;
+        Vec2 screenSize;
+        bool operator==(const Inputs&) const = default;
+    };
+    float Compute(Vec2 screenSize) const;
+    void QueueLayout() const;
+
     mutable bool _warned = false;
+    mutable std::optional<Inputs> _last;
+    mutable float _lastFactor = 1.f;
 };
 
 } // namespace Engine

@@ -5,7 +5,15 @@
 
 namespace Engine {
 
-void RectTransform::QueueLayout() const {
+RectTransform::~RectTransform() {
+    if (_watched && _watched->Watcher() == this) _watched->SetWatcher(nullptr);
+}
+
+void RectTransform::QueueLayout() {
+    if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty(*this);
+}
+
+void RectTransform::QueueWholeLayout() const {
     if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty();
 }
 

@@ -9,8 +9,11 @@
 // screen point. The object's local scale (x, y) scales the element and its children about the pivot;
 // rotation is not applied. An object without a RectTransform under a canvas takes its parent's rectangle.
 //
-// Setting a placement value queues a new layout (see CanvasLayout.h); the read-backs below first bring a
-// queued layout up to date, so they always describe the current placement.
+// Setting a placement value, or the object's local scale, queues placing this element and its descendants
+// again (see CanvasLayout.h); the read-backs below first bring a queued layout up to date, so they always
+// describe the current placement.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
@@ -20,8 +23,10 @@ namespace Engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public TransformWatcher {
 public:
+    ~RectTransform() override;
+
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
     Vec2 Pivot() const { return _pivot; }
@@ -48,8 +53,10 @@ public:
     // Brings a queued layout of the scene's canvases up to date (the element's object position with it).
     void UpdateLayout() const;
 
-    void OnEnable() override { QueueLayout(); }
-    void OnDisable() override { QueueLayout(); }
+    void OnEnable() override { QueueWholeLayout(); }
+    void OnDisable() override { QueueWholeLayout(); }
+    void LocalScaleChanged() override { QueueLayout(); }
+    void ParentChanged() override { QueueWholeLayout(); }
 
     static void Reflect(Fields<RectTransform>& f) {
         f.Field("anchorMin", &RectTransform::_anchorMin);
@@ -66,7 +73,8 @@ private:
         field = value;
         QueueLayout();
     }
-    void QueueLayout() const;
+    void QueueLayout();
+    void QueueWholeLayout() const;
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
@@ -79,6 +87,12 @@ private:
     Rect _parentRect;
     Vec2 _parentUnitScale{1.f};
     bool _laidOut = false;
+    // Where the layout keeps this element: its node in the whole pass `_build` (-1: not under a canvas
+    // then), whether it waits to be placed again, and the transform it watches.
+    int _node = -1;
+    uint32_t _build = 0;
+    bool _queued = false;
+    Transform* _watched = nullptr;
 };
 
 } // namespace Engine

@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestScene.h"
 
@@ -170,6 +172,158 @@ TEST_F(LayoutOnChangeTest, AReadAfterAChangeSeesTheNewLayoutBeforeTheFrameEnds) 
     EXPECT_EQ(rect.ScreenPivot(), Vec2(100, 200));
     EXPECT_EQ(rect.UnitScale(), Vec2(1.f));
     EXPECT_EQ(PassesInAFrame(), 0) << "already up to date";
+}
+
+} // namespace
+
+namespace {
+
+// A panel with a child, beside a row of other elements that a change of the panel must leave alone.
+struct SubtreeLayoutTest : LayoutOnChangeTest {
+    RectTransform& panel = Element(canvasObject, "Panel", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform& child = Element(panel.GetSceneObject(), "Child", {1, 1}, {-10, -10}, {40, 40}, {1, 1});
+    Image& childImage = child.GetSceneObject().AddComponent<Image>();
+    SubtreeLayoutTest() {
+        for (int i = 0; i < 8; ++i)
+            Box(canvasObject, "Row" + std::to_string(i), {i * 20.f, 0}, {10, 10});
+        Frame();
+    }
+
+    int64_t PlacedInAFrame() {
+        const int64_t before = layout.PlacedCount();
+        Frame();
+        return layout.PlacedCount() - before;
+    }
+    // What a whole pass gives for everything drawn and for the panel's objects.
+    struct Snapshot {
+        std::vector<Rect> rects;
+        std::vector<Vec2> units;
+        Vec3 panelPosition, childPosition;
+    };
+    Snapshot Take() const {
+        Snapshot s;
+        for (const auto& item : layout.DrawList()) {
+            s.rects.push_back(item.rect);
+            s.units.push_back(item.unitScale);
+        }
+        s.panelPosition = panel.GetTransform().Position();
+        s.childPosition = child.GetTransform().Position();
+        return s;
+    }
+    void ExpectSameAsAWholePass() {
+        const Snapshot placed = Take();
+        layout.Layout();
+        const Snapshot whole = Take();
+        ASSERT_EQ(placed.rects.size(), whole.rects.size());
+        for (size_t i = 0; i < placed.rects.size(); ++i) {
+            ExpectRect(placed.rects[i], whole.rects[i].min, whole.rects[i].size);
+            EXPECT_EQ(placed.units[i], whole.units[i]);
+        }
+        EXPECT_EQ(placed.panelPosition, whole.panelPosition);
+        EXPECT_EQ(placed.childPosition, whole.childPosition);
+    }
+};
+
+TEST_F(SubtreeLayoutTest, APlacementOrScaleChangePlacesOnlyThatElementAndItsChildren) {
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        int64_t placed;
+    };
+    const Change changes[] = {
+        {"panel moved",
+         [&] {
+             panel.SetAnchoredPosition({30, -20});
+         },
+         2},
+        {"panel resized",
+         [&] {
+             panel.SetSizeDelta({300, 100});
+         },
+         2},
+        {"panel scaled",
+         [&] {
+             panel.GetTransform().SetLocalScale({1.5f, 0.5f, 1});
+         },
+         2},
+        {"child moved",
+         [&] {
+             child.SetAnchoredPosition({-20, -5});
+         },
+         1},
+        {"child and panel moved",
+         [&] {
+             child.SetPivot({0.5f, 0.5f});
+             panel.SetAnchorMin({0.2f, 0.2f});
+         },
+         2},
+        {"same scale again",
+         [&] {
+             panel.GetTransform().SetLocalScale({1.5f, 0.5f, 1});
+         },
+         0},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(PlacedInAFrame(), c.placed) << c.name;
+        ExpectSameAsAWholePass();
+    }
+    ExpectRect(child.GetScreenRect(), {408, 404.25f}, {30, 10});
+}
+
+TEST_F(SubtreeLayoutTest, AReadInsideTheFrameSeesAParentsChangeAtOnce) {
+    panel.SetAnchoredPosition({100, 0});
+    panel.GetTransform().SetLocalScale({2, 2, 1});
+    // What money flying to a display reads: the world position of an element under the changed one.
+    EXPECT_EQ(child.ScreenPivot(), Vec2(410, 570));
+    EXPECT_EQ(child.GetTransform().Position(), Vec3(410, 570, 0));
+    EXPECT_EQ(PlacedInAFrame(), 0) << "already up to date";
+}
+
+TEST_F(SubtreeLayoutTest, AnElementMovedToAnotherParentIsPlacedInIt) {
+    RectTransform& other = Element(canvasObject, "Other", {0, 0}, {0, 0}, {100, 100}, {0, 0});
+    Frame();
+    const int before = layout.LayoutCount();
+    child.GetTransform().SetParent(&other.GetTransform(), false);
+    ExpectRect(child.GetScreenRect(), {25, 25}, {20, 20});
+    EXPECT_EQ(layout.LayoutCount() - before, 1);
+    EXPECT_EQ(PlacedInAFrame(), 0);
+    panel.SetAnchoredPosition({50, 50});
+    EXPECT_EQ(PlacedInAFrame(), 1) << "the panel alone: the child left it";
+}
+
+TEST_F(SubtreeLayoutTest, ElementsNoWholePassReachedAreLookedForOnce) {
+    // Made on hidden objects, they were never enabled, so only their placement tells of them.
+    SceneObject& hidden = scene.CreateObject("Hidden", &canvasObject);
+    hidden.SetActive(false);
+    RectTransform& late = Element(hidden, "Late", {0, 0}, {100, 100}, {40, 40}, {0, 0});
+    SceneObject& loose = scene.CreateObject("Loose"); // under no canvas
+    loose.SetActive(false);
+    RectTransform& offCanvas = Element(loose, "OffCanvas", {0, 0}, {0, 0}, {10, 10});
+    EXPECT_EQ(PassesInAFrame(), 1);
+    ExpectRect(late.GetScreenRect(), {50, 50}, {20, 20});
+    EXPECT_FALSE(offCanvas.IsLaidOut());
+    offCanvas.SetAnchoredPosition({2, 2});
+    offCanvas.GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(PassesInAFrame(), 0) << "known to be off every canvas";
+}
+
+TEST_F(SubtreeLayoutTest, AScalerAddedLaterAndARemovedRectAreSeen) {
+    SceneObject& front = scene.CreateObject("Front");
+    front.AddComponent<Canvas>();
+    Image& mark = Box(front, "Mark", {100, 100}, {10, 10});
+    Frame();
+    ExpectRect(mark.GetComponent<RectTransform>()->GetScreenRect(), {100, 100}, {10, 10});
+    front.AddComponent<CanvasScaler>().referenceResolution = {1080, 1920};
+    Frame();
+    ExpectRect(mark.GetComponent<RectTransform>()->GetScreenRect(), {50, 50}, {5, 5});
+
+    // The transform of a removed rect no longer tells it of scale changes.
+    scene.Destroy(*mark.GetComponent<RectTransform>());
+    Frame();
+    Frame();
+    mark.GetTransform().SetLocalScale({3, 3, 3});
+    EXPECT_EQ(PassesInAFrame(), 0);
 }
 
 } // namespace

@@ -1,0 +1,171 @@
+#include "app/autopilot/GridPlanner.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace App {
+
+using Engine::Vec2;
+
+namespace {
+
+constexpr float CellSize = 0.25f;
+constexpr float MotorClearance = 0.45f;  // the character's motor radius and a little more
+constexpr float TriggerClearance = 0.8f; // the character's trigger radius and room for its turns
+constexpr float AvoidCost = 40.f;
+constexpr float Blocked = std::numeric_limits<float>::infinity();
+
+} // namespace
+
+Vec2 GridPlanner::Centre(int i, int k) const {
+    return _lo + Vec2(static_cast<float>(i) + 0.5f, static_cast<float>(k) + 0.5f) * CellSize;
+}
+
+void GridPlanner::CellOf(const Vec2& q, int& i, int& k) const {
+    i = std::clamp(static_cast<int>((q.x - _lo.x) / CellSize), 0, _nx - 1);
+    k = std::clamp(static_cast<int>((q.y - _lo.y) / CellSize), 0, _nz - 1);
+}
+
+void GridPlanner::MarkGrid(const std::vector<Box>& solid, const std::vector<Box>& avoid) {
+    _solid = solid;
+    _avoid = avoid;
+    _extra.assign(static_cast<size_t>(_nx * _nz), 0.f);
+    auto mark = [&](const Box& b, float clearance, float value) {
+        int i0, k0, i1, k1;
+        CellOf(b.min - Vec2(clearance), i0, k0);
+        CellOf(b.max + Vec2(clearance), i1, k1);
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i) {
+                const Vec2 c = Centre(i, k);
+                if (c.x < b.min.x - clearance || c.x > b.max.x + clearance || c.y < b.min.y - clearance ||
+                    c.y > b.max.y + clearance)
+                    continue;
+                float& e = _extra[static_cast<size_t>(k * _nx + i)];
+                e = std::max(e, value);
+            }
+    };
+    for (const Box& b : avoid)
+        mark(b, TriggerClearance, AvoidCost);
+    for (const Box& b : solid)
+        mark(b, MotorClearance, Blocked);
+    _gridValid = true;
+}
+
+void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>& solid,
+                       const std::vector<Box>& avoid, std::vector<Vec2>& path) {
+    ++_plans;
+    // The grid spans the way and every solid box, within the level's reach.
+    Vec2 lo = glm::min(from, to) - Vec2(2.f), hi = glm::max(from, to) + Vec2(2.f);
+    for (const Box& b : solid) {
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
+    }
+    lo = glm::max(lo, Vec2(-60.f));
+    hi = glm::min(hi, Vec2(60.f));
+    if (_gridValid && lo == _lo && hi == _hi && solid == _solid && avoid == _avoid) {
+        ++_gridReuses;
+    } else {
+        _lo = lo;
+        _hi = hi;
+        _nx = static_cast<int>(std::ceil((hi.x - lo.x) / CellSize)) + 1;
+        _nz = static_cast<int>(std::ceil((hi.y - lo.y) / CellSize)) + 1;
+        MarkGrid(solid, avoid);
+    }
+    const int nx = _nx, nz = _nz;
+    const size_t n = static_cast<size_t>(nx * nz);
+    if (_cost.size() < n) {
+        _cost.resize(n);
+        _parent.resize(n);
+        _mark.resize(n, 0);
+    }
+    if (_search >= UINT32_MAX / 2 - 1) { // the marks would wrap: start them afresh
+        std::fill(_mark.begin(), _mark.end(), 0u);
+        _search = 0;
+    }
+    ++_search;
+    // A cell marked below `seen` is unvisited in this search.
+    const uint32_t seen = 2 * _search, closed = seen + 1;
+    float* cost = _cost.data();
+    int* parent = _parent.data();
+    uint32_t* mark = _mark.data();
+
+    int si, sk, gi, gk;
+    CellOf(from, si, sk);
+    CellOf(to, gi, gk);
+    const int start = sk * nx + si, goalCell = gk * nx + gi;
+    // The start may touch an obstacle's margin (the character stands next to it): let it leave. Both
+    // cells are put back after the search, for the next plan on this grid.
+    float* extra = _extra.data();
+    const float startExtra = extra[start], goalExtra = extra[goalCell];
+    extra[start] = 0.f;
+    extra[goalCell] = std::min(extra[goalCell], AvoidCost);
+
+    // A* over the 8-neighbour grid. Entries order by estimate, then by cell, so the order of expansion
+    // is fixed whatever the queue: a key holds the estimate's bits (which order as the estimates do, all
+    // of them being positive) above the cell.
+    auto key = [](float estimate, int cell) {
+        return static_cast<uint64_t>(std::bit_cast<uint32_t>(estimate)) << 32 | static_cast<uint32_t>(cell);
+    };
+    constexpr float StraightStep = 1.f * CellSize, DiagonalStep = 1.4142f * CellSize;
+    // The cheapest way over open floor (octile distance): exact where nothing is in the way, so the
+    // search keeps to the way instead of widening round the start.
+    auto heuristic = [&](int i, int k) {
+        const int dx = std::abs(i - gi), dz = std::abs(k - gk);
+        return static_cast<float>(std::max(dx, dz) - std::min(dx, dz)) * StraightStep +
+               static_cast<float>(std::min(dx, dz)) * DiagonalStep;
+    };
+    _open.clear();
+    cost[start] = 0.f;
+    parent[start] = -1;
+    mark[start] = seen;
+    _open.push_back(key(heuristic(si, sk), start));
+    while (!_open.empty()) {
+        std::pop_heap(_open.begin(), _open.end(), std::greater<>());
+        const int cur = static_cast<int>(static_cast<uint32_t>(_open.back()));
+        _open.pop_back();
+        if (mark[cur] == closed) continue;
+        mark[cur] = closed;
+        if (cur == goalCell) break;
+        const float currentCost = cost[cur];
+        const int ci = cur % nx, ck = cur / nx;
+        for (int dk = -1; dk <= 1; ++dk) {
+            const int k = ck + dk;
+            if (k < 0 || k >= nz) continue;
+            for (int di = -1; di <= 1; ++di) {
+                const int i = ci + di;
+                if ((!di && !dk) || i < 0 || i >= nx) continue;
+                const int next = k * nx + i;
+                if (std::isinf(extra[next]) || mark[next] == closed) continue;
+                // No cutting corners between two blocked cells.
+                if (di && dk && (std::isinf(extra[ck * nx + i]) || std::isinf(extra[k * nx + ci]))) continue;
+                const float c = currentCost + (di && dk ? DiagonalStep : StraightStep) * (1.f + extra[next]);
+                if (mark[next] != seen || c < cost[next]) {
+                    cost[next] = c;
+                    parent[next] = cur;
+                    mark[next] = seen;
+                    _open.push_back(key(c + heuristic(i, k), next));
+                    std::push_heap(_open.begin(), _open.end(), std::greater<>());
+                }
+            }
+        }
+    }
+    extra[goalCell] = goalExtra;
+    extra[start] = startExtra;
+
+    path.clear();
+    auto parentOf = [&](int c) { return mark[c] >= seen ? parent[c] : -1; };
+    if (parentOf(goalCell) == -1 && goalCell != start) {
+        path.push_back(to); // no way found: head straight and let the sidestep sort it out
+        return;
+    }
+    for (int c = goalCell; c != start && c != -1; c = parentOf(c))
+        path.push_back(Centre(c % nx, c / nx));
+    std::reverse(path.begin(), path.end());
+    if (path.empty()) path.push_back(to);
+    path.back() = to;
+}
+
+} // namespace App
