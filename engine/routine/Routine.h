@@ -30,6 +30,10 @@ namespace Engine {
 class RoutineScheduler;
 class Component;
 
+// What the step that just ran suspended on, set by the awaitable and read by the scheduler right after
+// the resume, so the common waits are filed without a call from inside the routine.
+enum class RoutineSuspend : uint8_t { Other, NextFrame, End };
+
 // A routine waiting in a scheduler's list: its task slot and generation, and the frame the wait began.
 struct RoutineWait {
     uint32_t task;
@@ -72,7 +76,7 @@ public:
         uint32_t task = UINT32_MAX;
         uint32_t generation = 0; // of the task, so a wait is recorded without a look at the task table
         RoutineScheduler* scheduler = nullptr;
-        std::vector<RoutineWait>* frameWaits = nullptr; // the scheduler's, reached without a call
+        RoutineSuspend* suspend = nullptr; // the scheduler's, reached without a call
         std::exception_ptr exception;
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -119,8 +123,7 @@ private:
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        auto& p = h.promise();
-        p.frameWaits->push_back({p.task, p.generation, Time::FrameCount()});
+        *h.promise().suspend = RoutineSuspend::NextFrame;
     }
     void await_resume() const noexcept {}
 };

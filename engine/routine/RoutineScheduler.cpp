@@ -37,7 +37,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     t.stopRequested = false;
     t.top.promise().task = index;
     t.top.promise().generation = t.generation;
-    t.top.promise().frameWaits = &_frameWaits;
+    t.top.promise().suspend = &_suspend;
     t.top.promise().scheduler = this;
     ++_running;
     const RoutineHandle handle{index, t.generation};
@@ -92,18 +92,22 @@ void RoutineScheduler::StopAll() {
         }
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-    Task* t = &_tasks[index];
-    if (!t->current.promise().SelfAlive()) [[unlikely]] {
+// Inlined into the frame loops: a resume there is the hot path of the scheduler.
+inline void RoutineScheduler::Resume(uint32_t index) {
+    Routine::Handle current = _tasks[index].current;
+    if (!current.promise().SelfAlive()) [[unlikely]] {
         Finish(index);
         return;
     }
-    t->resuming = true;
-    t->current.resume();
+    _tasks[index].resuming = true;
+    current.resume();
     // _tasks may have grown while the routine ran (it may start others): take the slot anew.
-    t = &_tasks[index];
-    t->resuming = false;
-    if (t->top.done() || t->stopRequested) [[unlikely]]
+    Task& t = _tasks[index];
+    t.resuming = false;
+    const RoutineSuspend suspend = std::exchange(_suspend, RoutineSuspend::Other);
+    if (suspend == RoutineSuspend::NextFrame && !t.stopRequested) [[likely]]
+        _frameWaits.push_back({index, t.generation, Time::FrameCount()});
+    else if (suspend == RoutineSuspend::End || t.stopRequested)
         End(index);
 }
 
@@ -166,9 +170,13 @@ void RoutineScheduler::Update() {
     std::swap(_frameWaits, _frameScratch);
     _frameWaits.clear();
     for (const Entry& e : _frameScratch) {
-        if (!Current(e)) continue;
-        if (e.frame >= frame) _frameWaits.push_back(e);
-        else Resume(e.task);
+        if (!Current(e)) [[unlikely]]
+            continue;
+        if (e.frame >= frame) [[unlikely]] {
+            _frameWaits.push_back(e);
+            continue;
+        }
+        Resume(e.task);
     }
     _frameScratch.clear();
 

@@ -60,7 +60,8 @@ private:
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
 
-    bool Current(const Entry& e) const { return _tasks[e.task].live && _tasks[e.task].generation == e.generation; }
+    // A slot's generation moves on when its routine ends, so an entry of an ended routine never matches.
+    bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
     void Resume(uint32_t task);
     void End(uint32_t task);
@@ -74,6 +75,7 @@ private:
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
+    RoutineSuspend _suspend = RoutineSuspend::Other;
     size_t _running = 0;
 };
 
