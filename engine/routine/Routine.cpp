@@ -25,7 +25,6 @@ std::coroutine_handle<> Routine::SuspendParent(Handle child, promise_type& paren
     promise_type& c = child.promise();
     c.continuation = std::coroutine_handle<promise_type>::from_promise(parent);
     c.task = parent.task;
-    c.generation = parent.generation;
     c.scheduler = parent.scheduler;
     c.suspend = parent.suspend;
     parent.scheduler->SetCurrent(parent.task, child);

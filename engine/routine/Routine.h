@@ -74,7 +74,6 @@ public:
         std::shared_ptr<Object::Life> self;
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
-        uint32_t generation = 0; // of the task, so a wait is recorded without a look at the task table
         RoutineScheduler* scheduler = nullptr;
         RoutineSuspend* suspend = nullptr; // the scheduler's, reached without a call
         std::exception_ptr exception;

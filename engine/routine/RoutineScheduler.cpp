@@ -36,19 +36,19 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     t.live = true;
     t.stopRequested = false;
     t.top.promise().task = index;
-    t.top.promise().generation = t.generation;
-    t.top.promise().suspend = &_suspend;
+    t.top.promise().suspend = &_step.suspend;
     t.top.promise().scheduler = this;
     ++_running;
     const RoutineHandle handle{index, t.generation};
     if (ownerList) ownerList->push_back(handle);
-    Resume(index);
+    if (_step.task == kNoTask) Resume(index, t.generation);
+    else ResumeNested(index);
     return handle;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
     return h.index < _tasks.size() && _tasks[h.index].live && _tasks[h.index].generation == h.generation &&
-           !_tasks[h.index].stopRequested;
+           !_tasks[h.index].stopRequested && !(h.index == _step.task && _step.stopped);
 }
 
 Component* RoutineScheduler::OwnerOf(RoutineHandle h) const {
@@ -60,14 +60,14 @@ void RoutineScheduler::SetCurrent(uint32_t task, std::coroutine_handle<Routine::
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
-    if (!IsRunning(h)) return;
-    Task& t = _tasks[h.index];
-    if (t.resuming) {
-        // The routine is running right now (it stopped itself or its owner): end it once it suspends.
-        t.stopRequested = true;
-        return;
-    }
-    Finish(h.index);
+    if (IsRunning(h)) StopTask(h.index);
+}
+
+void RoutineScheduler::StopTask(uint32_t index) {
+    // A routine that is running right now (it stopped itself or its owner) ends once it suspends.
+    if (index == _step.task) _step.stopped = true;
+    else if (_tasks[index].resuming) _tasks[index].stopRequested = true;
+    else Finish(index);
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
@@ -86,16 +86,32 @@ void RoutineScheduler::Finish(uint32_t index) {
 
 void RoutineScheduler::StopAll() {
     for (uint32_t i = 0; i < _tasks.size(); ++i)
-        if (_tasks[i].live) {
-            if (_tasks[i].resuming) _tasks[i].stopRequested = true;
-            else Finish(i);
-        }
+        if (_tasks[i].live) StopTask(i);
 }
 
-// Inlined into the frame loops: a resume there is the hot path of the scheduler.
-inline void RoutineScheduler::Resume(uint32_t index) {
+// The hot path of the scheduler, inlined into the frame loops: it touches the task slot only to find
+// the frame, and files a routine that waits for the next frame without a call.
+inline void RoutineScheduler::Resume(uint32_t index, uint32_t generation) {
     Routine::Handle current = _tasks[index].current;
     if (!current.promise().SelfAlive()) [[unlikely]] {
+        Finish(index);
+        return;
+    }
+    _step.task = index;
+    current.resume();
+    const RoutineSuspend suspend = _step.suspend;
+    const bool stopped = _step.stopped;
+    _step = Step{};
+    if (suspend == RoutineSuspend::NextFrame && !stopped) [[likely]]
+        _frameWaits.push_back({index, generation, Time::FrameCount()});
+    else if (suspend == RoutineSuspend::End || stopped)
+        End(index);
+}
+
+// A routine started during another one's step runs its first step inside that step.
+void RoutineScheduler::ResumeNested(uint32_t index) {
+    Routine::Handle current = _tasks[index].current;
+    if (!current.promise().SelfAlive()) {
         Finish(index);
         return;
     }
@@ -104,11 +120,9 @@ inline void RoutineScheduler::Resume(uint32_t index) {
     // _tasks may have grown while the routine ran (it may start others): take the slot anew.
     Task& t = _tasks[index];
     t.resuming = false;
-    const RoutineSuspend suspend = std::exchange(_suspend, RoutineSuspend::Other);
-    if (suspend == RoutineSuspend::NextFrame && !t.stopRequested) [[likely]]
-        _frameWaits.push_back({index, t.generation, Time::FrameCount()});
-    else if (suspend == RoutineSuspend::End || t.stopRequested)
-        End(index);
+    const RoutineSuspend suspend = std::exchange(_step.suspend, RoutineSuspend::Other);
+    if (suspend == RoutineSuspend::End || t.stopRequested) End(index);
+    else if (suspend == RoutineSuspend::NextFrame) _frameWaits.push_back({index, t.generation, Time::FrameCount()});
 }
 
 void RoutineScheduler::End(uint32_t index) {
@@ -159,7 +173,7 @@ void RoutineScheduler::Update() {
             _timerScratch.push_back(timer);
             continue;
         }
-        Resume(timer.entry.task);
+        Resume(timer.entry.task, timer.entry.generation);
     }
     for (const Timer& t : _timerScratch) {
         _timers.push_back(t);
@@ -176,7 +190,7 @@ void RoutineScheduler::Update() {
             _frameWaits.push_back(e);
             continue;
         }
-        Resume(e.task);
+        Resume(e.task, e.generation);
     }
     _frameScratch.clear();
 
@@ -189,7 +203,7 @@ void RoutineScheduler::Update() {
             continue;
         }
         _conditions[e.task] = nullptr;
-        Resume(e.task);
+        Resume(e.task, e.generation);
     }
     _conditionScratch.clear();
 }

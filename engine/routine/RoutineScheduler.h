@@ -40,7 +40,10 @@ public:
     static RoutineScheduler* Of(std::coroutine_handle<Routine::promise_type> h) { return h.promise().scheduler; }
 
 private:
-    // Small, so that resuming many routines stays within the cache; conditions live apart.
+    static constexpr uint32_t kNoTask = UINT32_MAX;
+    // Small, so that resuming many routines stays within the cache; conditions live apart. `resuming` and
+    // `stopRequested` serve routines whose first step runs inside another's step; the step run by the
+    // frame loops is kept in `_step`.
     struct Task {
         Routine::Handle top;
         Routine::Handle current;
@@ -63,7 +66,9 @@ private:
     // A slot's generation moves on when its routine ends, so an entry of an ended routine never matches.
     bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
-    void Resume(uint32_t task);
+    void Resume(uint32_t task, uint32_t generation);
+    void ResumeNested(uint32_t task);
+    void StopTask(uint32_t task);
     void End(uint32_t task);
     void Finish(uint32_t task);
 
@@ -75,7 +80,13 @@ private:
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
-    RoutineSuspend _suspend = RoutineSuspend::Other;
+    // The step being run, outside nested ones: what it suspended on and whether it was stopped meanwhile.
+    struct Step {
+        uint32_t task = kNoTask;
+        RoutineSuspend suspend = RoutineSuspend::Other;
+        bool stopped = false;
+    };
+    Step _step;
     size_t _running = 0;
 };
 
