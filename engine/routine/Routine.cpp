@@ -8,7 +8,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (!p.continuation) { // a top-level routine: the scheduler ends it
-        *p.suspend = RoutineSuspend::End;
+        p.suspend = RoutineSuspend::End;
         return std::noop_coroutine();
     }
     auto parent = std::coroutine_handle<promise_type>::from_address(p.continuation.address());
@@ -26,7 +26,6 @@ std::coroutine_handle<> Routine::SuspendParent(Handle child, promise_type& paren
     c.continuation = std::coroutine_handle<promise_type>::from_promise(parent);
     c.task = parent.task;
     c.scheduler = parent.scheduler;
-    c.suspend = parent.suspend;
     parent.scheduler->SetCurrent(parent.task, child);
     return child;
 }

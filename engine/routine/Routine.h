@@ -30,8 +30,8 @@ namespace Engine {
 class RoutineScheduler;
 class Component;
 
-// What the step that just ran suspended on, set by the awaitable and read by the scheduler right after
-// the resume, so the common waits are filed without a call from inside the routine.
+// What a routine's step ended on, set in its promise by the awaitable (or by the end of the routine) and
+// read by the scheduler right after the resume, so the common waits are filed without a call.
 enum class RoutineSuspend : uint8_t { Other, NextFrame, End };
 
 // A routine waiting in a scheduler's list: its task slot and generation, and the frame the wait began.
@@ -75,7 +75,7 @@ public:
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
         RoutineScheduler* scheduler = nullptr;
-        RoutineSuspend* suspend = nullptr; // the scheduler's, reached without a call
+        RoutineSuspend suspend = RoutineSuspend::Other;
         std::exception_ptr exception;
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -122,7 +122,7 @@ private:
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        *h.promise().suspend = RoutineSuspend::NextFrame;
+        h.promise().suspend = RoutineSuspend::NextFrame;
     }
     void await_resume() const noexcept {}
 };

@@ -36,7 +36,6 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     t.live = true;
     t.stopRequested = false;
     t.top.promise().task = index;
-    t.top.promise().suspend = &_step.suspend;
     t.top.promise().scheduler = this;
     ++_running;
     const RoutineHandle handle{index, t.generation};
@@ -57,6 +56,7 @@ Component* RoutineScheduler::OwnerOf(RoutineHandle h) const {
 
 void RoutineScheduler::SetCurrent(uint32_t task, std::coroutine_handle<Routine::promise_type> current) {
     _tasks[task].current = current;
+    if (task == _step.task) _step.moved = true;
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
@@ -99,13 +99,25 @@ inline void RoutineScheduler::Resume(uint32_t index, uint32_t generation) {
     }
     _step.task = index;
     current.resume();
-    const RoutineSuspend suspend = _step.suspend;
-    const bool stopped = _step.stopped;
-    _step = Step{};
-    if (suspend == RoutineSuspend::NextFrame && !stopped) [[likely]]
+    if (_step.stopped || _step.moved) [[unlikely]] {
+        AfterStep(index, generation);
+        return;
+    }
+    _step.task = kNoTask;
+    const RoutineSuspend suspend = std::exchange(current.promise().suspend, RoutineSuspend::Other);
+    if (suspend == RoutineSuspend::NextFrame) [[likely]]
         _frameWaits.push_back({index, generation, Time::FrameCount()});
-    else if (suspend == RoutineSuspend::End || stopped)
+    else if (suspend == RoutineSuspend::End)
         End(index);
+}
+
+// A step that was stopped or entered or left a nested routine: it ended on the task's current frame (the
+// one resumed may be gone).
+void RoutineScheduler::AfterStep(uint32_t index, uint32_t generation) {
+    const bool stopped = std::exchange(_step, Step{}).stopped;
+    const RoutineSuspend suspend = std::exchange(_tasks[index].current.promise().suspend, RoutineSuspend::Other);
+    if (stopped || suspend == RoutineSuspend::End) End(index);
+    else if (suspend == RoutineSuspend::NextFrame) _frameWaits.push_back({index, generation, Time::FrameCount()});
 }
 
 // A routine started during another one's step runs its first step inside that step.
@@ -120,8 +132,8 @@ void RoutineScheduler::ResumeNested(uint32_t index) {
     // _tasks may have grown while the routine ran (it may start others): take the slot anew.
     Task& t = _tasks[index];
     t.resuming = false;
-    const RoutineSuspend suspend = std::exchange(_step.suspend, RoutineSuspend::Other);
-    if (suspend == RoutineSuspend::End || t.stopRequested) End(index);
+    const RoutineSuspend suspend = std::exchange(t.current.promise().suspend, RoutineSuspend::Other);
+    if (t.stopRequested || suspend == RoutineSuspend::End) End(index);
     else if (suspend == RoutineSuspend::NextFrame) _frameWaits.push_back({index, t.generation, Time::FrameCount()});
 }
 

@@ -67,6 +67,7 @@ private:
     bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
     void Resume(uint32_t task, uint32_t generation);
+    void AfterStep(uint32_t task, uint32_t generation);
     void ResumeNested(uint32_t task);
     void StopTask(uint32_t task);
     void End(uint32_t task);
@@ -80,11 +81,12 @@ private:
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
-    // The step being run, outside nested ones: what it suspended on and whether it was stopped meanwhile.
+    // The step being run, outside nested ones: whether it was stopped, and whether it entered or left a
+    // nested routine, meanwhile.
     struct Step {
         uint32_t task = kNoTask;
-        RoutineSuspend suspend = RoutineSuspend::Other;
         bool stopped = false;
+        bool moved = false;
     };
     Step _step;
     size_t _running = 0;
