@@ -76,6 +76,7 @@ void RoutineScheduler::Finish(uint32_t index) {
     t.top = t.current = {};
     t.live = false;
     t.owner = nullptr;
+    if (std::exchange(t.timerWait, false)) ++_staleTimers;
     _conditions[index] = nullptr;
     ++t.generation;
     --_running;
@@ -152,6 +153,14 @@ void RoutineScheduler::End(uint32_t index) {
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t task, float seconds) {
+    // Timers of stopped routines stay in the heap until due; once they are most of it, drop them, so
+    // starting and stopping routines with long waits costs O(1) each and the heap does not grow.
+    if (_staleTimers >= 64 && 2 * _staleTimers >= _timers.size()) {
+        std::erase_if(_timers, [&](const Timer& timer) { return !Current(timer.entry); });
+        std::make_heap(_timers.begin(), _timers.end(), Later);
+        _staleTimers = 0;
+    }
+    _tasks[task].timerWait = true;
     _timers.push_back({Time::TimeSinceStartPrecise() + static_cast<double>(seconds), _timerOrder++, EntryOf(task)});
     std::push_heap(_timers.begin(), _timers.end(), Later);
 }
@@ -180,11 +189,15 @@ void RoutineScheduler::Update() {
         std::pop_heap(_timers.begin(), _timers.end(), Later);
         Timer timer = _timers.back();
         _timers.pop_back();
-        if (!Current(timer.entry)) continue;
+        if (!Current(timer.entry)) {
+            --_staleTimers;
+            continue;
+        }
         if (timer.entry.frame >= frame) {
             _timerScratch.push_back(timer);
             continue;
         }
+        _tasks[timer.entry.task].timerWait = false;
         Resume(timer.entry.task, timer.entry.generation);
     }
     for (const Timer& t : _timerScratch) {

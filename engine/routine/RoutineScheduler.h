@@ -26,6 +26,7 @@ public:
     void Update();
     void StopAll();
     size_t RunningCount() const { return _running; }
+    size_t TimerCount() const { return _timers.size(); }
 
     // Used by the awaitables.
     void WaitSeconds(uint32_t task, float seconds);
@@ -52,6 +53,7 @@ private:
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
+        bool timerWait = false; // its wait sits in the timer heap
     };
     using Entry = RoutineWait;
     struct Timer {
@@ -81,6 +83,7 @@ private:
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
+    size_t _staleTimers = 0; // timers in the heap whose routine has ended
     // The step being run, outside nested ones: whether it was stopped, and whether it entered or left a
     // nested routine, meanwhile.
     struct Step {
