@@ -52,10 +52,20 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type {
-        promise_type() = default;
+        promise_type() : self(), exception() {}
         // Coroutine parameters reach the promise; a member function's object comes first.
-        template <class First, class... Rest> promise_type(First& first, Rest&...) {
+        template <class First, class... Rest> promise_type(First& first, Rest&...) : self(), exception() {
             if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) self = first.LifeToken();
+        }
+        // The members in the unions below are released by Release(), which whoever destroys the frame
+        // calls first: with nothing to destroy in the promise the compiled routine stays a leaf function,
+        // and a resume saves no registers.
+        ~promise_type() {}
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        void Release() {
+            std::destroy_at(&self);
+            std::destroy_at(&exception);
         }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -71,12 +81,16 @@ public:
 
         bool SelfAlive() const { return !self || self->object != nullptr; }
 
-        std::shared_ptr<Object::Life> self;
+        union {
+            std::shared_ptr<Object::Life> self;
+        };
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
         RoutineScheduler* scheduler = nullptr;
         RoutineSuspend suspend = RoutineSuspend::Other;
-        std::exception_ptr exception;
+        union {
+            std::exception_ptr exception;
+        };
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -112,7 +126,10 @@ public:
 private:
     static std::coroutine_handle<> SuspendParent(Handle child, promise_type& parent) noexcept;
     void Destroy() {
-        if (_h) _h.destroy();
+        if (_h) {
+            _h.promise().Release();
+            _h.destroy();
+        }
         _h = {};
     }
     Handle _h;

@@ -82,7 +82,10 @@ void RoutineScheduler::Finish(uint32_t index) {
     --_running;
     _free.push_back(index);
     // Destroying the outermost frame destroys the nested routines it awaits.
-    if (top) top.destroy();
+    if (top) {
+        top.promise().Release();
+        top.destroy();
+    }
 }
 
 void RoutineScheduler::StopAll() {
