@@ -61,8 +61,6 @@ public:
         // calls first: with nothing to destroy in the promise the compiled routine stays a leaf function,
         // and a resume saves no registers.
         ~promise_type() {}
-        promise_type(const promise_type&) = delete;
-        promise_type& operator=(const promise_type&) = delete;
         void Release() {
             std::destroy_at(&self);
             std::destroy_at(&exception);

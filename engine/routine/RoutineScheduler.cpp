@@ -193,7 +193,7 @@ void RoutineScheduler::Update() {
         Timer timer = _timers.back();
         _timers.pop_back();
         if (!Current(timer.entry)) {
-            --_staleTimers;
+            if (_staleTimers) --_staleTimers; // one stopped while carried over was not counted by a clean-up
             continue;
         }
         if (timer.entry.frame >= frame) {
