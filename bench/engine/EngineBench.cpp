@@ -68,20 +68,41 @@ void BM_ComponentsWithoutHooks(benchmark::State& state) {
 BENCHMARK(BM_ComponentsWithoutHooks);
 
 struct Looper : Component {
-    Routine Loop() {
-        for (;;) co_await NextFrame{};
+    // Each routine counts its own steps (as each callee of the virtual-call yardstick does), so a resume
+    // runs a body that the compiler cannot drop and the count proves every routine ran every frame.
+    Routine Loop(long& steps) {
+        for (;;) {
+            ++steps;
+            benchmark::DoNotOptimize(steps);
+            co_await NextFrame{};
+        }
+    }
+    Routine LoopDown(long& steps) {
+        for (;;) {
+            --steps;
+            benchmark::DoNotOptimize(steps);
+            co_await NextFrame{};
+        }
     }
     Routine Sleep(const WaitForSeconds& w) { co_await w; }
 };
 
+// With `mixed`, two routine bodies in turn, as the virtual call's two targets.
 void BM_RoutineResume(benchmark::State& state) {
     Scene scene;
     auto& host = scene.CreateObject("host").AddComponent<Looper>();
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) host.StartRoutine(host.Loop());
+    std::vector<long> steps(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        long& s = steps[static_cast<size_t>(i)];
+        host.StartRoutine(state.range(1) && i % 2 ? host.LoopDown(s) : host.Loop(s));
+    }
     SteadyFrames(state, scene, n);
+    const long frames = static_cast<long>(state.iterations()) + 4; // the first step, warm-up, measured
+    for (long s : steps)
+        if (std::labs(s) != frames) state.SkipWithError("a routine was not resumed in every frame");
 }
-BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_RoutineResume)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"", "mixed"});
 
 // The yardstick for a resume: a virtual call the compiler can neither inline nor resolve (with `mixed`, two
 // targets in turn, which this machine's branch predictor does not follow).

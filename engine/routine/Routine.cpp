@@ -7,7 +7,10 @@ namespace Engine {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (!p.continuation) return std::noop_coroutine(); // a top-level routine: the scheduler sees it is done
+    if (!p.continuation) { // a top-level routine: the scheduler ends it
+        p.suspend = RoutineSuspend::End;
+        return std::noop_coroutine();
+    }
     auto parent = std::coroutine_handle<promise_type>::from_address(p.continuation.address());
     p.scheduler->SetCurrent(p.task, parent);
     if (!parent.promise().SelfAlive()) {
@@ -22,9 +25,7 @@ std::coroutine_handle<> Routine::SuspendParent(Handle child, promise_type& paren
     promise_type& c = child.promise();
     c.continuation = std::coroutine_handle<promise_type>::from_promise(parent);
     c.task = parent.task;
-    c.generation = parent.generation;
     c.scheduler = parent.scheduler;
-    c.frameWaits = parent.frameWaits;
     parent.scheduler->SetCurrent(parent.task, child);
     return child;
 }

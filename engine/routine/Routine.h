@@ -30,6 +30,10 @@ namespace Engine {
 class RoutineScheduler;
 class Component;
 
+// What a routine's step ended on, set in its promise by the awaitable (or by the end of the routine) and
+// read by the scheduler right after the resume, so the common waits are filed without a call.
+enum class RoutineSuspend : uint8_t { Other, NextFrame, End };
+
 // A routine waiting in a scheduler's list: its task slot and generation, and the frame the wait began.
 struct RoutineWait {
     uint32_t task;
@@ -48,10 +52,18 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type {
-        promise_type() = default;
+        promise_type() : self(), exception() {}
         // Coroutine parameters reach the promise; a member function's object comes first.
-        template <class First, class... Rest> promise_type(First& first, Rest&...) {
+        template <class First, class... Rest> promise_type(First& first, Rest&...) : self(), exception() {
             if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) self = first.LifeToken();
+        }
+        // The members in the unions below are released by Release(), which whoever destroys the frame
+        // calls first: with nothing to destroy in the promise the compiled routine stays a leaf function,
+        // and a resume saves no registers.
+        ~promise_type() {}
+        void Release() {
+            std::destroy_at(&self);
+            std::destroy_at(&exception);
         }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -67,13 +79,16 @@ public:
 
         bool SelfAlive() const { return !self || self->object != nullptr; }
 
-        std::shared_ptr<Object::Life> self;
+        union {
+            std::shared_ptr<Object::Life> self;
+        };
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
-        uint32_t generation = 0; // of the task, so a wait is recorded without a look at the task table
         RoutineScheduler* scheduler = nullptr;
-        std::vector<RoutineWait>* frameWaits = nullptr; // the scheduler's, reached without a call
-        std::exception_ptr exception;
+        RoutineSuspend suspend = RoutineSuspend::Other;
+        union {
+            std::exception_ptr exception;
+        };
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -109,7 +124,10 @@ public:
 private:
     static std::coroutine_handle<> SuspendParent(Handle child, promise_type& parent) noexcept;
     void Destroy() {
-        if (_h) _h.destroy();
+        if (_h) {
+            _h.promise().Release();
+            _h.destroy();
+        }
         _h = {};
     }
     Handle _h;
@@ -119,8 +137,7 @@ private:
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        auto& p = h.promise();
-        p.frameWaits->push_back({p.task, p.generation, Time::FrameCount()});
+        h.promise().suspend = RoutineSuspend::NextFrame;
     }
     void await_resume() const noexcept {}
 };

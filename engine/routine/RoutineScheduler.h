@@ -26,6 +26,7 @@ public:
     void Update();
     void StopAll();
     size_t RunningCount() const { return _running; }
+    size_t TimerCount() const { return _timers.size(); }
 
     // Used by the awaitables.
     void WaitSeconds(uint32_t task, float seconds);
@@ -40,7 +41,10 @@ public:
     static RoutineScheduler* Of(std::coroutine_handle<Routine::promise_type> h) { return h.promise().scheduler; }
 
 private:
-    // Small, so that resuming many routines stays within the cache; conditions live apart.
+    static constexpr uint32_t kNoTask = UINT32_MAX;
+    // Small, so that resuming many routines stays within the cache; conditions live apart. `resuming` and
+    // `stopRequested` serve routines whose first step runs inside another's step; the step run by the
+    // frame loops is kept in `_step`.
     struct Task {
         Routine::Handle top;
         Routine::Handle current;
@@ -49,6 +53,7 @@ private:
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
+        bool timerWait = false; // its wait sits in the timer heap
     };
     using Entry = RoutineWait;
     struct Timer {
@@ -60,9 +65,13 @@ private:
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
 
-    bool Current(const Entry& e) const { return _tasks[e.task].live && _tasks[e.task].generation == e.generation; }
+    // A slot's generation moves on when its routine ends, so an entry of an ended routine never matches.
+    bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
-    void Resume(uint32_t task);
+    void Resume(uint32_t task, uint32_t generation);
+    void AfterStep(uint32_t task, uint32_t generation);
+    void ResumeNested(uint32_t task);
+    void StopTask(uint32_t task);
     void End(uint32_t task);
     void Finish(uint32_t task);
 
@@ -74,6 +83,15 @@ private:
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
+    size_t _staleTimers = 0; // timers in the heap whose routine has ended
+    // The step being run, outside nested ones: whether it was stopped, and whether it entered or left a
+    // nested routine, meanwhile.
+    struct Step {
+        uint32_t task = kNoTask;
+        bool stopped = false;
+        bool moved = false;
+    };
+    Step _step;
     size_t _running = 0;
 };
 

@@ -223,3 +223,51 @@ TEST_F(RoutineTest, DisablingStopsEveryRoutineAmongManyStartedAndEnded) {
     for (int i = 0; i < 5; ++i) scene.Step(kFrame);
     EXPECT_EQ(host.log.size(), logged);
 }
+
+// A routine started during another's step waits from within that step: from the next frame on it runs
+// before the one that started it.
+TEST_F(RoutineTest, RoutinesResumeInTheOrderTheirWaitsBegan) {
+    struct R {
+        static Routine Tick(Host& h, std::string name, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                h.log.push_back(name);
+                co_await NextFrame{};
+            }
+        }
+        static Routine Starter(Host& h) {
+            h.log.push_back("A");
+            co_await NextFrame{};
+            h.log.push_back("A");
+            h.StartRoutine(Tick(h, "C", 3));
+            co_await NextFrame{};
+            h.log.push_back("A");
+            co_await NextFrame{};
+        }
+    };
+    host.StartRoutine(R::Starter(host));
+    host.StartRoutine(R::Tick(host, "B", 3));
+    for (int i = 0; i < 4; ++i) scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"A", "B", "A", "C", "B", "C", "A", "B", "C"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+// Stopping routines that wait on long timers must not leave their timers piling up.
+TEST_F(RoutineTest, StoppedRoutinesLeaveNoTimersBehind) {
+    struct R {
+        static Routine Note(const WaitForSeconds& wait, std::vector<std::string>& log) {
+            co_await wait;
+            log.push_back("short");
+        }
+    };
+    const WaitForSeconds longWait(1000.f), shortWait(0.1f);
+    auto& other = scene.CreateObject("other").AddComponent<Host>();
+    other.StartRoutine(R::Note(shortWait, host.log)); // waits among all the timers dropped below
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 100; ++i) host.StartRoutine(host.Wait(longWait, "never"));
+        if (round < 49) host.StopAllRoutines();
+    }
+    EXPECT_LE(scene.Routines().TimerCount(), 300u);
+    EXPECT_EQ(scene.Routines().RunningCount(), 101u);
+    EXPECT_EQ(FramesUntil("short"), 6);
+    EXPECT_EQ(scene.Routines().RunningCount(), 100u);
+}
