@@ -26,7 +26,7 @@ PLANS = [
          colours=("#F2E9E4", "#E5989B", "#9A8C98")),
     dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
-    dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([1, 4], [1, 2]),
+    dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([2, 4], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
     dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#F1FAEE", "#A8DADC", "#457B9D")),
@@ -56,23 +56,29 @@ def money(x):
     return int(5 * max(1, round(x / 5.0)))
 
 
-# The price curve, one for the whole campaign (tuned with cinema --balance): in level n every row zone
-# costs ROW * ROW_GROWTH^(n-1), the level zone LEVEL * LEVEL_GROWTH^(n-1), a hire HIRE_SHARE of a row, an
-# upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2
-# of that); all rounded to the money value, so no kind of price ever falls from one level to the next.
-# What a level asks grows mostly with its number of rows. The character's start money
-# (templates/player.json) stays below a row's price: the first row is earned.
+# The price curve, one for the whole campaign (tuned with cinema --balance). A customer pays PAY[n] money
+# pieces per seat in level n (1 with one hall, 2 with two, 3 with three): a bigger cinema charges more,
+# and every price scales with it. In level n a row zone costs ROW * ROW_GROWTH^(n-1) * PAY[n], the level
+# zone LEVEL * LEVEL_GROWTH^(n-1) * PAY[n], a hire HIRE_SHARE of a row, an upgrade's steps
+# UPGRADE * UPGRADE_GROWTH^(n-1) * PAY[n] times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2 of
+# that); all rounded to the money value, so no kind of price ever falls from one level to the next (a row
+# 10 at level 1, 20 at level 4, 35 at level 12). The character's start money (templates/player.json) stays
+# below a row's price: the first row is earned.
 ROW, ROW_GROWTH = 10.0, 1.02
 LEVEL, LEVEL_GROWTH = 110.0, 1.01
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
 
+def pay(level):
+    return len(PLANS[level - 1]["rows"])
+
+
 def prices(level):
     k = level - 1
-    row = ROW * ROW_GROWTH ** k
-    step = UPGRADE * UPGRADE_GROWTH ** k
-    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(LEVEL * LEVEL_GROWTH ** k),
+    row = ROW * ROW_GROWTH ** k * pay(level)
+    step = UPGRADE * UPGRADE_GROWTH ** k * pay(level)
+    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(LEVEL * LEVEL_GROWTH ** k * pay(level)),
                 upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
@@ -103,6 +109,7 @@ def hall(index, x, z, rows, plan, level, chain, p):
     override = {
         ".": {"Cinema": {"foodDropAreas": [{"ref": r} for r in row_names]}},
         "Projector": {"FilmRollDropArea": {"filmRollNeedInterval": plan["film"]}},
+        "MoneyGenerator": {"MoneyGeneratePoint": {"piecesPerCustomer": pay(level)}},
     }
     needs = row_needs(plan)
     for i in range(3):

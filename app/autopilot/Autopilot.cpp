@@ -323,6 +323,21 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
                                  targetAt(area->GetSceneObject(), "serve " + area->GetSceneObject().Name()));
         }
     }
+    // Standing at a supply that still has what the open orders want, fill the stack before walking off:
+    // one trip then serves several orders.
+    if (deliver.valid && !full) {
+        Target here;
+        auto fillAt = [&](Areas::CollectArea* area, int kind) {
+            if (!area || !area->IsActiveAndEnabled() || area->FullAreaCount() <= 0 || need[kind] <= carried[kind])
+                return;
+            const Target t = targetAt(area->GetSceneObject(), "fill up");
+            if (t.box.max.x > t.box.min.x && Inside(p, t.box.min, t.box.max, 0.f)) here = t;
+        };
+        fillAt(FirstActive<Areas::PopcornCollectArea>(scene), 0);
+        fillAt(FirstActive<Areas::ColaCollectArea>(scene), 1);
+        fillAt(FirstActive<Areas::FilmRollCollectArea>(scene), 2);
+        if (here.valid) return here;
+    }
     if (deliver.valid) return deliver;
     // Zones before fetching: orders wait, and every opened counter brings more customers.
     if (unlockZone.valid) return unlockZone;

@@ -62,7 +62,7 @@ Routine CustomerMover::LeaveCinemaRoutine(Ref<SceneObject> target, Ref<SceneObje
     co_await Helpers::GetWait(waitAtMoneyDrop);
     // The hall (and its generator) may have gone while the customer stood here.
     if (moneyGeneratePoint) {
-        moneyGeneratePoint->GenerateMoney();
+        moneyGeneratePoint->PayForCustomer();
         Engine::Sound::Raise(Feel::SoundNames::CustomerPaid);
     }
 

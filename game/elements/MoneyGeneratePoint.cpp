@@ -1,5 +1,7 @@
 #include "game/elements/MoneyGeneratePoint.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 
@@ -18,6 +20,11 @@ Money* MoneyGeneratePoint::GenerateMoney() {
     Money& piece = Engine::Instantiate(*moneyTemplate, at, Engine::Math::Identity(), &GetSceneObject());
     ++_currentPositionIndex;
     return &piece;
+}
+
+void MoneyGeneratePoint::PayForCustomer() {
+    for (int32_t i = 0; i < std::max<int32_t>(1, piecesPerCustomer); ++i)
+        if (!GenerateMoney()) return;
 }
 
 } // namespace Project::Scripts::Elements

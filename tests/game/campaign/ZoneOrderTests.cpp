@@ -108,9 +108,10 @@ TEST_P(ZoneOrder, OneRowZoneShowsAtATimeAndTheLevelZoneOnlyOnceEveryRowIsOpen) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ZoneOrder, ::testing::Range(1, LevelCount + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-// The k-th price of a kind in one level is at least the k-th of the level before.
+// The k-th price of a kind in one level is at least the k-th of the level before, and over the campaign
+// every kind at least doubles, so a player sees prices grow.
 TEST(CampaignPrices, NoKindOfPriceFallsFromOneLevelToTheNext) {
-    Prices before;
+    Prices before, first;
     for (int level = 1; level <= LevelCount; ++level) {
         ZoneLevel s(level);
         const Prices now = s.PlayToWin(1);
@@ -127,8 +128,18 @@ TEST(CampaignPrices, NoKindOfPriceFallsFromOneLevelToTheNext) {
             for (size_t u = 0; u < now.upgrades.size(); ++u)
                 rising(before.upgrades[u], now.upgrades[u], "upgrade step");
         }
+        if (first.rows.empty()) first.rows = now.rows;
+        if (first.hires.empty()) first.hires = now.hires;
+        if (first.level == 0) first.level = now.level;
+        if (first.upgrades.empty()) first.upgrades = now.upgrades;
         before = now;
     }
+    ASSERT_FALSE(first.rows.empty() || first.hires.empty() || first.upgrades.empty());
+    EXPECT_GE(before.rows.front(), 2 * first.rows.front()) << "row zone";
+    EXPECT_GE(before.hires.front(), 2 * first.hires.front()) << "hire zone";
+    EXPECT_GE(before.level, 2 * first.level) << "level zone";
+    for (size_t u = 0; u < first.upgrades.size(); ++u)
+        EXPECT_GE(before.upgrades[u].front(), 2 * first.upgrades[u].front()) << "upgrade " << u;
 }
 
 } // namespace

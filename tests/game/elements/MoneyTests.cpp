@@ -74,6 +74,17 @@ TEST_F(MoneyTest, GeneratorUsesItsPointsCyclicallyAndNeverResetsTheCursor) {
     EXPECT_EQ(generator->CurrentPositionIndex(), 7);
 }
 
+// A customer pays piecesPerCustomer pieces, on the next points in turn; a count below one still pays one.
+TEST_F(MoneyTest, ACustomerPaysItsPiecesPerCustomer) {
+    const struct { int32_t pieces; int expectedIndex; } cases[] = {{3, 3}, {1, 4}, {0, 5}, {-2, 6}, {2, 8}};
+    for (const auto& c : cases) {
+        generator->piecesPerCustomer = c.pieces;
+        generator->PayForCustomer();
+        EXPECT_EQ(generator->CurrentPositionIndex(), c.expectedIndex) << "pieces " << c.pieces;
+    }
+    EXPECT_EQ(static_cast<int>(generatorObject->Children().size()), 3 + 8);
+}
+
 TEST_F(MoneyTest, GeneratorWithoutPointsWarnsAndSpawnsNothing) {
     generator->moneyGeneratePoints.clear();
     Log::Capture log;
