@@ -29,14 +29,34 @@ public:
 
 protected:
     friend class PhysicsSystem;
+    // Box size or sphere radius: what, with the transform and the fields above, makes the world shape.
+    virtual Vec3 ShapeSize() const = 0;
+
     uint32_t _physicsId = 0;
     bool _inPhysics = false;
+    // What the physics system saw at the last step it refreshed this collider; the world bounds and the
+    // group are refreshed only when one of these changed, so a collider lying still costs a comparison.
+    struct Seen {
+        uint32_t transformVersion = 0;
+        bool trigger = false;
+        int layer = 0;
+        uint32_t mask = 0;
+        Vec3 center{0.f}, shape{0.f};
+    };
+    Seen _seen;
+    const Transform* _transform = nullptr; // its object's, which lives as long as the collider
+    bool _fresh = true;   // added since the last step
+    bool _resting = false; // in its group's resting list
+    uint32_t _group = 0;
+    uint64_t _changedAt = 0; // the step that last refreshed it
+    Vec3 _min{0.f}, _max{0.f};
 };
 
 class BoxCollider : public Collider {
 public:
     Vec3 size{1.f};
     void Bounds(Vec3& min, Vec3& max) const override;
+    Vec3 ShapeSize() const override { return size; }
     // Centre, half extents (scaled) and rotation in world space.
     void WorldBox(Vec3& centre, Vec3& halfExtents, Quat& rotation) const;
 };
@@ -45,6 +65,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     void Bounds(Vec3& min, Vec3& max) const override;
+    Vec3 ShapeSize() const override { return Vec3(radius); }
     void WorldSphere(Vec3& centre, float& worldRadius) const;
 };
 
