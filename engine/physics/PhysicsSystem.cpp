@@ -56,7 +56,7 @@ bool PhysicsSystem::Changed(const Collider& c) {
 void PhysicsSystem::Refresh(Collider& c) {
     c.Bounds(c._min, c._max);
     c._group = GroupOf(c);
-    c._seen = {c.GetTransform().Version(), c.isTrigger, c.layer, c.ContactMask(), c.center, c.ShapeSize()};
+    c._seen = {c._transform->Version(), c.isTrigger, c.layer, c.ContactMask(), c.center, c.ShapeSize()};
     c._fresh = false;
     c._changedAt = _step;
 }
@@ -95,7 +95,9 @@ void PhysicsSystem::RemoveResting(Collider& c) {
     Group& g = _groups[c._group];
     auto at = std::lower_bound(g.resting.begin(), g.resting.end(), c._min.x,
                                [](const Resting& r, float x) { return r.minX < x; });
-    while (at != g.resting.end() && at->collider != &c) ++at;
+    auto is = [&](const Resting& r) { return r.collider == &c; };
+    at = std::find_if(at, g.resting.end(), is);
+    if (at == g.resting.end()) at = std::find_if(g.resting.begin(), g.resting.end(), is); // bounds not a number
     if (at != g.resting.end()) g.resting.erase(at);
     if (g.resting.empty()) g.widest = 0.f;
     c._resting = false;
@@ -167,14 +169,14 @@ void PhysicsSystem::PhysicsStep() {
     std::sort(_found.begin(), _found.end(), byKey);
 
     // Contacts between colliders that did not change stand; the others were found again or have ended.
-    _next.clear();
+    _standing.clear();
     _dropped.clear();
     for (Pair& p : _contacts) {
         const Collider* a = p.a.Get();
         const Collider* b = p.b.Get();
         const bool stands =
             a && b && a->_inPhysics && b->_inPhysics && a->_changedAt != _step && b->_changedAt != _step;
-        (stands ? _next : _dropped).push_back(std::move(p));
+        (stands ? _standing : _dropped).push_back(std::move(p));
     }
 
     // Compare the dropped contacts with the found ones (both sorted by key).
@@ -192,10 +194,10 @@ void PhysicsSystem::PhysicsStep() {
         }
     }
     _contacts.clear();
-    std::merge(std::make_move_iterator(_next.begin()), std::make_move_iterator(_next.end()),
+    std::merge(std::make_move_iterator(_standing.begin()), std::make_move_iterator(_standing.end()),
                std::make_move_iterator(_found.begin()), std::make_move_iterator(_found.end()),
                std::back_inserter(_contacts), byKey);
-    _next.clear();
+    _standing.clear();
     _found.clear();
     _dropped.clear();
 

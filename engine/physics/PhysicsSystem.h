@@ -65,7 +65,7 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Collider*> _changed; // this step, by the lower x bound
     std::vector<Group> _groups;
-    std::vector<Pair> _contacts, _next, _found, _dropped, _ended, _began;
+    std::vector<Pair> _contacts, _standing, _found, _dropped, _ended, _began;
     uint64_t _step = 0;
     bool _removed = false; // a collider left since the last step
     uint32_t _nextId = 1;

@@ -2,6 +2,7 @@
 // a still collider in every way the game can and check that its contacts follow as for a moving one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -160,6 +161,23 @@ TEST_F(RestingTest, ADestroyedStillPieceIsForgottenAndItsPlaceCanBeTakenAgain) {
     Piece("new", t.Position());
     Steps(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"player enter new", "new enter player"}));
+}
+
+// A still collider whose bounds are not a number (a broken placement) meets nothing and is still forgotten
+// when destroyed (AddressSanitizer would catch one left behind).
+TEST_F(RestingTest, AStillColliderAtAPlaceThatIsNotANumberIsForgottenWhenDestroyed) {
+    SphereCollider& player = Character({0, 0, 0});
+    std::vector<SceneObject*> pieces;
+    for (int i = 0; i < 5; ++i) pieces.push_back(&Piece("p" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}).GetSceneObject());
+    pieces[2]->GetTransform().SetPosition({std::nanf(""), 0, 0});
+    Steps(3);
+    EXPECT_EQ(Take().size(), 8u) << "the four pieces in place met the character";
+    for (SceneObject* p : pieces) scene.Destroy(*p);
+    Steps(1);
+    player.GetTransform().SetPosition({0.2f, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(scene.System<PhysicsSystem>().Colliders().size(), 1u);
 }
 
 // A heap lying still while a few colliders move through it and its pieces are now and then changed,
