@@ -30,8 +30,12 @@ public:
 protected:
     friend class PhysicsSystem;
     // Box size or sphere radius: what, with the transform and the fields above, makes the world shape.
-    virtual Vec3 ShapeSize() const = 0;
+    // Read for every collider at every step, so it is not a virtual call.
+    Vec3 ShapeSize() const;
+    enum class Shape : uint8_t { Box, Sphere };
+    explicit Collider(Shape shape) : _shape(shape) {}
 
+    Shape _shape;
     uint32_t _physicsId = 0;
     bool _inPhysics = false;
     // What the physics system saw at the last step it refreshed this collider; the world bounds and the
@@ -54,19 +58,32 @@ protected:
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Shape::Box) {}
     Vec3 size{1.f};
     void Bounds(Vec3& min, Vec3& max) const override;
-    Vec3 ShapeSize() const override { return size; }
     // Centre, half extents (scaled) and rotation in world space.
     void WorldBox(Vec3& centre, Vec3& halfExtents, Quat& rotation) const;
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Shape::Sphere) {}
     float radius = 0.5f;
     void Bounds(Vec3& min, Vec3& max) const override;
-    Vec3 ShapeSize() const override { return Vec3(radius); }
     void WorldSphere(Vec3& centre, float& worldRadius) const;
 };
+
+inline uint32_t Collider::ContactMask() const {
+    if (contactLayers.empty()) return UINT32_MAX;
+    uint32_t mask = 0;
+    for (int l : contactLayers)
+        if (l >= 0 && l < 32) mask |= 1u << l;
+    return mask;
+}
+
+inline Vec3 Collider::ShapeSize() const {
+    if (_shape == Shape::Box) return static_cast<const BoxCollider&>(*this).size;
+    return Vec3(static_cast<const SphereCollider&>(*this).radius);
+}
 
 } // namespace Engine
