@@ -11,14 +11,6 @@ namespace Engine {
 void Collider::OnEnable() { GetScene().System<PhysicsSystem>().Add(*this); }
 void Collider::OnDisable() { GetScene().System<PhysicsSystem>().Remove(*this); }
 
-uint32_t Collider::ContactMask() const {
-    if (contactLayers.empty()) return UINT32_MAX;
-    uint32_t mask = 0;
-    for (int l : contactLayers)
-        if (l >= 0 && l < 32) mask |= 1u << l;
-    return mask;
-}
-
 void BoxCollider::WorldBox(Vec3& c, Vec3& half, Quat& rotation) const {
     const Transform& t = GetTransform();
     c = t.TransformPoint(center);

@@ -29,12 +29,36 @@ public:
 
 protected:
     friend class PhysicsSystem;
+    // Box size or sphere radius: what, with the transform and the fields above, makes the world shape.
+    // Read for every collider at every step, so it is not a virtual call.
+    Vec3 ShapeSize() const;
+    enum class Shape : uint8_t { Box, Sphere };
+    explicit Collider(Shape shape) : _shape(shape) {}
+
+    Shape _shape;
     uint32_t _physicsId = 0;
     bool _inPhysics = false;
+    // What the physics system saw at the last step it refreshed this collider; the world bounds and the
+    // group are refreshed only when one of these changed, so a collider lying still costs a comparison.
+    struct Seen {
+        uint32_t transformVersion = 0;
+        bool trigger = false;
+        int layer = 0;
+        uint32_t mask = 0;
+        Vec3 center{0.f}, shape{0.f};
+    };
+    Seen _seen;
+    const Transform* _transform = nullptr; // its object's, which lives as long as the collider
+    bool _fresh = true;   // added since the last step
+    bool _resting = false; // in its group's resting list
+    uint32_t _group = 0;
+    uint64_t _changedAt = 0; // the step that last refreshed it
+    Vec3 _min{0.f}, _max{0.f};
 };
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Shape::Box) {}
     Vec3 size{1.f};
     void Bounds(Vec3& min, Vec3& max) const override;
     // Centre, half extents (scaled) and rotation in world space.
@@ -43,9 +67,23 @@ public:
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Shape::Sphere) {}
     float radius = 0.5f;
     void Bounds(Vec3& min, Vec3& max) const override;
     void WorldSphere(Vec3& centre, float& worldRadius) const;
 };
+
+inline uint32_t Collider::ContactMask() const {
+    if (contactLayers.empty()) return UINT32_MAX;
+    uint32_t mask = 0;
+    for (int l : contactLayers)
+        if (l >= 0 && l < 32) mask |= 1u << l;
+    return mask;
+}
+
+inline Vec3 Collider::ShapeSize() const {
+    if (_shape == Shape::Box) return static_cast<const BoxCollider&>(*this).size;
+    return Vec3(static_cast<const SphereCollider&>(*this).radius);
+}
 
 } // namespace Engine

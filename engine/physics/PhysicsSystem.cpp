@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/physics/Collider.h"
 
@@ -10,16 +11,17 @@ void PhysicsSystem::Add(Collider& c) {
     if (c._inPhysics) return;
     c._inPhysics = true;
     if (c._physicsId == 0) c._physicsId = _nextId++;
+    c._fresh = true; // refreshed and looked up at the next step
+    c._transform = &c.GetTransform();
     _colliders.push_back(&c);
-    // Sorted into place at the next step.
-    _sorted.push_back({&c, Vec3(0.f), Vec3(0.f), 0});
 }
 
 void PhysicsSystem::Remove(Collider& c) {
     if (!c._inPhysics) return;
     c._inPhysics = false;
     std::erase(_colliders, &c);
-    std::erase_if(_sorted, [&](const Entry& e) { return e.collider == &c; });
+    if (c._resting) RemoveResting(c);
+    _removed = true;
 }
 
 void PhysicsSystem::QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const {
@@ -44,13 +46,28 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool enter) {
     }
 }
 
+bool PhysicsSystem::Changed(const Collider& c) {
+    const Collider::Seen& seen = c._seen;
+    return c._fresh || c._transform->Version() != seen.transformVersion || c.isTrigger != seen.trigger ||
+           c.layer != seen.layer || c.center != seen.center || c.ShapeSize() != seen.shape ||
+           c.ContactMask() != seen.mask;
+}
+
+void PhysicsSystem::Refresh(Collider& c) {
+    c.Bounds(c._min, c._max);
+    c._group = GroupOf(c);
+    c._seen = {c._transform->Version(), c.isTrigger, c.layer, c.ContactMask(), c.center, c.ShapeSize()};
+    c._fresh = false;
+    c._changedAt = _step;
+}
+
 uint32_t PhysicsSystem::GroupOf(const Collider& c) {
     const int layer = std::clamp(c.layer, 0, 31);
     const uint32_t mask = c.ContactMask();
     for (uint32_t g = 0; g < _groups.size(); ++g)
         if (_groups[g].layer == layer && _groups[g].trigger == c.isTrigger && _groups[g].mask == mask) return g;
     const uint32_t added = static_cast<uint32_t>(_groups.size());
-    _groups.push_back({layer, c.isTrigger, mask, {}, {}});
+    _groups.push_back({layer, c.isTrigger, mask, {}, {}, false, {}, 0.f});
     for (uint32_t g = 0; g <= added; ++g) {
         Group &a = _groups[g], &b = _groups[added];
         const bool meet = (a.trigger || b.trigger) && (a.mask & (1u << b.layer)) && (b.mask & (1u << a.layer));
@@ -65,69 +82,124 @@ uint32_t PhysicsSystem::GroupOf(const Collider& c) {
     return added;
 }
 
-// Tests the entry at `at` against the earlier entries of its partner groups that still reach it along x.
-void PhysicsSystem::Candidates(uint32_t at) {
-    const Entry& e = _sorted[at];
-    Collider* a = e.collider;
-    for (uint32_t partner : _groups[e.group].partners) {
-        std::vector<uint32_t>& active = _groups[partner].active;
+void PhysicsSystem::AddResting(Collider& c) {
+    Group& g = _groups[c._group];
+    auto at = std::upper_bound(g.resting.begin(), g.resting.end(), c._min.x,
+                               [](float x, const Resting& r) { return x < r.minX; });
+    g.resting.insert(at, {c._min.x, &c});
+    g.widest = std::max(g.widest, c._max.x - c._min.x);
+    c._resting = true;
+}
+
+void PhysicsSystem::RemoveResting(Collider& c) {
+    Group& g = _groups[c._group];
+    auto at = std::lower_bound(g.resting.begin(), g.resting.end(), c._min.x,
+                               [](const Resting& r, float x) { return r.minX < x; });
+    auto is = [&](const Resting& r) { return r.collider == &c; };
+    at = std::find_if(at, g.resting.end(), is);
+    if (at == g.resting.end()) at = std::find_if(g.resting.begin(), g.resting.end(), is); // bounds not a number
+    if (at != g.resting.end()) g.resting.erase(at);
+    if (g.resting.empty()) g.widest = 0.f;
+    c._resting = false;
+}
+
+// Records the pair as a contact of this step if the two volumes meet.
+void PhysicsSystem::Found(Collider& a, Collider& b) {
+    if (&a.GetSceneObject() == &b.GetSceneObject()) return;
+    if (a._min.y > b._max.y || b._min.y > a._max.y || a._min.z > b._max.z || b._min.z > a._max.z) return;
+    if (!a.Overlaps(b)) return;
+    Collider* lo = a._physicsId < b._physicsId ? &a : &b;
+    Collider* hi = lo == &a ? &b : &a;
+    _found.push_back({Ref<Collider>(lo), Ref<Collider>(hi),
+                      (static_cast<uint64_t>(lo->_physicsId) << 32) | hi->_physicsId});
+}
+
+// Tests a changed collider against the changed ones before it along x in its partner groups.
+void PhysicsSystem::Sweep(Collider& c) {
+    for (uint32_t partner : _groups[c._group].partners) {
+        std::vector<Collider*>& active = _groups[partner].active;
         for (size_t k = 0; k < active.size();) {
-            const Entry& o = _sorted[active[k]];
-            if (o.max.x < e.min.x) { // left behind for good: the rest of the sweep starts further right
+            Collider& o = *active[k];
+            if (o._max.x < c._min.x) { // left behind for good: the rest of the sweep starts further right
                 active[k] = active.back();
                 active.pop_back();
                 continue;
             }
             ++k;
-            Collider* b = o.collider;
-            if (&a->GetSceneObject() == &b->GetSceneObject()) continue;
-            if (e.min.y > o.max.y || o.min.y > e.max.y || e.min.z > o.max.z || o.min.z > e.max.z) continue;
-            if (!a->Overlaps(*b)) continue;
-            Collider* lo = a->_physicsId < b->_physicsId ? a : b;
-            Collider* hi = lo == a ? b : a;
-            _next.push_back({Ref<Collider>(lo), Ref<Collider>(hi),
-                             (static_cast<uint64_t>(lo->_physicsId) << 32) | hi->_physicsId});
+            Found(c, o);
         }
     }
 }
 
+// Tests a changed collider against the resting ones of its partner groups whose x range meets its own.
+void PhysicsSystem::QueryResting(Collider& c) {
+    for (uint32_t partner : _groups[c._group].partners) {
+        const Group& g = _groups[partner];
+        auto at = std::lower_bound(g.resting.begin(), g.resting.end(), c._min.x - g.widest,
+                                   [](const Resting& r, float x) { return r.minX < x; });
+        for (; at != g.resting.end() && at->minX <= c._max.x; ++at)
+            if (at->collider->_max.x >= c._min.x) Found(c, *at->collider);
+    }
+}
+
 void PhysicsSystem::PhysicsStep() {
-    for (Entry& e : _sorted) {
-        e.collider->Bounds(e.min, e.max);
-        e.group = GroupOf(*e.collider);
+    ++_step;
+    _changed.clear();
+    for (Collider* c : _colliders) {
+        if (Changed(*c)) {
+            if (c->_resting) RemoveResting(*c);
+            Refresh(*c);
+            _changed.push_back(c);
+        } else if (!c->_resting) {
+            AddResting(*c); // still since the step before: its contacts with the other still ones stand
+        }
     }
-    // Colliders move little between steps: an insertion sort on the last order is close to linear.
-    for (size_t i = 1; i < _sorted.size(); ++i) {
-        if (_sorted[i - 1].min.x <= _sorted[i].min.x) continue;
-        const Entry moving = _sorted[i];
-        size_t j = i;
-        for (; j > 0 && _sorted[j - 1].min.x > moving.min.x; --j) _sorted[j] = _sorted[j - 1];
-        _sorted[j] = moving;
-    }
+    if (_changed.empty() && !_removed) return; // every contact stands as it was
+    _removed = false;
 
-    _next.clear();
+    std::sort(_changed.begin(), _changed.end(), [](const Collider* x, const Collider* y) { return x->_min.x < y->_min.x; });
+    _found.clear();
     for (Group& g : _groups) g.active.clear();
-    for (uint32_t i = 0; i < _sorted.size(); ++i) {
-        Candidates(i);
-        if (Group& g = _groups[_sorted[i].group]; g.scanned) g.active.push_back(i);
+    for (Collider* c : _changed) {
+        Sweep(*c);
+        QueryResting(*c);
+        if (Group& g = _groups[c->_group]; g.scanned) g.active.push_back(c);
     }
-    std::sort(_next.begin(), _next.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(_found.begin(), _found.end(), byKey);
 
-    // Compare with the contacts of the previous step (both sorted by key).
+    // Contacts between colliders that did not change stand; the others were found again or have ended.
+    _standing.clear();
+    _dropped.clear();
+    for (Pair& p : _contacts) {
+        const Collider* a = p.a.Get();
+        const Collider* b = p.b.Get();
+        const bool stands =
+            a && b && a->_inPhysics && b->_inPhysics && a->_changedAt != _step && b->_changedAt != _step;
+        (stands ? _standing : _dropped).push_back(std::move(p));
+    }
+
+    // Compare the dropped contacts with the found ones (both sorted by key).
     auto& ended = _ended;
     auto& began = _began;
     ended.clear();
     began.clear();
     size_t i = 0, j = 0;
-    while (i < _contacts.size() || j < _next.size()) {
-        if (j == _next.size() || (i < _contacts.size() && _contacts[i].key < _next[j].key)) ended.push_back(_contacts[i++]);
-        else if (i == _contacts.size() || _next[j].key < _contacts[i].key) began.push_back(_next[j++]);
+    while (i < _dropped.size() || j < _found.size()) {
+        if (j == _found.size() || (i < _dropped.size() && _dropped[i].key < _found[j].key)) ended.push_back(std::move(_dropped[i++]));
+        else if (i == _dropped.size() || _found[j].key < _dropped[i].key) began.push_back(_found[j++]);
         else {
             ++i;
             ++j;
         }
     }
-    std::swap(_contacts, _next);
+    _contacts.clear();
+    std::merge(std::make_move_iterator(_standing.begin()), std::make_move_iterator(_standing.end()),
+               std::make_move_iterator(_found.begin()), std::make_move_iterator(_found.end()),
+               std::back_inserter(_contacts), byKey);
+    _standing.clear();
+    _found.clear();
+    _dropped.clear();
 
     for (Pair& p : ended)
         if (p.a && p.b) {

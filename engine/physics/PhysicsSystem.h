@@ -7,9 +7,11 @@
 //
 // Pairs are only considered when each collider's contact layers include the other's layer, so pieces that
 // can never react to each other (money lying in a heap) are never tested. Colliders are grouped by layer,
-// trigger flag and contact layers, and a sweep along x over colliders kept sorted from step to step tests a
-// collider only against the groups it can meet: the cost grows with the colliders and their real
-// candidates, not with every pair of a heap.
+// trigger flag and contact layers. A collider whose placement and fields are as at the last step rests in
+// its group's list sorted along x, and its contacts with other resting colliders are kept as they were;
+// only the colliders that changed are swept against each other and looked up in the resting lists of the
+// groups they can meet, so a heap lying still costs a comparison a piece and a step grows with the moving
+// colliders and their real candidates.
 #include <cstdint>
 #include <vector>
 
@@ -37,26 +39,35 @@ private:
     };
     static void Deliver(Collider& self, Collider& other, bool enter);
 
-    struct Entry {
+    struct Resting {
+        float minX;
         Collider* collider;
-        Vec3 min, max;
-        uint32_t group;
     };
     struct Group {
         int layer;
         bool trigger;
         uint32_t mask;
         std::vector<uint32_t> partners; // groups whose colliders this group's colliders may touch
-        std::vector<uint32_t> active;   // sweep: entries whose x range may still reach the current one
+        std::vector<Collider*> active;  // sweep of the changed colliders: those that may still reach along x
         bool scanned = false;           // some group has this one as a partner
+        std::vector<Resting> resting;   // by the lower x bound
+        float widest = 0.f;             // no resting collider is wider along x
     };
+    static bool Changed(const Collider& c);
+    void Refresh(Collider& c);
     uint32_t GroupOf(const Collider& c);
-    void Candidates(uint32_t at);
+    void AddResting(Collider& c);
+    void RemoveResting(Collider& c);
+    void Found(Collider& a, Collider& b);
+    void Sweep(Collider& c);
+    void QueryResting(Collider& c);
 
     std::vector<Collider*> _colliders;
-    std::vector<Entry> _sorted; // by the lower x bound of the last step
+    std::vector<Collider*> _changed; // this step, by the lower x bound
     std::vector<Group> _groups;
-    std::vector<Pair> _contacts, _next, _ended, _began;
+    std::vector<Pair> _contacts, _standing, _found, _dropped, _ended, _began;
+    uint64_t _step = 0;
+    bool _removed = false; // a collider left since the last step
     uint32_t _nextId = 1;
 };
 

@@ -40,8 +40,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::MarkDirty() {
-    if (_dirty == DirtyAll) return; // then every descendant is dirty already
+    // Then every descendant is dirty already, and nothing read it since its version last changed.
+    if (_dirty == DirtyAll) return;
     _dirty = DirtyAll;
+    ++_version;
     for (const auto& child : _object->_children) child->_transform.MarkDirty();
 }
 

@@ -83,6 +83,10 @@ public:
     TransformWatcher* Watcher() const { return _watcher; }
     void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
 
+    // Changes whenever the world placement may have changed (also through a parent), so caches of
+    // world-space data can tell a still object from a moved one without reading its matrices.
+    uint32_t Version() const { return _version; }
+
 private:
     // One bit per cached world value; each is computed from the same value of the parent, so a dirty bit
     // on a transform means the bit is dirty on all its descendants too.
@@ -101,6 +105,7 @@ private:
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};
     mutable uint8_t _dirty = DirtyAll;
+    uint32_t _version = 0;
     mutable Vec3 _worldScale{1.f};
     mutable Quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable Mat4 _world{1.f};

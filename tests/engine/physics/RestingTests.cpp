@@ -1,0 +1,270 @@
+// Colliders that lie still keep their contacts between steps without being tested again; these cases change
+// a still collider in every way the game can and check that its contacts follow as for a moving one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Writes every contact call, in order, to one log shared by the scene.
+struct Log : Component {
+    std::vector<std::string>* events = nullptr;
+    bool disableOnEnter = false; // as a money piece switches its trigger off when picked up
+    void OnTriggerEnter(Collider& other) override {
+        events->push_back(GetSceneObject().Name() + " enter " + other.GetSceneObject().Name());
+        if (disableOnEnter) GetComponent<Collider>()->SetEnabled(false);
+    }
+    void OnTriggerExit(Collider& other) override {
+        events->push_back(GetSceneObject().Name() + " exit " + other.GetSceneObject().Name());
+    }
+};
+
+struct RestingTest : ::testing::Test {
+    Scene scene;
+    std::vector<std::string> events;
+
+    // A character's trigger on layer 0.
+    SphereCollider& Character(const Vec3& at) {
+        SceneObject& o = scene.CreateObject("player");
+        o.GetTransform().SetPosition(at);
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.45f;
+        sphere.contactLayers = {0, 1};
+        o.AddComponent<Log>().events = &events;
+        return sphere;
+    }
+    // A money piece: a trigger on layer 1 that only meets layer 0.
+    SphereCollider& Piece(const std::string& name, const Vec3& at, SceneObject* parent = nullptr) {
+        SceneObject& o = scene.CreateObject(name, parent);
+        o.GetTransform().SetPosition(at);
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.45f;
+        sphere.layer = 1;
+        sphere.contactLayers = {0};
+        o.AddComponent<Log>().events = &events;
+        return sphere;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) scene.Step(kStep);
+    }
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+TEST_F(RestingTest, ACharacterWalkingOntoAStillHeapPicksUpEveryPieceOnceInCreationOrder) {
+    SphereCollider& player = Character({-3, 0, 0});
+    std::vector<SphereCollider*> pieces;
+    for (int i = 0; i < 4; ++i) {
+        // Two pairs, each pair met in one step.
+        pieces.push_back(&Piece("p" + std::to_string(i), {i < 2 ? 0.f : 2.f, 0, i % 2 ? 0.2f : -0.2f}));
+        pieces.back()->GetSceneObject().GetComponent<Log>()->disableOnEnter = true;
+    }
+    Steps(5); // the heap has settled
+    EXPECT_TRUE(Take().empty());
+    Transform& t = player.GetTransform();
+    std::vector<std::string> all;
+    for (int i = 0; i < 60; ++i) {
+        t.SetPosition(t.Position() + Vec3(0.1f, 0, 0));
+        Steps(1);
+        for (auto& e : Take()) all.push_back(e);
+    }
+    EXPECT_EQ(all, (std::vector<std::string>{
+                       "player enter p0", "p0 enter player", "player enter p1", "p1 enter player", //
+                       "player exit p0", "p0 exit player", "player exit p1", "p1 exit player",     //
+                       "player enter p2", "p2 enter player", "player enter p3", "p3 enter player", //
+                       "player exit p2", "p2 exit player", "player exit p3", "p3 exit player"}));
+    for (auto* p : pieces) EXPECT_FALSE(p->Enabled());
+}
+
+TEST_F(RestingTest, AStillPieceMovedByATweenBeginsAndEndsItsContacts) {
+    Character({0, 0, 0});
+    SphereCollider& piece = Piece("p", {4, 0, 0});
+    Steps(5);
+    Tweens::Move(piece.GetTransform(), {0.3f, 0, 0}, 0.2f);
+    Steps(20);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter p", "p enter player"}));
+    Steps(5); // both still, in contact
+    EXPECT_TRUE(Take().empty());
+    Tweens::Move(piece.GetTransform(), {4, 0, 0}, 0.2f);
+    Steps(20);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player exit p", "p exit player"}));
+}
+
+// Each change of a still collider ends its contact with a still character, and undoing it begins it again.
+TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
+    struct Case {
+        const char* name;
+        std::function<void(SphereCollider&)> change, undo;
+    };
+    const std::vector<Case> cases = {
+        {"radius", [](SphereCollider& c) { c.radius = 0.1f; }, [](SphereCollider& c) { c.radius = 0.45f; }},
+        {"center", [](SphereCollider& c) { c.center = {0, 0, 3}; }, [](SphereCollider& c) { c.center = {}; }},
+        {"layer", [](SphereCollider& c) { c.layer = 2; }, [](SphereCollider& c) { c.layer = 1; }},
+        {"contact layers", [](SphereCollider& c) { c.contactLayers[0] = 3; },
+         [](SphereCollider& c) { c.contactLayers[0] = 0; }},
+        {"trigger flag, against a solid character", [](SphereCollider& c) { c.isTrigger = false; },
+         [](SphereCollider& c) { c.isTrigger = true; }},
+        {"parent moved", [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({0, 0, 5}); },
+         [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({}); }},
+        {"parent scaled", [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale({4, 1, 1}); },
+         [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale(Vec3(1.f)); }},
+    };
+    SphereCollider& player = Character({0, 0, 0});
+    SceneObject& hall = scene.CreateObject("hall");
+    SphereCollider& piece = Piece("p", {0.6f, 0, 0}, &hall);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.isTrigger = std::string(c.name).starts_with("trigger") ? false : true;
+        Steps(3);
+        Take();
+        c.change(piece);
+        Steps(3);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"player exit p", "p exit player"}));
+        c.undo(piece);
+        Steps(3);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"player enter p", "p enter player"}));
+    }
+}
+
+TEST_F(RestingTest, ADestroyedStillPieceIsForgottenAndItsPlaceCanBeTakenAgain) {
+    SphereCollider& player = Character({0, 0, 0});
+    SceneObject& gone = Piece("gone", {0.5f, 0, 0}).GetSceneObject();
+    Piece("kept", {5, 0, 0});
+    Steps(3);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter gone", "gone enter player"}));
+    scene.Destroy(gone);
+    Steps(3);
+    EXPECT_TRUE(Take().empty()) << "no exit from an object that is gone";
+    EXPECT_EQ(scene.System<PhysicsSystem>().Colliders().size(), 2u);
+    Transform& t = player.GetTransform();
+    for (int i = 0; i < 12; ++i) { // across the empty spot and onto the kept piece
+        t.SetPosition(t.Position() + Vec3(0.4f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter kept", "kept enter player"}));
+    Piece("new", t.Position());
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter new", "new enter player"}));
+}
+
+// A still collider whose bounds are not a number (a broken placement) meets nothing and is still forgotten
+// when destroyed (AddressSanitizer would catch one left behind).
+TEST_F(RestingTest, AStillColliderAtAPlaceThatIsNotANumberIsForgottenWhenDestroyed) {
+    SphereCollider& player = Character({0, 0, 0});
+    std::vector<SceneObject*> pieces;
+    for (int i = 0; i < 5; ++i) pieces.push_back(&Piece("p" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}).GetSceneObject());
+    pieces[2]->GetTransform().SetPosition({std::nanf(""), 0, 0});
+    Steps(3);
+    EXPECT_EQ(Take().size(), 8u) << "the four pieces in place met the character";
+    for (SceneObject* p : pieces) scene.Destroy(*p);
+    Steps(1);
+    player.GetTransform().SetPosition({0.2f, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(scene.System<PhysicsSystem>().Colliders().size(), 1u);
+}
+
+// A heap lying still while a few colliders move through it and its pieces are now and then changed,
+// disabled, destroyed or pushed: after every step the contacts told are exactly the allowed overlaps.
+TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
+    using PairSet = std::set<std::pair<int, int>>;
+    PairSet touching;
+    struct Track : Component {
+        int id = 0;
+        PairSet* touching = nullptr;
+        void OnTriggerEnter(Collider& o) override {
+            EXPECT_TRUE(touching->insert({id, o.GetSceneObject().GetComponent<Track>()->id}).second);
+        }
+        void OnTriggerExit(Collider& o) override {
+            EXPECT_EQ(touching->erase({id, o.GetSceneObject().GetComponent<Track>()->id}), 1u);
+        }
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-2.f, 2.f);
+    std::vector<Collider*> colliders;
+    std::vector<bool> gone;
+    for (int i = 0; i < 60; ++i) {
+        const bool mover = i < 4;
+        SceneObject& o = scene.CreateObject("c" + std::to_string(i));
+        o.GetTransform().SetPosition({u(rng), 0.f, u(rng)});
+        Collider* c;
+        if (i % 4 == 3) {
+            auto& box = o.AddComponent<BoxCollider>();
+            box.size = {0.6f, 0.3f, 0.4f};
+            o.GetTransform().SetEulerAngles({0.f, u(rng) * 40.f, 0.f});
+            c = &box;
+        } else {
+            auto& sphere = o.AddComponent<SphereCollider>();
+            sphere.radius = 0.3f;
+            c = &sphere;
+        }
+        c->isTrigger = !mover || i % 2 == 0;
+        c->layer = mover ? 0 : 1;
+        if (!mover) c->contactLayers = {0};
+        auto& track = o.AddComponent<Track>();
+        track.id = i;
+        track.touching = &touching;
+        colliders.push_back(c);
+        gone.push_back(false);
+    }
+    std::uniform_int_distribution<int> pick(4, 59);
+    int contactSteps = 0;
+    for (int step = 0; step < 300; ++step) {
+        for (int i = 0; i < 4; ++i) {
+            Transform& t = colliders[i]->GetTransform();
+            t.SetPosition(t.Position() + Vec3(u(rng), 0.f, u(rng)) * 0.1f);
+        }
+        const int k = pick(rng);
+        if (step % 3 == 0 && !gone[k]) {
+            Collider& c = *colliders[k];
+            switch (step / 3 % 6) {
+                case 0: c.GetTransform().SetPosition({u(rng), 0.f, u(rng)}); break;
+                case 1: c.SetEnabled(!c.Enabled()); break;
+                case 2: c.layer = c.layer == 1 ? 2 : 1; break;
+                case 3: c.center = Vec3(u(rng), 0.f, 0.f) * 0.2f; break;
+                case 4:
+                    if (auto* s = dynamic_cast<SphereCollider*>(&c)) s->radius = s->radius > 0.3f ? 0.3f : 0.6f;
+                    break;
+                case 5:
+                    if (step % 2 == 0) {
+                        scene.Destroy(c.GetSceneObject());
+                        gone[k] = true;
+                    }
+                    break;
+            }
+        }
+        scene.Step(kStep);
+        // Pairs with a destroyed piece never hear an exit.
+        std::erase_if(touching, [&](const auto& p) { return gone[p.first] || gone[p.second]; });
+        PairSet expected;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = 0; j < colliders.size(); ++j) {
+                if (i == j || gone[i] || gone[j] || !colliders[i]->Enabled() || !colliders[j]->Enabled()) continue;
+                const Collider &a = *colliders[i], &b = *colliders[j];
+                auto accepts = [](const Collider& c, int layer) { return (c.ContactMask() >> layer) & 1u; };
+                if ((a.isTrigger || b.isTrigger) && accepts(a, b.layer) && accepts(b, a.layer) && a.Overlaps(b))
+                    expected.insert({static_cast<int>(i), static_cast<int>(j)});
+            }
+        ASSERT_EQ(touching, expected) << "after step " << step;
+        contactSteps += static_cast<int>(expected.size());
+    }
+    EXPECT_GT(contactSteps, 300) << "the movers met the heap often enough to test something";
+}
+
+} // namespace
