@@ -42,6 +42,11 @@ bool RecordReplay::Prepare(Options& options, std::string& error) {
     Engine::Storage::SetDataDirectory(options.dataDir);
     for (const auto& [key, value] : h.stored)
         Engine::Storage::SetInt(key, value);
+    for (const auto& [name, text] : h.documents)
+        if (!Engine::Storage::WriteDocument(name, text)) {
+            error = "the recording's document '" + name + "' can't be put in place";
+            return false;
+        }
     _replayer.emplace(std::move(recording));
     return true;
 }
@@ -56,6 +61,7 @@ bool RecordReplay::Start(const Options& options, std::string& error) {
     h.window = options.windowSize;
     h.autopilot = options.autopilot;
     h.stored = Engine::Storage::All();
+    h.documents = Engine::Storage::Documents();
     _recorder.emplace();
     return _recorder->Begin(options.recordPath, h, error);
 }

@@ -101,6 +101,11 @@ void ReadHeader(const json& j, RecordingHeader& h) {
     h.stored.clear();
     for (const auto& [key, value] : j.at("stored").items())
         h.stored[key] = value.get<int32_t>();
+    // Recordings made before documents were kept have none.
+    h.documents.clear();
+    if (j.contains("documents"))
+        for (const auto& [name, text] : j.at("documents").items())
+            h.documents[name] = text.get<std::string>();
 }
 
 void ReadLine(const json& j, Recording& out) {
@@ -215,7 +220,8 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, st
           {"timeScale", Compact(h.timeScale)},
           {"window", WindowJson(h.window)},
           {"autopilot", h.autopilot},
-          {"stored", stored}});
+          {"stored", stored},
+          {"documents", h.documents}});
     return true;
 }
 

@@ -202,6 +202,21 @@ bool Storage::WriteDocument(std::string_view name, std::string_view text) {
     }
 }
 
+std::map<std::string, std::string, std::less<>> Storage::Documents() {
+    std::map<std::string, std::string, std::less<>> documents;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(DataDirectory()) / kDocumentsFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name.ends_with(".aside") || name.ends_with(".tmp")) continue;
+        try {
+            if (auto text = ReadDocument(name)) documents.emplace(name, std::move(*text));
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("Storage: ") + e.what());
+        }
+    }
+    return documents;
+}
+
 void Storage::DeleteDocument(std::string_view name) {
     const std::string path = DocumentPath(name);
     std::error_code ec;

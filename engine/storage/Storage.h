@@ -41,6 +41,8 @@ public:
     // text is then still in place.
     static bool WriteDocument(std::string_view name, std::string_view text);
     static void DeleteDocument(std::string_view name);
+    // Every document that ReadDocument would find, by name (set-aside and half-written files left out).
+    static std::map<std::string, std::string, std::less<>> Documents();
     // Renames the document to DocumentPath(name) + ".aside" (replacing an earlier one), so it is kept but
     // no longer read. Returns the new path, or an empty text when there was nothing to set aside or the
     // rename failed (logged).

@@ -89,7 +89,8 @@ TEST(Docs, EveryShownCommandRunsOrItsProgramExists) {
             const std::string built = "build/debug/cinema";
             if (command.rfind(built, 0) == 0)
                 command = "'" + std::string(CINEMA_EXE) + "'" + command.substr(built.size());
-            for (size_t at; (at = command.find(shared)) != std::string::npos;)
+            for (size_t at = command.find(shared); at != std::string::npos;
+                 at = command.find(shared, at + own.string().size()))
                 command.replace(at, shared.size(), own.string());
             const auto r = AppTest::RunCommand("cd '" + Root.string() +
                                                "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command);

@@ -39,6 +39,22 @@ TEST(Replay, AnAutopilotRunOf120GameSecondsReplaysToTheSameDigest) {
     EXPECT_NE(Slurp(dir / "run.jsonl").find("[\"down\",11,"), std::string::npos);
 }
 
+TEST(Replay, ARunThatResumedACheckpointReplaysFromTheSameCheckpoint) {
+    TempDir dir;
+    const std::string data = "--data-dir '" + dir / "data" + "'";
+    // The first run leaves a checkpoint behind at quit; the recorded run resumes it.
+    ASSERT_EQ(Cinema("--headless --autopilot --seconds 40 --seed 4 " + data).exitCode, 0);
+    const auto rec = Cinema("--headless --autopilot --seconds 20 --seed 5 " + data + " --record '" +
+                            dir / "run.jsonl" + "'");
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    ASSERT_NE(rec.output.find("resumed Level1"), std::string::npos) << rec.output;
+    EXPECT_NE(Slurp(dir / "run.jsonl").find("\"documents\":{\"checkpoint\":"), std::string::npos);
+    const auto play = Cinema("--replay '" + dir / "run.jsonl" + "'");
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_NE(play.output.find("resumed Level1"), std::string::npos) << play.output;
+    EXPECT_EQ(DigestLine(play.output), DigestLine(rec.output));
+}
+
 std::string Replaced(std::string text, const std::string& what, const std::string& with) {
     const size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
