@@ -36,16 +36,21 @@ void Run(Engine::Scene& scene, double seconds) {
 // Opens every zone of the level but the level zone by standing on it with the wallet full.
 void OpenEverything(Engine::Scene& scene) {
     Engine::SceneObject* player = scene.FindWithTag("Player");
-    for (int round = 0; round < 4; ++round)
+    // Zones show one after another as the rows before them open: go round until none is left showing.
+    bool opened = true;
+    for (int round = 0; opened && round < 100; ++round) {
+        opened = false;
         for (Zones::Zone* zone : scene.FindObjectsOfType<Zones::Zone>()) {
             if (dynamic_cast<Zones::LevelZone*>(zone) || !zone->GetSceneObject().ActiveInHierarchy())
                 continue;
+            opened = true;
             Player::PlayerMoney::AddMoney(zone->UnlockMoney());
             player->GetTransform().SetPosition(zone->GetTransform().Position());
             Run(scene, 8.0);
             player->GetTransform().SetPosition(Engine::Vec3(0.f));
             Run(scene, 0.2);
         }
+    }
 }
 
 void BM_LargestLevelFrame(benchmark::State& state) {
