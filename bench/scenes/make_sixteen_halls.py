@@ -9,11 +9,10 @@ leave along the south wall).
 """
 import copy
 import json
-import pathlib
 
-here = pathlib.Path(__file__).resolve().parent
-assets = here.parent.parent / "assets"
-level = json.loads((assets / "levels/level1.json").read_text())
+import bench_scene
+
+level = json.loads((bench_scene.assets / "levels/level1.json").read_text())
 
 columns = (-20.25, -6.75, 6.75, 20.25)
 row_step = 15.0
@@ -27,6 +26,8 @@ depth = north - south
 children = []
 for child in level["children"]:
     name = child.get("name")
+    if name == "Gates":
+        continue  # they open the one hall's rows one by one; a benchmark hall has its rows set here
     if name == "Hall":
         for r in range(rows):
             for c, x in enumerate(columns):
@@ -34,8 +35,7 @@ for child in level["children"]:
                 hall["name"] = f"Hall{r * len(columns) + c}"
                 hall["position"] = [x, hall["position"][1], hall["position"][2] + r * row_step]
                 override = hall["override"]
-                override["."]["Cinema"]["foodDropAreas"] = [{"ref": f"Row{i}"} for i in range(3)] + [
-                    {"ref": "WinRow"}]
+                override["."]["Cinema"]["foodDropAreas"] = [{"ref": f"Row{i}"} for i in range(3)]
                 for i in (1, 2):
                     override[f"Row{i}"]["active"] = True
                 children.append(hall)
@@ -63,12 +63,4 @@ for child in level["children"]:
     children.append(child)
 level["name"] = "SixteenHalls"
 level["children"] = children
-(here / "sixteen_halls_level.json").write_text(json.dumps(level, indent=2) + "\n")
-
-scene = json.loads((assets / "scenes/main.json").read_text())
-for obj in scene["objects"]:
-    for c in obj.get("components", []):
-        if c["type"] == "LevelManager":
-            # Template paths are read from the assets folder.
-            c["levels"] = [{"template": "../bench/scenes/sixteen_halls_level.json"}]
-(here / "sixteen_halls.json").write_text(json.dumps(scene, indent=2) + "\n")
+bench_scene.write(level, "sixteen_halls")

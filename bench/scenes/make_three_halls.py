@@ -7,16 +7,17 @@ three halls side by side in a room widened to hold them, everything else as in t
 """
 import copy
 import json
-import pathlib
 
-here = pathlib.Path(__file__).resolve().parent
-assets = here.parent.parent / "assets"
-level = json.loads((assets / "levels/level1.json").read_text())
+import bench_scene
+
+level = json.loads((bench_scene.assets / "levels/level1.json").read_text())
 
 half_width = 16.0
 children = []
 for child in level["children"]:
     name = child.get("name")
+    if name == "Gates":
+        continue  # they open the one hall's rows one by one; a benchmark hall has its rows set here
     if name == "Hall":
         for i, x in enumerate((-10.5, 0.0, 10.5)):
             hall = copy.deepcopy(child)
@@ -39,12 +40,4 @@ for child in level["children"]:
     children.append(child)
 level["name"] = "ThreeHalls"
 level["children"] = children
-(here / "three_halls_level.json").write_text(json.dumps(level, indent=2) + "\n")
-
-scene = json.loads((assets / "scenes/main.json").read_text())
-for obj in scene["objects"]:
-    for c in obj.get("components", []):
-        if c["type"] == "LevelManager":
-            # Template paths are read from the assets folder.
-            c["levels"] = [{"template": "../bench/scenes/three_halls_level.json"}]
-(here / "three_halls.json").write_text(json.dumps(scene, indent=2) + "\n")
+bench_scene.write(level, "three_halls")
