@@ -110,19 +110,21 @@ bool ShadowPass::SplitCasters(const std::vector<const MeshInstance*>& casters,
     others.clear();
     std::swap(_previous, _current);
     _current.clear();
-    for (const MeshInstance* m : casters)
-        _current.insert(KeyOf(*m));
+    _keys.clear();
+    for (const MeshInstance* m : casters) {
+        _keys.push_back(KeyOf(*m));
+        _current.insert(_keys.back());
+    }
     // The kept map holds while its window stays put and every shape baked into it is still there.
     bool holds = _fit.viewProj == _bakedFit;
     for (auto it = _baked.begin(); holds && it != _baked.end(); ++it)
         holds = _current.contains(*it);
     if (holds) {
         size_t stillUnbaked = 0;
-        for (const MeshInstance* m : casters) {
-            const uint64_t key = KeyOf(*m);
-            if (_baked.contains(key)) continue;
-            others.push_back(m);
-            stillUnbaked += _previous.contains(key);
+        for (size_t i = 0; i < casters.size(); ++i) {
+            if (_baked.contains(_keys[i])) continue;
+            others.push_back(casters[i]);
+            stillUnbaked += _previous.contains(_keys[i]);
         }
         // Baking anew pays once most of what is drawn every frame stands still.
         if (stillUnbaked * 2 <= others.size()) return false;
@@ -130,12 +132,11 @@ bool ShadowPass::SplitCasters(const std::vector<const MeshInstance*>& casters,
     }
     _baked.clear();
     _bakedFit = _fit.viewProj;
-    for (const MeshInstance* m : casters) {
-        const uint64_t key = KeyOf(*m);
-        if (!_previous.contains(key))
-            others.push_back(m);
-        else if (_baked.insert(key).second)
-            bake.push_back(m);
+    for (size_t i = 0; i < casters.size(); ++i) {
+        if (!_previous.contains(_keys[i]))
+            others.push_back(casters[i]);
+        else if (_baked.insert(_keys[i]).second)
+            bake.push_back(casters[i]);
     }
     return true;
 }

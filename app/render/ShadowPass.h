@@ -45,7 +45,7 @@ public:
     void BindFrame();
     void End();
     // Sets the receiving program's shadow uniforms and binds the map to texture `unit`; with no map
-    // this frame, the program is told to skip the lookup.
+    // this frame there is nothing to set (the program chosen by Taps() makes no lookup).
     void Apply(const GlProgram& program, int unit) const;
     // Filter taps of this frame's map (0: none, 1: low, 2: high), which pick the receiving program.
     int Taps() const { return _taps; }
@@ -61,6 +61,7 @@ private:
     GLuint _keptFbo = 0, _keptMap = 0; // the still casters'
     glm::mat4 _bakedFit{0.f};
     std::unordered_set<uint64_t> _baked, _previous, _current; // casters by KeyOf
+    std::vector<uint64_t> _keys;                              // this frame's casters' keys, in order
     int _mapSize = 0;
     int _taps = 0; // of this frame's map; 0 when there is none
     ShadowFit _fit;
