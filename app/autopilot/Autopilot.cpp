@@ -403,7 +403,7 @@ void Autopilot::CollectObstacles(Engine::Scene& scene, const Engine::SceneObject
         if (&object == target) continue;
         Vec3 lo, hi;
         box->Bounds(lo, hi);
-        if (box->isTrigger) {
+        if (box->IsTrigger()) {
             // Walking through another zone would pay into it, through the trash would empty the stack and
             // through a machine would fill it with things not asked for; counters are harmless.
             if (object.GetComponent<Zones::Zone>() || object.GetComponent<Areas::TrashArea>() ||

@@ -88,7 +88,7 @@ Engine::SceneObject* Inspector::PickAt(const Engine::Vec2& screen) const {
     };
     Engine::Vec3 min, max;
     for (const Engine::Collider* c : _scene.FindObjectsOfType<Engine::Collider>()) {
-        if (c->isTrigger) continue; // areas on the floor would hide what stands in them
+        if (c->IsTrigger()) continue; // areas on the floor would hide what stands in them
         c->Bounds(min, max);
         consider(*c, min, max);
     }

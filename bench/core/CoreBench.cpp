@@ -139,8 +139,8 @@ void AddPlayer(Scene& scene, const Vec3& at) {
     player.SetTag("Player");
     player.GetTransform().SetPosition(at);
     auto& sphere = player.AddComponent<SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.45f;
+    sphere.SetTrigger(true);
+    sphere.SetRadius(0.45f);
 }
 
 // Money pieces of the real template lying in a pile of 1 m radius in one hall, the character's trigger
@@ -227,7 +227,7 @@ void BM_FindAfterLevelChanges(benchmark::State& state) {
             SceneObject& o = s.CreateObject("o", &level);
             o.AddComponent<Marker>();
             o.AddComponent<Filler>();
-            o.AddComponent<BoxCollider>().isTrigger = true;
+            o.AddComponent<BoxCollider>().SetTrigger(true);
         }
     });
     const int changes = static_cast<int>(state.range(0));

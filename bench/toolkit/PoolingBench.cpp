@@ -12,11 +12,11 @@ namespace {
 
 Engine::SceneObject& FiveObjectTemplate(Engine::Scene& scene) {
     Engine::SceneObject& root = scene.CreateObject("Crate");
-    root.AddComponent<Engine::BoxCollider>().size = Engine::Vec3(1, 2, 1);
+    root.AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(1, 2, 1));
     for (int i = 0; i < 4; ++i) {
         Engine::SceneObject& child = scene.CreateObject("Part" + std::to_string(i), &root);
         child.GetTransform().SetLocalPosition(Engine::Vec3(0.f, static_cast<float>(i), 0.f));
-        if (i == 0) child.AddComponent<Engine::SphereCollider>().radius = 0.5f;
+        if (i == 0) child.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
     }
     return root;
 }

@@ -20,33 +20,27 @@ template <> struct EnumNames<NavSurfaceKind> {
         {"Walkable", NavSurfaceKind::Walkable}, {"Obstacle", NavSurfaceKind::Obstacle}, {"Ignore", NavSurfaceKind::Ignore}};
 };
 
-namespace {
-template <class C> void ColliderFields(Fields<C>& f) {
-    f.Field("isTrigger", &Collider::isTrigger);
-    f.Field("center", &Collider::center);
-    f.Field("layer", &Collider::layer).Range(0, 31);
-    f.Field("contactLayers", &Collider::contactLayers);
+template <class C> void Collider::ReflectCollider(Fields<C>& f) {
+    f.Field("isTrigger", &Collider::isTrigger).Changed(&Collider::ShapeChanged);
+    f.Field("center", &Collider::center).Changed(&Collider::ShapeChanged);
+    f.Field("layer", &Collider::layer).Range(0, 31).Changed(&Collider::ShapeChanged);
+    f.Field("contactLayers", &Collider::contactLayers).Changed(&Collider::ShapeChanged);
 }
-struct BoxFields {
-    static void Reflect(Fields<BoxCollider>& f) {
-        ColliderFields(f);
-        f.Field("size", &BoxCollider::size);
-    }
-};
-struct SphereFields {
-    static void Reflect(Fields<SphereCollider>& f) {
-        ColliderFields(f);
-        f.Field("radius", &SphereCollider::radius);
-    }
-};
-} // namespace
+void BoxCollider::Reflect(Fields<BoxCollider>& f) {
+    ReflectCollider(f);
+    f.Field("size", &BoxCollider::size).Changed(&BoxCollider::ShapeChanged);
+}
+void SphereCollider::Reflect(Fields<SphereCollider>& f) {
+    ReflectCollider(f);
+    f.Field("radius", &SphereCollider::radius).Changed(&SphereCollider::ShapeChanged);
+}
 
 void RegisterEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    Registry::Register<BoxCollider>("BoxCollider", &BoxFields::Reflect);
-    Registry::Register<SphereCollider>("SphereCollider", &SphereFields::Reflect);
+    Registry::Register<BoxCollider>("BoxCollider");
+    Registry::Register<SphereCollider>("SphereCollider");
     Registry::Register<Camera>("Camera", [](Fields<Camera>& f) {
         f.Field("fieldOfView", &Camera::fieldOfView).Range(1, 179);
         f.Field("nearClipPlane", &Camera::nearClipPlane);

@@ -122,6 +122,22 @@ public:
         Builder& Multiline() { _f.attributes.multiline = true; return *this; }
         Builder& ReadOnly() { _f.attributes.readOnly = true; return *this; }
         Builder& Tag() { _f.attributes.tag = true; return *this; }
+        // Calls `changed` on the object after data, a copy or an inspector wrote the field, for a class
+        // that must hear of changes to a field it exposes to the registry.
+        template <class B>
+            requires std::is_base_of_v<B, C>
+        Builder& Changed(void (B::*changed)()) {
+            _f.read = [read = std::move(_f.read), changed](void* o, const nlohmann::json& j,
+                                                           ReadContext& ctx) {
+                read(o, j, ctx);
+                (static_cast<C*>(o)->*changed)();
+            };
+            _f.copy = [copy = std::move(_f.copy), changed](void* t, const void* s, CopyContext& ctx) {
+                copy(t, s, ctx);
+                (static_cast<C*>(t)->*changed)();
+            };
+            return *this;
+        }
 
     private:
         FieldInfo& _f;

@@ -26,7 +26,7 @@ NavGeometry NavGraph::CollectGeometry() const {
             g.obstacles.push_back(s->WorldBox());
     }
     for (const BoxCollider* c : GetScene().FindObjectsOfType<BoxCollider>()) {
-        if (c->isTrigger) continue;
+        if (c->IsTrigger()) continue;
         const SceneObject& object = c->GetSceneObject();
         if (object.GetComponent<NavSurface>() || object.GetComponentInParent<NavAgent>()) continue;
         NavBox box;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,47 @@ namespace Engine {
 
 void Collider::OnEnable() { GetScene().System<PhysicsSystem>().Add(*this); }
 void Collider::OnDisable() { GetScene().System<PhysicsSystem>().Remove(*this); }
+
+void Collider::ShapeChanged() {
+    if (_physics) _physics->Queue(*this);
+}
+
+// A setter that keeps the value tells the system nothing: its contacts stand.
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger) return;
+    isTrigger = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vec3& c) {
+    if (c == center) return;
+    center = c;
+    ShapeChanged();
+}
+
+void Collider::SetLayer(int l) {
+    if (l == layer) return;
+    layer = l;
+    ShapeChanged();
+}
+
+void Collider::SetContactLayers(std::vector<int> layers) {
+    if (layers == contactLayers) return;
+    contactLayers = std::move(layers);
+    ShapeChanged();
+}
+
+void BoxCollider::SetSize(const Vec3& s) {
+    if (s == size) return;
+    size = s;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float r) {
+    if (r == radius) return;
+    radius = r;
+    ShapeChanged();
+}
 
 void BoxCollider::WorldBox(Vec3& c, Vec3& half, Quat& rotation) const {
     const Transform& t = GetTransform();

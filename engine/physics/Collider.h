@@ -2,21 +2,33 @@
 // Box and sphere volumes on scene objects. A trigger collider reports enter and exit contacts with every
 // other collider to the components of both objects, once per physics step; two solid colliders report
 // nothing (solid colliders block the character motor and carve the navigation mesh instead).
+//
+// The fields that make the world shape are set through setters (and by data, copies and inspectors through
+// the field registry, which tells the collider too), so the physics system hears of every change when it
+// happens and a collider lying still costs it nothing.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
-class Collider : public Component {
+template <class C> class Fields;
+class PhysicsSystem;
+
+class Collider : public Component, private PlacementListener {
 public:
-    bool isTrigger = false;
-    Vec3 center{0.f};
-    // Contacts need each side's contactLayers to hold the other's layer (0-31); no contact layers means all.
-    int layer = 0;
-    std::vector<int> contactLayers;
+    bool IsTrigger() const { return isTrigger; }
+    void SetTrigger(bool trigger);
+    Vec3 Center() const { return center; }
+    void SetCenter(const Vec3& c);
+    // Contacts need each side's contact layers to hold the other's layer (0-31); no contact layers means all.
+    int Layer() const { return layer; }
+    void SetLayer(int l);
+    const std::vector<int>& ContactLayers() const { return contactLayers; }
+    void SetContactLayers(std::vector<int> layers);
 
     uint32_t ContactMask() const;
 
@@ -29,27 +41,22 @@ public:
 
 protected:
     friend class PhysicsSystem;
-    // Box size or sphere radius: what, with the transform and the fields above, makes the world shape.
-    // Read for every collider at every step, so it is not a virtual call.
-    Vec3 ShapeSize() const;
-    enum class Shape : uint8_t { Box, Sphere };
-    explicit Collider(Shape shape) : _shape(shape) {}
+    Collider() = default;
+    // Something that makes the world shape changed: refresh it at the next step.
+    void ShapeChanged();
+    template <class C> static void ReflectCollider(Fields<C>& f);
 
-    Shape _shape;
+    bool isTrigger = false;
+    Vec3 center{0.f};
+    int layer = 0;
+    std::vector<int> contactLayers;
+
+private:
+    void PlacementChanged() override { ShapeChanged(); }
+
+    PhysicsSystem* _physics = nullptr; // while in it
     uint32_t _physicsId = 0;
-    bool _inPhysics = false;
-    // What the physics system saw at the last step it refreshed this collider; the world bounds and the
-    // group are refreshed only when one of these changed, so a collider lying still costs a comparison.
-    struct Seen {
-        uint32_t transformVersion = 0;
-        bool trigger = false;
-        int layer = 0;
-        uint32_t mask = 0;
-        Vec3 center{0.f}, shape{0.f};
-    };
-    Seen _seen;
-    const Transform* _transform = nullptr; // its object's, which lives as long as the collider
-    bool _fresh = true;   // added since the last step
+    bool _queued = false;  // in the system's list of colliders to refresh at the next step
     bool _resting = false; // in its group's resting list
     uint32_t _group = 0;
     uint64_t _changedAt = 0; // the step that last refreshed it
@@ -58,19 +65,27 @@ protected:
 
 class BoxCollider : public Collider {
 public:
-    BoxCollider() : Collider(Shape::Box) {}
-    Vec3 size{1.f};
+    Vec3 Size() const { return size; }
+    void SetSize(const Vec3& s);
     void Bounds(Vec3& min, Vec3& max) const override;
     // Centre, half extents (scaled) and rotation in world space.
     void WorldBox(Vec3& centre, Vec3& halfExtents, Quat& rotation) const;
+    static void Reflect(Fields<BoxCollider>& f);
+
+private:
+    Vec3 size{1.f};
 };
 
 class SphereCollider : public Collider {
 public:
-    SphereCollider() : Collider(Shape::Sphere) {}
-    float radius = 0.5f;
+    float Radius() const { return radius; }
+    void SetRadius(float r);
     void Bounds(Vec3& min, Vec3& max) const override;
     void WorldSphere(Vec3& centre, float& worldRadius) const;
+    static void Reflect(Fields<SphereCollider>& f);
+
+private:
+    float radius = 0.5f;
 };
 
 inline uint32_t Collider::ContactMask() const {
@@ -79,11 +94,6 @@ inline uint32_t Collider::ContactMask() const {
     for (int l : contactLayers)
         if (l >= 0 && l < 32) mask |= 1u << l;
     return mask;
-}
-
-inline Vec3 Collider::ShapeSize() const {
-    if (_shape == Shape::Box) return static_cast<const BoxCollider&>(*this).size;
-    return Vec3(static_cast<const SphereCollider&>(*this).radius);
 }
 
 } // namespace Engine

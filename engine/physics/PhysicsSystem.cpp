@@ -8,25 +8,37 @@
 namespace Engine {
 
 void PhysicsSystem::Add(Collider& c) {
-    if (c._inPhysics) return;
-    c._inPhysics = true;
+    if (c._physics) return;
+    c._physics = this;
     if (c._physicsId == 0) c._physicsId = _nextId++;
-    c._fresh = true; // refreshed and looked up at the next step
-    c._transform = &c.GetTransform();
+    c.GetTransform().AddListener(c);
     _colliders.push_back(&c);
+    Queue(c); // refreshed and looked up at the next step
 }
 
 void PhysicsSystem::Remove(Collider& c) {
-    if (!c._inPhysics) return;
-    c._inPhysics = false;
+    if (!c._physics) return;
+    c._physics = nullptr;
+    c.GetTransform().RemoveListener(c);
     std::erase(_colliders, &c);
+    if (c._queued) {
+        std::erase(_queued, &c);
+        c._queued = false;
+    }
+    if (c._changedAt == _step) std::erase(_changed, &c);
     if (c._resting) RemoveResting(c);
     _removed = true;
 }
 
+void PhysicsSystem::Queue(Collider& c) {
+    if (c._queued) return;
+    c._queued = true;
+    _queued.push_back(&c);
+}
+
 void PhysicsSystem::QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const {
     for (Collider* c : _colliders) {
-        if (c->isTrigger) continue;
+        if (c->IsTrigger()) continue;
         Vec3 lo, hi;
         c->Bounds(lo, hi);
         if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z && hi.z >= min.z)
@@ -46,28 +58,22 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool enter) {
     }
 }
 
-bool PhysicsSystem::Changed(const Collider& c) {
-    const Collider::Seen& seen = c._seen;
-    return c._fresh || c._transform->Version() != seen.transformVersion || c.isTrigger != seen.trigger ||
-           c.layer != seen.layer || c.center != seen.center || c.ShapeSize() != seen.shape ||
-           c.ContactMask() != seen.mask;
-}
-
 void PhysicsSystem::Refresh(Collider& c) {
+    c._queued = false;
+    if (c._resting) RemoveResting(c);
     c.Bounds(c._min, c._max);
     c._group = GroupOf(c);
-    c._seen = {c._transform->Version(), c.isTrigger, c.layer, c.ContactMask(), c.center, c.ShapeSize()};
-    c._fresh = false;
     c._changedAt = _step;
 }
 
 uint32_t PhysicsSystem::GroupOf(const Collider& c) {
-    const int layer = std::clamp(c.layer, 0, 31);
+    const int layer = std::clamp(c.Layer(), 0, 31);
     const uint32_t mask = c.ContactMask();
     for (uint32_t g = 0; g < _groups.size(); ++g)
-        if (_groups[g].layer == layer && _groups[g].trigger == c.isTrigger && _groups[g].mask == mask) return g;
+        if (_groups[g].layer == layer && _groups[g].trigger == c.IsTrigger() && _groups[g].mask == mask)
+            return g;
     const uint32_t added = static_cast<uint32_t>(_groups.size());
-    _groups.push_back({layer, c.isTrigger, mask, {}, {}, false, {}, 0.f});
+    _groups.push_back({layer, c.IsTrigger(), mask, {}, {}, false, {}, 0.f});
     for (uint32_t g = 0; g <= added; ++g) {
         Group &a = _groups[g], &b = _groups[added];
         const bool meet = (a.trigger || b.trigger) && (a.mask & (1u << b.layer)) && (b.mask & (1u << a.layer));
@@ -143,17 +149,13 @@ void PhysicsSystem::QueryResting(Collider& c) {
 }
 
 void PhysicsSystem::PhysicsStep() {
-    ++_step;
+    // Still since the step before: their contacts with the other still ones stand.
+    for (Collider* c : _changed)
+        if (!c->_queued) AddResting(*c);
     _changed.clear();
-    for (Collider* c : _colliders) {
-        if (Changed(*c)) {
-            if (c->_resting) RemoveResting(*c);
-            Refresh(*c);
-            _changed.push_back(c);
-        } else if (!c->_resting) {
-            AddResting(*c); // still since the step before: its contacts with the other still ones stand
-        }
-    }
+    std::swap(_changed, _queued);
+    ++_step;
+    for (Collider* c : _changed) Refresh(*c);
     if (_changed.empty() && !_removed) return; // every contact stands as it was
     _removed = false;
 
@@ -175,7 +177,7 @@ void PhysicsSystem::PhysicsStep() {
         const Collider* a = p.a.Get();
         const Collider* b = p.b.Get();
         const bool stands =
-            a && b && a->_inPhysics && b->_inPhysics && a->_changedAt != _step && b->_changedAt != _step;
+            a && b && a->_physics && b->_physics && a->_changedAt != _step && b->_changedAt != _step;
         (stands ? _standing : _dropped).push_back(std::move(p));
     }
 

@@ -10,8 +10,9 @@
 // trigger flag and contact layers. A collider whose placement and fields are as at the last step rests in
 // its group's list sorted along x, and its contacts with other resting colliders are kept as they were;
 // only the colliders that changed are swept against each other and looked up in the resting lists of the
-// groups they can meet, so a heap lying still costs a comparison a piece and a step grows with the moving
-// colliders and their real candidates.
+// groups they can meet. A collider is told of its changes (its transform's and its own fields') when they
+// happen and queues itself once, so a heap lying still costs a step nothing and a step grows with the
+// moving colliders and their real candidates.
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
     void Add(Collider& c);
     void Remove(Collider& c);
+    // The collider's placement or shape changed: it is refreshed and looked up again at the next step.
+    void Queue(Collider& c);
     const std::vector<Collider*>& Colliders() const { return _colliders; }
     // Solid (non-trigger) colliders whose bounds meet the box; for the character motor and navigation.
     void QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const;
@@ -53,7 +56,6 @@ private:
         std::vector<Resting> resting;   // by the lower x bound
         float widest = 0.f;             // no resting collider is wider along x
     };
-    static bool Changed(const Collider& c);
     void Refresh(Collider& c);
     uint32_t GroupOf(const Collider& c);
     void AddResting(Collider& c);
@@ -63,7 +65,8 @@ private:
     void QueryResting(Collider& c);
 
     std::vector<Collider*> _colliders;
-    std::vector<Collider*> _changed; // this step, by the lower x bound
+    std::vector<Collider*> _queued;  // changed since the last step, once each
+    std::vector<Collider*> _changed; // refreshed at the last step, by the lower x bound
     std::vector<Group> _groups;
     std::vector<Pair> _contacts, _standing, _found, _dropped, _ended, _began;
     uint64_t _step = 0;

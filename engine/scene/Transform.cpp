@@ -44,7 +44,22 @@ void Transform::MarkDirty() {
     if (_dirty == DirtyAll) return;
     _dirty = DirtyAll;
     ++_version;
+    for (PlacementListener* l = _listeners; l; l = l->_nextListener) l->PlacementChanged();
     for (const auto& child : _object->_children) child->_transform.MarkDirty();
+}
+
+void Transform::AddListener(PlacementListener& listener) {
+    listener._nextListener = _listeners;
+    _listeners = &listener;
+}
+
+void Transform::RemoveListener(PlacementListener& listener) {
+    for (PlacementListener** at = &_listeners; *at; at = &(*at)->_nextListener)
+        if (*at == &listener) {
+            *at = listener._nextListener;
+            listener._nextListener = nullptr;
+            return;
+        }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

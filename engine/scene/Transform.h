@@ -21,6 +21,21 @@ protected:
     ~TransformWatcher() = default;
 };
 
+// Told each time a transform's version moves on (see Version()), so a cache of world-space data learns of
+// a move when it happens instead of asking every transform it holds at every step. A transform holds any
+// number of listeners; each must be removed before it goes.
+class PlacementListener {
+public:
+    virtual void PlacementChanged() = 0;
+
+protected:
+    ~PlacementListener() = default;
+
+private:
+    friend class Transform;
+    PlacementListener* _nextListener = nullptr;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _object(&owner) {}
@@ -86,6 +101,8 @@ public:
     // Changes whenever the world placement may have changed (also through a parent), so caches of
     // world-space data can tell a still object from a moved one without reading its matrices.
     uint32_t Version() const { return _version; }
+    void AddListener(PlacementListener& listener);
+    void RemoveListener(PlacementListener& listener);
 
 private:
     // One bit per cached world value; each is computed from the same value of the parent, so a dirty bit
@@ -101,6 +118,7 @@ private:
 
     SceneObject* _object;
     TransformWatcher* _watcher = nullptr;
+    PlacementListener* _listeners = nullptr; // a chain through the listeners
     Vec3 _localPosition{0.f};
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};

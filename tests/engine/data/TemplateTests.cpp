@@ -140,7 +140,7 @@ TEST_F(TemplateTest, LoadsFieldsAndReferencesAndCopiesPointIntoTheCopy) {
     EXPECT_EQ(m->ease, Ease::OutBack);
     EXPECT_EQ(m->kind, Kind::Cola);
     EXPECT_EQ(copy.GetTransform().Position(), Vec3(5, 0, 0));
-    EXPECT_TRUE(copy.GetComponent<BoxCollider>()->isTrigger);
+    EXPECT_TRUE(copy.GetComponent<BoxCollider>()->IsTrigger());
 
     Transform* slot1 = copy.GetTransform().Find("Slots/1");
     ASSERT_NE(slot1, nullptr);

@@ -20,7 +20,7 @@ struct MotorTest : ::testing::Test {
         auto& wall = scene.CreateObject("Wall");
         wall.GetTransform().SetPosition(position);
         auto& box = wall.AddComponent<BoxCollider>();
-        box.size = size;
+        box.SetSize(size);
         return box;
     }
     void Frames(int n) {
@@ -80,7 +80,7 @@ TEST_F(MotorTest, FastMoveDoesNotTunnelThroughAThinWall) {
 TEST_F(MotorTest, SphereAndRotatedBoxBlockToo) {
     auto& ball = scene.CreateObject("Ball");
     ball.GetTransform().SetPosition({0, 0.5f, 3});
-    ball.AddComponent<SphereCollider>().radius = 1.f;
+    ball.AddComponent<SphereCollider>().SetRadius(1.f);
     motor.SetInputs({{0, 0, 3}, {}});
     Frames(120);
     const Vec3 p = t.Position();
@@ -100,8 +100,8 @@ TEST_F(MotorTest, SphereAndRotatedBoxBlockToo) {
 }
 
 TEST_F(MotorTest, TriggersAndOwnCollidersDoNotBlock) {
-    Wall({0, 1, 2}, {20, 2, 1}).isTrigger = true;
-    player.AddComponent<BoxCollider>().size = {1, 2, 1};
+    Wall({0, 1, 2}, {20, 2, 1}).SetTrigger(true);
+    player.AddComponent<BoxCollider>().SetSize({1, 2, 1});
     motor.SetInputs({{0, 0, 3}, {}});
     Frames(60);
     EXPECT_NEAR(t.Position().z, 3.f, 1e-3);
@@ -137,7 +137,7 @@ TEST_F(MotorTest, SameInputsGiveTheSamePath) {
         auto& m = o.AddComponent<CharacterMotor>();
         auto& w = s.CreateObject("w");
         w.GetTransform().SetPosition({0, 1, 2});
-        w.AddComponent<BoxCollider>().size = {3, 2, 1};
+        w.AddComponent<BoxCollider>().SetSize({3, 2, 1});
         for (int i = 0; i < 90; ++i) {
             m.SetInputs({{std::sin(i * 0.1f) * 3, 0, 3}, {1, 0, 1}});
             s.Step(kFrame);

@@ -172,13 +172,13 @@ TEST_F(NavComponentsTest, SolidCollidersAreObstaclesButTriggersAndWalkersAreNot)
     wall->SetActive(false);
     SceneObject& crate = scene.CreateObject("Crate");
     crate.GetTransform().SetPosition({4, 0.5f, 4});
-    crate.AddComponent<BoxCollider>().size = {2, 1, 2};
+    crate.AddComponent<BoxCollider>().SetSize({2, 1, 2});
     SceneObject& zone = scene.CreateObject("Zone");
     zone.GetTransform().SetPosition({-4, 0.5f, -4});
     auto& trigger = zone.AddComponent<BoxCollider>();
-    trigger.size = {2, 1, 2};
-    trigger.isTrigger = true;
-    walker->AddComponent<BoxCollider>().size = {0.5f, 1.8f, 0.5f};
+    trigger.SetSize({2, 1, 2});
+    trigger.SetTrigger(true);
+    walker->AddComponent<BoxCollider>().SetSize({0.5f, 1.8f, 0.5f});
     SceneObject& player = scene.CreateObject("Player");
     player.AddComponent<BoxCollider>();
     player.AddComponent<NavSurface>().kind = NavSurfaceKind::Ignore;

@@ -35,10 +35,11 @@ struct Contacts : Component {
 
 bool Meet(const Collider& a, const Collider& b) {
     auto accepts = [](const Collider& c, int layer) {
-        return c.contactLayers.empty() ||
-               std::find(c.contactLayers.begin(), c.contactLayers.end(), layer) != c.contactLayers.end();
+        const std::vector<int>& layers = c.ContactLayers();
+        return layers.empty() || std::find(layers.begin(), layers.end(), layer) != layers.end();
     };
-    return (a.isTrigger || b.isTrigger) && accepts(a, b.layer) && accepts(b, a.layer) && a.Overlaps(b);
+    return (a.IsTrigger() || b.IsTrigger()) && accepts(a, b.Layer()) && accepts(b, a.Layer()) &&
+           a.Overlaps(b);
 }
 
 } // namespace
@@ -57,17 +58,17 @@ TEST(BroadPhase, ContactsMatchEveryAllowedOverlapWhileCollidersMove) {
         Collider* c;
         if (i % 3 == 0) {
             auto& box = o.AddComponent<BoxCollider>();
-            box.size = {1.f, 1.f, 0.5f};
+            box.SetSize({1.f, 1.f, 0.5f});
             o.GetTransform().SetEulerAngles({0.f, u(rng) * 30.f, 0.f});
             c = &box;
         } else {
             auto& sphere = o.AddComponent<SphereCollider>();
-            sphere.radius = 0.4f;
+            sphere.SetRadius(0.4f);
             c = &sphere;
         }
-        c->isTrigger = i % 4 != 1;
-        c->layer = i % 5 == 0 ? 1 : 0;           // a heap of pieces on layer 1 ...
-        if (c->layer == 1) c->contactLayers = {0}; // ... that only meet layer 0
+        c->SetTrigger(i % 4 != 1);
+        c->SetLayer(i % 5 == 0 ? 1 : 0);           // a heap of pieces on layer 1 ...
+        if (c->Layer() == 1) c->SetContactLayers({0}); // ... that only meet layer 0
         auto& contacts = o.AddComponent<Contacts>();
         contacts.id = i;
         contacts.touching = &touching;
@@ -101,9 +102,9 @@ TEST(BroadPhase, PiecesOfALayerThatDoesNotMeetItselfOnlyMeetOthers) {
         SceneObject& o = scene.CreateObject("o");
         o.GetTransform().SetPosition(at);
         auto& sphere = o.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.layer = layer;
-        sphere.contactLayers = std::move(contactLayers);
+        sphere.SetTrigger(true);
+        sphere.SetLayer(layer);
+        sphere.SetContactLayers(std::move(contactLayers));
         auto& contacts = o.AddComponent<Contacts>();
         contacts.id = id;
         contacts.touching = &touching;

@@ -43,9 +43,9 @@ struct RestingTest : ::testing::Test {
         SceneObject& o = scene.CreateObject("player");
         o.GetTransform().SetPosition(at);
         auto& sphere = o.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.45f;
-        sphere.contactLayers = {0, 1};
+        sphere.SetTrigger(true);
+        sphere.SetRadius(0.45f);
+        sphere.SetContactLayers({0, 1});
         o.AddComponent<Log>().events = &events;
         return sphere;
     }
@@ -54,10 +54,10 @@ struct RestingTest : ::testing::Test {
         SceneObject& o = scene.CreateObject(name, parent);
         o.GetTransform().SetPosition(at);
         auto& sphere = o.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.45f;
-        sphere.layer = 1;
-        sphere.contactLayers = {0};
+        sphere.SetTrigger(true);
+        sphere.SetRadius(0.45f);
+        sphere.SetLayer(1);
+        sphere.SetContactLayers({0});
         o.AddComponent<Log>().events = &events;
         return sphere;
     }
@@ -113,13 +113,15 @@ TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
         std::function<void(SphereCollider&)> change, undo;
     };
     const std::vector<Case> cases = {
-        {"radius", [](SphereCollider& c) { c.radius = 0.1f; }, [](SphereCollider& c) { c.radius = 0.45f; }},
-        {"center", [](SphereCollider& c) { c.center = {0, 0, 3}; }, [](SphereCollider& c) { c.center = {}; }},
-        {"layer", [](SphereCollider& c) { c.layer = 2; }, [](SphereCollider& c) { c.layer = 1; }},
-        {"contact layers", [](SphereCollider& c) { c.contactLayers[0] = 3; },
-         [](SphereCollider& c) { c.contactLayers[0] = 0; }},
-        {"trigger flag, against a solid character", [](SphereCollider& c) { c.isTrigger = false; },
-         [](SphereCollider& c) { c.isTrigger = true; }},
+        {"radius", [](SphereCollider& c) { c.SetRadius(0.1f); },
+         [](SphereCollider& c) { c.SetRadius(0.45f); }},
+        {"center", [](SphereCollider& c) { c.SetCenter({0, 0, 3}); },
+         [](SphereCollider& c) { c.SetCenter({}); }},
+        {"layer", [](SphereCollider& c) { c.SetLayer(2); }, [](SphereCollider& c) { c.SetLayer(1); }},
+        {"contact layers", [](SphereCollider& c) { c.SetContactLayers({3}); },
+         [](SphereCollider& c) { c.SetContactLayers({0}); }},
+        {"trigger flag, against a solid character", [](SphereCollider& c) { c.SetTrigger(false); },
+         [](SphereCollider& c) { c.SetTrigger(true); }},
         {"parent moved", [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({0, 0, 5}); },
          [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({}); }},
         {"parent scaled", [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale({4, 1, 1}); },
@@ -130,7 +132,7 @@ TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
     SphereCollider& piece = Piece("p", {0.6f, 0, 0}, &hall);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        player.isTrigger = std::string(c.name).starts_with("trigger") ? false : true;
+        player.SetTrigger(std::string(c.name).starts_with("trigger") ? false : true);
         Steps(3);
         Take();
         c.change(piece);
@@ -206,17 +208,17 @@ TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
         Collider* c;
         if (i % 4 == 3) {
             auto& box = o.AddComponent<BoxCollider>();
-            box.size = {0.6f, 0.3f, 0.4f};
+            box.SetSize({0.6f, 0.3f, 0.4f});
             o.GetTransform().SetEulerAngles({0.f, u(rng) * 40.f, 0.f});
             c = &box;
         } else {
             auto& sphere = o.AddComponent<SphereCollider>();
-            sphere.radius = 0.3f;
+            sphere.SetRadius(0.3f);
             c = &sphere;
         }
-        c->isTrigger = !mover || i % 2 == 0;
-        c->layer = mover ? 0 : 1;
-        if (!mover) c->contactLayers = {0};
+        c->SetTrigger(!mover || i % 2 == 0);
+        c->SetLayer(mover ? 0 : 1);
+        if (!mover) c->SetContactLayers({0});
         auto& track = o.AddComponent<Track>();
         track.id = i;
         track.touching = &touching;
@@ -236,10 +238,11 @@ TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
             switch (step / 3 % 6) {
                 case 0: c.GetTransform().SetPosition({u(rng), 0.f, u(rng)}); break;
                 case 1: c.SetEnabled(!c.Enabled()); break;
-                case 2: c.layer = c.layer == 1 ? 2 : 1; break;
-                case 3: c.center = Vec3(u(rng), 0.f, 0.f) * 0.2f; break;
+                case 2: c.SetLayer(c.Layer() == 1 ? 2 : 1); break;
+                case 3: c.SetCenter(Vec3(u(rng), 0.f, 0.f) * 0.2f); break;
                 case 4:
-                    if (auto* s = dynamic_cast<SphereCollider*>(&c)) s->radius = s->radius > 0.3f ? 0.3f : 0.6f;
+                    if (auto* s = dynamic_cast<SphereCollider*>(&c))
+                        s->SetRadius(s->Radius() > 0.3f ? 0.3f : 0.6f);
                     break;
                 case 5:
                     if (step % 2 == 0) {
@@ -258,7 +261,8 @@ TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
                 if (i == j || gone[i] || gone[j] || !colliders[i]->Enabled() || !colliders[j]->Enabled()) continue;
                 const Collider &a = *colliders[i], &b = *colliders[j];
                 auto accepts = [](const Collider& c, int layer) { return (c.ContactMask() >> layer) & 1u; };
-                if ((a.isTrigger || b.isTrigger) && accepts(a, b.layer) && accepts(b, a.layer) && a.Overlaps(b))
+                if ((a.IsTrigger() || b.IsTrigger()) && accepts(a, b.Layer()) && accepts(b, a.Layer()) &&
+                    a.Overlaps(b))
                     expected.insert({static_cast<int>(i), static_cast<int>(j)});
             }
         ASSERT_EQ(touching, expected) << "after step " << step;

@@ -27,9 +27,9 @@ struct TriggerTest : ::testing::Test {
     Listener& playerListener = player.AddComponent<Listener>();
 
     void SetUp() override {
-        areaBox.isTrigger = true;
-        areaBox.size = {2, 1, 2};
-        playerSphere.radius = 0.5f;
+        areaBox.SetTrigger(true);
+        areaBox.SetSize({2, 1, 2});
+        playerSphere.SetRadius(0.5f);
         player.SetTag("Player");
         player.GetTransform().SetPosition({10, 0, 0});
     }
@@ -77,11 +77,11 @@ TEST_F(TriggerTest, EnablingAVolumeUnderAStandingObjectBeginsAContact) {
 }
 
 TEST_F(TriggerTest, TwoSolidCollidersReportNothingAndDestroyedOnesAreForgotten) {
-    areaBox.isTrigger = false;
+    areaBox.SetTrigger(false);
     player.GetTransform().SetPosition({0, 0, 0});
     Step();
     EXPECT_TRUE(areaListener.events.empty());
-    areaBox.isTrigger = true;
+    areaBox.SetTrigger(true);
     Step();
     EXPECT_EQ(areaListener.events.size(), 1u);
     scene.Destroy(player);

@@ -68,7 +68,7 @@ TEST_F(HallTemplateTest, TheHallIsWiredAndPlaysAShowWithTheShippedCustomers) {
         ASSERT_NE(badge, nullptr);
         EXPECT_EQ(badge->foodDropArea.Get(), area.Get());
         EXPECT_TRUE(badge->bgObject && badge->colaNeedsText && badge->popcornNeedsText);
-        EXPECT_EQ(area->GetComponent<BoxCollider>()->isTrigger, true) << "the row object carries its counter";
+        EXPECT_TRUE(area->GetComponent<BoxCollider>()->IsTrigger()) << "the row object carries its counter";
     }
     EXPECT_TRUE(hall->filmRollDropArea && hall->filmRollDropArea->needsText &&
                 hall->filmRollDropArea->rollDropPoint);

@@ -38,9 +38,9 @@ protected:
         p.SetTag("Player");
         p.GetTransform().SetPosition(Parked);
         auto& box = p.AddComponent<Engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = {0.6f, 2, 0.6f};
-        box.center = {0, 1, 0};
+        box.SetTrigger(true);
+        box.SetSize({0.6f, 2, 0.6f});
+        box.SetCenter({0, 1, 0});
         stack = &p.AddComponent<Project::Scripts::Player::PlayerStackOrderer>();
         stack->stackBasePoint = &Point("StackBase", Parked + Engine::Vec3(0, 1, -0.4f), &p);
         stack->stackCollectDuration = 0.05f;
@@ -90,7 +90,7 @@ protected:
     // Onto the middle of the area's trigger volume.
     void MoveTo(const Engine::SceneObject& area) {
         const auto* box = area.GetComponent<Engine::BoxCollider>();
-        Engine::Vec3 at = area.GetTransform().TransformPoint(box ? box->center : Engine::Vec3(0.f));
+        Engine::Vec3 at = area.GetTransform().TransformPoint(box ? box->Center() : Engine::Vec3(0.f));
         at.y = 0;
         player->GetTransform().SetPosition(at);
     }

@@ -55,8 +55,8 @@ struct Fixture : ::testing::Test {
         p.SetTag("Player");
         p.GetTransform().SetPosition(at);
         auto& sphere = p.AddComponent<Engine::SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.3f;
+        sphere.SetTrigger(true);
+        sphere.SetRadius(0.3f);
         p.AddComponent<Project::Scripts::Player::PlayerMoney>().startMoney = startMoney;
         p.AddComponent<Project::Scripts::Player::PlayerZoneHolder>();
         return p;

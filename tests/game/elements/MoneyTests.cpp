@@ -117,7 +117,7 @@ TEST_F(MoneyTest, OnlyTheCharacterPicksAPieceUp) {
     Money* piece = generator->GenerateMoney();
     Step();
     SceneObject& customer = scene.CreateObject("Customer");
-    customer.AddComponent<SphereCollider>().radius = 0.3f;
+    customer.AddComponent<SphereCollider>().SetRadius(0.3f);
     Step(3);
     EXPECT_TRUE(piece->GetComponent<Collider>()->Enabled());
     EXPECT_FALSE(Tweens::IsTweening(piece->GetSceneObject()));
