@@ -134,36 +134,60 @@ std::filesystem::path AssetsDir() {
 }
 
 // The character's trigger, standing off the money.
-void AddPlayer(Scene& scene, const Vec3& at) {
+Transform& AddPlayer(Scene& scene, const Vec3& at) {
     SceneObject& player = scene.CreateObject("Player");
     player.SetTag("Player");
     player.GetTransform().SetPosition(at);
     auto& sphere = player.AddComponent<SphereCollider>();
     sphere.SetTrigger(true);
     sphere.SetRadius(0.45f);
+    return player.GetTransform();
 }
 
 // Money pieces of the real template lying in a pile of 1 m radius in one hall, the character's trigger
-// some metres off: the cost of one physics step.
-void BM_MoneyPile(benchmark::State& state) {
+// at `player`; returns the character's transform.
+Transform& MoneyPileScene(Scene& scene, int n, const Vec3& player) {
     Project::RegisterGameTypes();
     Resources::SetRoot(AssetsDir());
     Random::Seed(1);
-    Scene scene;
     SceneObject& money = scene.System<Templates>().Load("templates/money.json");
     SceneObject& hall = scene.CreateObject("Hall");
-    const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         const Vec3 r = Random::InsideUnitSphere();
         Instantiate(money, {r.x, 0.f, r.z}, Quat(1, 0, 0, 0), &hall);
     }
-    AddPlayer(scene, {6.f, 0.f, 0.f});
+    Transform& t = AddPlayer(scene, player);
     for (int i = 0; i < 3; ++i) scene.Step(kFrame);
+    return t;
+}
+
+// The pile with the character some metres off: the cost of one physics step.
+void BM_MoneyPile(benchmark::State& state) {
+    Scene scene;
+    const int n = static_cast<int>(state.range(0));
+    MoneyPileScene(scene, n, {6.f, 0.f, 0.f});
     PhysicsSystem& physics = scene.System<PhysicsSystem>();
     for (auto _ : state) physics.PhysicsStep();
     PerItem(state, n);
 }
 BENCHMARK(BM_MoneyPile)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The pile with the character moving beside it, within its extent along x but clear of it: the cost of a
+// step in which one collider moves and is looked up among the lying pieces.
+void BM_MoneyPileCharacterMoving(benchmark::State& state) {
+    Scene scene;
+    const int n = static_cast<int>(state.range(0));
+    Transform& player = MoneyPileScene(scene, n, {0.f, 0.f, 2.f});
+    PhysicsSystem& physics = scene.System<PhysicsSystem>();
+    float dx = 0.01f;
+    for (auto _ : state) {
+        player.SetPosition(player.Position() + Vec3(dx, 0.f, 0.f));
+        dx = -dx;
+        physics.PhysicsStep();
+    }
+    PerItem(state, n);
+}
+BENCHMARK(BM_MoneyPileCharacterMoving)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // A hall's payment point (four spots, as in the hall template) paid one piece a second for ten minutes of
 // fixed frames and never collected; the character stands a few metres off. Counters: the cost of a

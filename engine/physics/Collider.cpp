@@ -16,41 +16,32 @@ void Collider::ShapeChanged() {
     if (_physics) _physics->Queue(*this);
 }
 
-// A setter that keeps the value tells the system nothing: its contacts stand.
+namespace {
+// A setter that keeps the value tells the system nothing: the collider's contacts stand.
+template <class T> bool Assign(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+} // namespace
+
 void Collider::SetTrigger(bool trigger) {
-    if (trigger == isTrigger) return;
-    isTrigger = trigger;
-    ShapeChanged();
+    if (Assign(isTrigger, trigger)) ShapeChanged();
 }
-
 void Collider::SetCenter(const Vec3& c) {
-    if (c == center) return;
-    center = c;
-    ShapeChanged();
+    if (Assign(center, c)) ShapeChanged();
 }
-
 void Collider::SetLayer(int l) {
-    if (l == layer) return;
-    layer = l;
-    ShapeChanged();
+    if (Assign(layer, l)) ShapeChanged();
 }
-
 void Collider::SetContactLayers(std::vector<int> layers) {
-    if (layers == contactLayers) return;
-    contactLayers = std::move(layers);
-    ShapeChanged();
+    if (Assign(contactLayers, std::move(layers))) ShapeChanged();
 }
-
 void BoxCollider::SetSize(const Vec3& s) {
-    if (s == size) return;
-    size = s;
-    ShapeChanged();
+    if (Assign(size, s)) ShapeChanged();
 }
-
 void SphereCollider::SetRadius(float r) {
-    if (r == radius) return;
-    radius = r;
-    ShapeChanged();
+    if (Assign(radius, r)) ShapeChanged();
 }
 
 void BoxCollider::WorldBox(Vec3& c, Vec3& half, Quat& rotation) const {

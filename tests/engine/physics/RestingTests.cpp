@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/FieldRegistry.h"
+#include "engine/data/Templates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
@@ -112,6 +114,26 @@ TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
         const char* name;
         std::function<void(SphereCollider&)> change, undo;
     };
+    SceneObject& hall = scene.CreateObject("hall");
+    SceneObject& cart = scene.CreateObject("cart");
+    // Writes a field as the data loader and the inspector do: through the field registry.
+    auto read = [](SphereCollider& c, const char* field, const nlohmann::json& value) {
+        ReadContext ctx;
+        const TypeInfo* info = Registry::Of(c);
+        ReadField(*info->FindField(field), info->cast(c), value, ctx);
+    };
+    // A template's collider copied onto the piece, as a copy or a pooled object takes its fields.
+    SceneObject& source = scene.CreateObject("template");
+    source.SetActive(false);
+    auto& original = source.AddComponent<SphereCollider>();
+    auto copyWithRadius = [&](SphereCollider& c, float radius) {
+        original.SetTrigger(true);
+        original.SetLayer(1);
+        original.SetContactLayers({0});
+        original.SetRadius(radius);
+        CopyContext ctx;
+        CopyFields(original, c, ctx);
+    };
     const std::vector<Case> cases = {
         {"radius", [](SphereCollider& c) { c.SetRadius(0.1f); },
          [](SphereCollider& c) { c.SetRadius(0.45f); }},
@@ -126,9 +148,30 @@ TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
          [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({}); }},
         {"parent scaled", [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale({4, 1, 1}); },
          [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale(Vec3(1.f)); }},
+        {"radius through the field registry", [&](SphereCollider& c) { read(c, "radius", 0.1); },
+         [&](SphereCollider& c) { read(c, "radius", 0.45); }},
+        {"layer through the field registry", [&](SphereCollider& c) { read(c, "layer", 2); },
+         [&](SphereCollider& c) { read(c, "layer", 1); }},
+        {"fields copied from a template", [&](SphereCollider& c) { copyWithRadius(c, 0.1f); },
+         [&](SphereCollider& c) { copyWithRadius(c, 0.45f); }},
+        {"reparented, then the new parent moved",
+         [&](SphereCollider& c) {
+             c.GetTransform().SetParent(&cart.GetTransform());
+             Steps(2); // still under the cart, in contact
+             cart.GetTransform().SetPosition({0, 0, 5});
+         },
+         [&](SphereCollider& c) {
+             cart.GetTransform().SetPosition({});
+             c.GetTransform().SetParent(&hall.GetTransform());
+         }},
+        {"reparented without keeping its place",
+         [&](SphereCollider& c) {
+             cart.GetTransform().SetPosition({0, 0, 5});
+             c.GetTransform().SetParent(&cart.GetTransform(), false);
+         },
+         [&](SphereCollider& c) { c.GetTransform().SetParent(&hall.GetTransform(), false); }},
     };
     SphereCollider& player = Character({0, 0, 0});
-    SceneObject& hall = scene.CreateObject("hall");
     SphereCollider& piece = Piece("p", {0.6f, 0, 0}, &hall);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +206,72 @@ TEST_F(RestingTest, ADestroyedStillPieceIsForgottenAndItsPlaceCanBeTakenAgain) {
     Piece("new", t.Position());
     Steps(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"player enter new", "new enter player"}));
+}
+
+// A collider is forgotten whatever list it is in when it goes: resting, moved since the last step, or
+// refreshed at the last step (AddressSanitizer would catch one left behind in a list).
+TEST_F(RestingTest, AColliderDestroyedInEveryStateIsForgotten) {
+    struct Case {
+        const char* name;
+        std::function<void(SphereCollider&)> before, destroy;
+    };
+    auto nothing = [](SphereCollider&) {};
+    auto move = [](SphereCollider& c) { c.GetTransform().SetPosition({0.4f, 0, 0}); };
+    auto now = [&](SphereCollider& c) { scene.DestroyImmediate(c.GetSceneObject()); };
+    const std::vector<Case> cases = {
+        {"resting", nothing, now},
+        {"moved since the last step", move, now},
+        {"refreshed at the last step",
+         [&](SphereCollider& c) {
+             c.SetRadius(0.4f);
+             Steps(1);
+         },
+         now},
+        // Destroyed at the end of the next frame, after its step refreshed it.
+        {"moved, only its collider, at the end of the frame", move, [&](SphereCollider& c) { scene.Destroy(c); }},
+        {"resting, at the end of the frame", nothing, [&](SphereCollider& c) { scene.Destroy(c.GetSceneObject()); }},
+    };
+    SphereCollider& player = Character({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SphereCollider& gone = Piece("gone", {0.5f, 0, 0});
+        Steps(3);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"player enter gone", "gone enter player"}));
+        c.before(gone);
+        c.destroy(gone);
+        Steps(2);
+        EXPECT_TRUE(Take().empty()) << "no exit from a collider that is gone";
+        EXPECT_EQ(scene.System<PhysicsSystem>().Colliders().size(), 1u);
+        // The character moves over the empty spot and back: nothing is met.
+        player.GetTransform().SetPosition({0.5f, 0, 0});
+        Steps(1);
+        player.GetTransform().SetPosition({});
+        Steps(1);
+        EXPECT_TRUE(Take().empty());
+    }
+}
+
+// Colliders on one object each follow the object's moves, also while one of them is switched off and on.
+TEST_F(RestingTest, EachColliderOfAnObjectFollowsItsMoves) {
+    Character({0, 0, 0});
+    SphereCollider& sphere = Piece("p", {3, 0, 0});
+    auto& box = sphere.GetSceneObject().AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetLayer(1);
+    box.SetContactLayers({0});
+    Steps(3);
+    sphere.SetEnabled(false);
+    Steps(1);
+    Transform& t = sphere.GetTransform();
+    t.SetPosition({0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter p", "p enter player"})) << "the box";
+    sphere.SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player enter p", "p enter player"})) << "the sphere";
+    t.SetPosition({3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"player exit p", "p exit player", "player exit p", "p exit player"}));
 }
 
 // A still collider whose bounds are not a number (a broken placement) meets nothing and is still forgotten

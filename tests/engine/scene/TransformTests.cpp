@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,4 +109,55 @@ TEST(TransformCache, ZeroScaleParentMapsBackFinitely) {
     EXPECT_FLOAT_EQ(local.y, 2.f);
     EXPECT_FLOAT_EQ(local.z, 3.f);
     ExpectNear(b.GetTransform().Position(), {1, 2, 3}, "flattened position");
+}
+
+namespace {
+
+struct Counting : PlacementListener {
+    const Transform* of = nullptr;
+    int told = 0;
+    uint32_t lastVersion = 0;
+    void PlacementChanged() override {
+        ++told;
+        lastVersion = of->Version();
+    }
+};
+
+} // namespace
+
+// A listener is told each time the version moves on: by a change of the transform, of a parent, or a
+// reparenting; and no longer once removed. Several listeners on one transform are each told.
+TEST(TransformListeners, AreToldEachTimeTheVersionMovesOn) {
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& other = scene.CreateObject("other");
+    SceneObject& child = scene.CreateObject("child", &parent);
+    Transform& t = child.GetTransform();
+    Counting a, b;
+    a.of = b.of = &t;
+    t.AddListener(a);
+    t.AddListener(b);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"own position", [&] { t.SetLocalPosition({1, 0, 0}); }},
+        {"parent rotated", [&] { parent.GetTransform().SetLocalEulerAngles({0, 30, 0}); }},
+        {"parent scaled", [&] { parent.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"reparented", [&] { t.SetParent(&other.GetTransform()); }},
+        {"new parent moved", [&] { other.GetTransform().SetPosition({0, 0, 4}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        (void)t.Position(); // read, as the physics system does when it refreshes a collider
+        const uint32_t version = t.Version();
+        const int before = a.told;
+        change();
+        EXPECT_NE(t.Version(), version);
+        EXPECT_GE(a.told, before + 1);
+        EXPECT_EQ(a.lastVersion, t.Version()) << "told of the latest version";
+        EXPECT_EQ(b.told, a.told);
+    }
+    t.RemoveListener(a);
+    (void)t.Position();
+    t.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(b.told, a.told + 1) << "only the listener still added";
+    t.RemoveListener(b);
 }
