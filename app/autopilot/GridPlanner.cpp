@@ -32,7 +32,11 @@ void GridPlanner::CellOf(const Vec2& q, int& i, int& k) const {
 void GridPlanner::MarkGrid(const std::vector<Box>& solid, const std::vector<Box>& avoid) {
     _solid = solid;
     _avoid = avoid;
-    _extra.assign(static_cast<size_t>(_nx * _nz), 0.f);
+    // A blocked border round the grid: the search needs no bounds checks.
+    const int width = _nx + 2;
+    _extra.assign(static_cast<size_t>(width * (_nz + 2)), Blocked);
+    for (int k = 0; k < _nz; ++k)
+        std::fill_n(_extra.begin() + (k + 1) * width + 1, _nx, 0.f);
     auto mark = [&](const Box& b, float clearance, float value) {
         int i0, k0, i1, k1;
         CellOf(b.min - Vec2(clearance), i0, k0);
@@ -43,7 +47,7 @@ void GridPlanner::MarkGrid(const std::vector<Box>& solid, const std::vector<Box>
                 if (c.x < b.min.x - clearance || c.x > b.max.x + clearance || c.y < b.min.y - clearance ||
                     c.y > b.max.y + clearance)
                     continue;
-                float& e = _extra[static_cast<size_t>(k * _nx + i)];
+                float& e = _extra[static_cast<size_t>((k + 1) * width + i + 1)];
                 e = std::max(e, value);
             }
     };
@@ -74,8 +78,9 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
         _nz = static_cast<int>(std::ceil((hi.y - lo.y) / CellSize)) + 1;
         MarkGrid(solid, avoid);
     }
-    const int nx = _nx, nz = _nz;
-    const size_t n = static_cast<size_t>(nx * nz);
+    // Cells are numbered on the grid with its border, row by row.
+    const int width = _nx + 2;
+    const size_t n = _extra.size();
     if (_cost.size() < n) {
         _cost.resize(n);
         _parent.resize(n);
@@ -95,7 +100,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     int si, sk, gi, gk;
     CellOf(from, si, sk);
     CellOf(to, gi, gk);
-    const int start = sk * nx + si, goalCell = gk * nx + gi;
+    const int start = (sk + 1) * width + si + 1, goalCell = (gk + 1) * width + gi + 1;
     // The start may touch an obstacle's margin (the character stands next to it): let it leave. Both
     // cells are put back after the search, for the next plan on this grid.
     float* extra = _extra.data();
@@ -113,7 +118,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     // The cheapest way over open floor (octile distance): exact where nothing is in the way, so the
     // search keeps to the way instead of widening round the start.
     auto heuristic = [&](int i, int k) {
-        const int dx = std::abs(i - gi), dz = std::abs(k - gk);
+        const int dx = std::abs(i - gi - 1), dz = std::abs(k - gk - 1);
         return static_cast<float>(std::max(dx, dz) - std::min(dx, dz)) * StraightStep +
                static_cast<float>(std::min(dx, dz)) * DiagonalStep;
     };
@@ -121,7 +126,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     cost[start] = 0.f;
     parent[start] = -1;
     mark[start] = seen;
-    _open.push_back(key(heuristic(si, sk), start));
+    _open.push_back(key(heuristic(si + 1, sk + 1), start));
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), std::greater<>());
         const int cur = static_cast<int>(static_cast<uint32_t>(_open.back()));
@@ -130,23 +135,20 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
         mark[cur] = closed;
         if (cur == goalCell) break;
         const float currentCost = cost[cur];
-        const int ci = cur % nx, ck = cur / nx;
+        const int ci = cur % width, ck = cur / width;
         for (int dk = -1; dk <= 1; ++dk) {
-            const int k = ck + dk;
-            if (k < 0 || k >= nz) continue;
             for (int di = -1; di <= 1; ++di) {
-                const int i = ci + di;
-                if ((!di && !dk) || i < 0 || i >= nx) continue;
-                const int next = k * nx + i;
+                if (!di && !dk) continue;
+                const int next = cur + dk * width + di;
                 if (std::isinf(extra[next]) || mark[next] == closed) continue;
                 // No cutting corners between two blocked cells.
-                if (di && dk && (std::isinf(extra[ck * nx + i]) || std::isinf(extra[k * nx + ci]))) continue;
+                if (di && dk && (std::isinf(extra[cur + di]) || std::isinf(extra[cur + dk * width]))) continue;
                 const float c = currentCost + (di && dk ? DiagonalStep : StraightStep) * (1.f + extra[next]);
                 if (mark[next] != seen || c < cost[next]) {
                     cost[next] = c;
                     parent[next] = cur;
                     mark[next] = seen;
-                    _open.push_back(key(c + heuristic(i, k), next));
+                    _open.push_back(key(c + heuristic(ci + di, ck + dk), next));
                     std::push_heap(_open.begin(), _open.end(), std::greater<>());
                 }
             }
@@ -162,7 +164,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
         return;
     }
     for (int c = goalCell; c != start && c != -1; c = parentOf(c))
-        path.push_back(Centre(c % nx, c / nx));
+        path.push_back(Centre(c % width - 1, c / width - 1));
     std::reverse(path.begin(), path.end());
     if (path.empty()) path.push_back(to);
     path.back() = to;
