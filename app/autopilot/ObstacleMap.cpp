@@ -1,6 +1,7 @@
 #include "app/autopilot/ObstacleMap.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -51,12 +52,25 @@ void ObstacleMap::Collect(Engine::Scene& scene, const Engine::SceneObject* skip)
     for (Engine::BoxCollider* collider : _colliders.Get(scene))
         if (collider->IsActiveAndEnabled()) _found.push_back(collider);
     bool changed = _found.size() != _entries.size();
-    _entries.resize(_found.size());
-    for (size_t i = 0; i < _found.size(); ++i) {
-        if (Matches(_entries[i], *_found[i])) continue;
-        _entries[i] = Look(*_found[i]);
-        ++_refreshed;
-        changed = true;
+    for (size_t i = 0; i < _found.size() && !changed; ++i) changed = !Matches(_entries[i], *_found[i]);
+    if (changed) {
+        // Both lists are in the colliders' order: a collider kept is found further on in the old list.
+        _next.clear();
+        size_t from = 0;
+        for (Engine::BoxCollider* collider : _found) {
+            size_t at = from;
+            while (at < _entries.size() && _entries[at].collider.Get() != collider) ++at;
+            if (at < _entries.size()) {
+                from = at + 1;
+                if (Matches(_entries[at], *collider)) {
+                    _next.push_back(std::move(_entries[at]));
+                    continue;
+                }
+            }
+            _next.push_back(Look(*collider));
+            ++_refreshed;
+        }
+        std::swap(_entries, _next);
     }
 #ifndef NDEBUG
     // What was kept is what a fresh look sees.

@@ -46,7 +46,7 @@ private:
     static bool Matches(const Entry& entry, const Engine::BoxCollider& collider);
     static Entry Look(Engine::BoxCollider& collider);
 
-    std::vector<Entry> _entries; // by the colliders' order
+    std::vector<Entry> _entries, _next; // by the colliders' order
     TypeCache<Engine::BoxCollider> _colliders;
     std::vector<Engine::BoxCollider*> _found; // the active ones
     std::vector<Box> _solid, _avoid;
