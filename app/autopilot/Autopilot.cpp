@@ -371,8 +371,7 @@ Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& p
             return targetAt(trash->GetSceneObject(), "throw away");
     }
 
-    // Money lying around.
-    // The nearest piece; the one found first wins a tie.
+    // Money lying around: the nearest piece, the one found first on a tie.
     Elements::Money* piece = nullptr;
     float pieceDistance = 0.f;
     for (Elements::Money* m : _money.Get(scene)) {

@@ -147,7 +147,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     constexpr float StraightStep = 1.f * CellSize, DiagonalStep = 1.4142f * CellSize;
     // The cheapest way over open floor (octile distance): exact where nothing is in the way, so the
     // search keeps to the way instead of widening round the start.
-    auto heuristic = [&](int i, int k) {
+    auto heuristic = [&](int i, int k) { // on the bordered grid
         const int dx = std::abs(i - gi - 1), dz = std::abs(k - gk - 1);
         return static_cast<float>(std::max(dx, dz) - std::min(dx, dz)) * StraightStep +
                static_cast<float>(std::min(dx, dz)) * DiagonalStep;
