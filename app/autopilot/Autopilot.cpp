@@ -68,12 +68,6 @@ bool Trace() {
     return on;
 }
 
-template <class T> T* FirstActive(Engine::Scene& scene) {
-    for (T* c : scene.FindObjectsOfType<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 } // namespace
 
 void Autopilot::Step(Engine::Scene& scene) {
@@ -99,7 +93,7 @@ void Autopilot::Step(Engine::Scene& scene) {
     }
     const Vec3 playerWorld = player->GetTransform().Position();
     const Vec2 p = Ground(playerWorld);
-    if (look) _target = Decide(scene, p);
+    if (look) _target = Decide(scene, *player, p);
     const Target& target = _target;
     if (target.goal != _goal) {
         if (Trace())
@@ -166,9 +160,8 @@ void Autopilot::Step(Engine::Scene& scene) {
     } else {
         // Re-plan when the goal moved or now and then (things move: customers, opened zones).
         if (_path.empty() || glm::distance(_pathGoal, target.point) > 0.3f || _frame - _pathFrame >= 30) {
-            std::vector<Box> solid, avoid;
-            CollectObstacles(scene, target.object.Get(), solid, avoid);
-            Plan(p, target.point, solid, avoid);
+            _obstacles.Collect(scene, target.object.Get());
+            Plan(p, target.point, _obstacles.Solid(), _obstacles.Avoid());
         }
         while (_path.size() > 1 && glm::distance(p, _path.front()) < 0.45f)
             _path.erase(_path.begin());
@@ -178,7 +171,7 @@ void Autopilot::Step(Engine::Scene& scene) {
 }
 
 bool Autopilot::PressWinButton(Engine::Scene& scene) {
-    for (Engine::Button* button : scene.FindObjectsOfType<Engine::Button>()) {
+    for (Engine::Button* button : _buttons.Get(scene)) {
         if (button->GetSceneObject().Name() != "NextButton" || !button->IsActiveAndEnabled() ||
             !button->interactable)
             continue;
@@ -208,7 +201,7 @@ int Autopilot::NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& sta
 }
 
 bool Autopilot::PressUpgradeButton(Engine::Scene& scene) {
-    auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene);
+    auto* station = scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>();
     if (!station || !station->IsPanelShown() || _framesSinceClick < 20) return false;
     const int next = NextUpgrade(*station);
     if (next < 0) return false;
@@ -225,16 +218,28 @@ bool Autopilot::PressUpgradeButton(Engine::Scene& scene) {
     return true;
 }
 
-Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
+Autopilot::Target Autopilot::Decide(Engine::Scene& scene, Engine::SceneObject& player, const Vec2& p) {
+    Target t = Choose(scene, player, p);
+    t.goal = t.what;
+    if (t.named) t.goal += t.object->Name();
+    return t;
+}
+
+Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& playerObject, const Vec2& p) {
     Target none;
-    none.goal = "wait";
-    Engine::SceneObject* playerObject = scene.FindWithTag("Player");
-    auto* stack = playerObject->GetComponent<Player::PlayerStackOrderer>();
+    none.what = "wait";
+    auto* stack = playerObject.GetComponent<Player::PlayerStackOrderer>();
     if (!stack) return none;
 
-    auto targetAt = [&](Engine::SceneObject& object, const std::string& goal) {
+    // The supplies, the trash and the upgrades: the first active one of each.
+    auto* popcorn = scene.FindObjectOfType<Areas::PopcornCollectArea>();
+    auto* cola = scene.FindObjectOfType<Areas::ColaCollectArea>();
+    auto* filmRolls = scene.FindObjectOfType<Areas::FilmRollCollectArea>();
+
+    auto targetAt = [&](Engine::SceneObject& object, const char* what, bool named = false) {
         Target t;
-        t.goal = goal;
+        t.what = what;
+        t.named = named;
         t.object = Engine::Ref<Engine::SceneObject>(object);
         Vec2 lo, hi;
         if (ColliderBox(object, lo, hi)) {
@@ -246,10 +251,10 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
         t.valid = true;
         return t;
     };
-    auto nearer = [&](const Target& a, const Target& b) {
-        if (!a.valid) return b;
-        if (!b.valid) return a;
-        return glm::distance(p, a.point) <= glm::distance(p, b.point) ? a : b;
+    // Keeps in `best` the nearer of the two; the one held wins a tie.
+    auto keepNearer = [&](Target& best, Target&& t) {
+        if (!t.valid || (best.valid && glm::distance(p, best.point) <= glm::distance(p, t.point))) return;
+        best = std::move(t);
     };
 
     // What the stack holds.
@@ -265,11 +270,11 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     auto stillToPay = [&](const Zones::Zone& z) { return z.UnlockMoney() - z.PiecesInFlight() * pieceValue; };
     Target levelZone, unlockZone, lockedZone;
     // Until a zone of the level has opened, only the first zone stepped on takes money.
-    const auto* holder = playerObject->GetComponent<Player::PlayerZoneHolder>();
+    const auto* holder = playerObject.GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
     int32_t dueInAll = 0; // what the zones still want, those still hidden behind a gate included
-    for (Zones::Zone* z : scene.FindObjectsOfType<Zones::Zone>(true)) {
+    for (Zones::Zone* z : _zones.Get(scene)) {
         if (z->UnlockMoney() <= 0) continue;
         if (!z->IsActiveAndEnabled()) {
             if (!z->GetSceneObject().ActiveSelf()) dueInAll += z->UnlockMoney();
@@ -281,20 +286,18 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
         if (!anyZoneOpen && holder && !holder->IsFirstZoneNull() && !holder->IsFirstZone(z)) continue;
         // A hall's zone ignores an entry while its movie plays.
         if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
-        const std::string name = z->GetSceneObject().Name();
         if (!anyZoneOpen && holder && holder->IsFirstZone(z) && money >= pieceValue)
-            lockedZone = targetAt(z->GetSceneObject(), "pay the first zone " + name);
+            lockedZone = targetAt(z->GetSceneObject(), "pay the first zone ", true);
         if (dynamic_cast<Zones::LevelZone*>(z)) {
             if (money >= due) levelZone = targetAt(z->GetSceneObject(), "pay the level zone");
         } else if (money >= due && due < cheapest) {
             cheapest = due;
-            unlockZone = targetAt(z->GetSceneObject(), "pay zone " + name);
+            unlockZone = targetAt(z->GetSceneObject(), "pay zone ", true);
         }
     }
     if (levelZone.valid) return levelZone;
     // Once the level zone shows, the money is saved for it (a helper still pays: it serves meanwhile).
-    const auto levelZones = scene.FindObjectsOfType<Zones::LevelZone>();
-    if (std::any_of(levelZones.begin(), levelZones.end(), [](const Zones::LevelZone* z) { return z->IsActiveAndEnabled(); })) {
+    if (scene.FindObjectOfType<Zones::LevelZone>()) {
         if (unlockZone.valid && !unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>()) unlockZone = Target{};
         dueInAll = 0; // and no upgrades either
     }
@@ -302,12 +305,13 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     // The halls' open needs.
     int need[3] = {0, 0, 0};
     Target deliver;
-    for (Areas::Cinema* hall : scene.FindObjectsOfType<Areas::Cinema>()) {
+    for (Areas::Cinema* hall : _halls.Get(scene)) {
+        if (!hall->IsActiveAndEnabled()) continue;
         if (Areas::FilmRollDropArea* film = hall->filmRollDropArea.Get()) {
             if (film->IsActiveAndEnabled() && !film->IsFilmRollComplete() && film->TempFilmRollNeed() > 0) {
                 need[2] += film->TempFilmRollNeed();
                 if (carried[2] > 0)
-                    deliver = nearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
+                    keepNearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
             }
         }
         for (const auto& ref : hall->foodDropAreas) {
@@ -319,8 +323,7 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
             need[1] += area->TempColaNeeds();
             if ((carried[0] > 0 && area->TempPopcornNeeds() > 0) ||
                 (carried[1] > 0 && area->TempColaNeeds() > 0))
-                deliver = nearer(deliver,
-                                 targetAt(area->GetSceneObject(), "serve " + area->GetSceneObject().Name()));
+                keepNearer(deliver, targetAt(area->GetSceneObject(), "serve ", true));
         }
     }
     // Standing at a supply that still has what the open orders want, fill the stack before walking off:
@@ -330,12 +333,12 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
         auto fillAt = [&](Areas::CollectArea* area, int kind) {
             if (!area || !area->IsActiveAndEnabled() || area->FullAreaCount() <= 0 || need[kind] <= carried[kind])
                 return;
-            const Target t = targetAt(area->GetSceneObject(), "fill up");
-            if (t.box.max.x > t.box.min.x && Inside(p, t.box.min, t.box.max, 0.f)) here = t;
+            Target t = targetAt(area->GetSceneObject(), "fill up");
+            if (t.box.max.x > t.box.min.x && Inside(p, t.box.min, t.box.max, 0.f)) here = std::move(t);
         };
-        fillAt(FirstActive<Areas::PopcornCollectArea>(scene), 0);
-        fillAt(FirstActive<Areas::ColaCollectArea>(scene), 1);
-        fillAt(FirstActive<Areas::FilmRollCollectArea>(scene), 2);
+        fillAt(popcorn, 0);
+        fillAt(cola, 1);
+        fillAt(filmRolls, 2);
         if (here.valid) return here;
     }
     if (deliver.valid) return deliver;
@@ -343,7 +346,7 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     if (unlockZone.valid) return unlockZone;
     // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it
     // pays only while it is small against what the level still asks.
-    if (auto* station = FirstActive<Project::Scripts::Upgrades::UpgradeStation>(scene)) {
+    if (auto* station = scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>()) {
         const int next = NextUpgrade(*station);
         if (next >= 0 &&
             station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 <= dueInAll)
@@ -354,65 +357,51 @@ Autopilot::Target Autopilot::Decide(Engine::Scene& scene, const Vec2& p) {
     Target fetch;
     auto fetchFrom = [&](Areas::CollectArea* area, int kind, const char* goal) {
         if (!area || !area->IsActiveAndEnabled() || full || need[kind] <= carried[kind]) return;
-        fetch = nearer(fetch, targetAt(area->GetSceneObject(), goal));
+        keepNearer(fetch, targetAt(area->GetSceneObject(), goal));
     };
-    fetchFrom(FirstActive<Areas::PopcornCollectArea>(scene), 0, "fetch Popcorn");
-    fetchFrom(FirstActive<Areas::ColaCollectArea>(scene), 1, "fetch Cola");
-    fetchFrom(FirstActive<Areas::FilmRollCollectArea>(scene), 2, "fetch FilmRoll");
+    fetchFrom(popcorn, 0, "fetch Popcorn");
+    fetchFrom(cola, 1, "fetch Cola");
+    fetchFrom(filmRolls, 2, "fetch FilmRoll");
     if (fetch.valid) return fetch;
 
     // A full stack of things nobody wants blocks every fetch: throw it away.
     const bool anyNeed = need[0] + need[1] + need[2] > 0;
     if (full && anyNeed) {
-        if (Areas::TrashArea* trash = FirstActive<Areas::TrashArea>(scene))
+        if (Areas::TrashArea* trash = scene.FindObjectOfType<Areas::TrashArea>())
             return targetAt(trash->GetSceneObject(), "throw away");
     }
 
-    // Money lying around.
-    Target piece;
-    for (Elements::Money* m : scene.FindObjectsOfType<Elements::Money>()) {
+    // Money lying around: the nearest piece, the one found first on a tie.
+    Elements::Money* piece = nullptr;
+    float pieceDistance = 0.f;
+    for (Elements::Money* m : _money.Get(scene)) {
         const auto* trigger = m->GetComponent<Engine::Collider>();
         if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled()) continue;
-        Target t;
-        t.goal = "collect money";
-        t.object = Engine::Ref<Engine::SceneObject>(m->GetSceneObject());
-        t.point = Ground(m->GetTransform().Position());
-        t.valid = true;
-        piece = nearer(piece, t);
+        const float distance = glm::distance(p, Ground(m->GetTransform().Position()));
+        if (piece && pieceDistance <= distance) continue;
+        piece = m;
+        pieceDistance = distance;
     }
-    if (piece.valid) return piece;
+    if (piece) {
+        Target t;
+        t.what = "collect money";
+        t.object = Engine::Ref<Engine::SceneObject>(piece->GetSceneObject());
+        t.point = Ground(piece->GetTransform().Position());
+        t.valid = true;
+        return t;
+    }
     if (lockedZone.valid) return lockedZone;
 
     // Nothing to do: get ready for the next orders (one film roll, one of each food).
     if (!full) {
-        if (carried[2] == 0) fetchFrom(FirstActive<Areas::FilmRollCollectArea>(scene), 2, "stock FilmRoll");
+        if (carried[2] == 0) fetchFrom(filmRolls, 2, "stock FilmRoll");
         need[0] = std::max(need[0], 1);
         need[1] = std::max(need[1], 1);
-        if (carried[0] == 0) fetchFrom(FirstActive<Areas::PopcornCollectArea>(scene), 0, "stock Popcorn");
-        if (carried[1] == 0) fetchFrom(FirstActive<Areas::ColaCollectArea>(scene), 1, "stock Cola");
+        if (carried[0] == 0) fetchFrom(popcorn, 0, "stock Popcorn");
+        if (carried[1] == 0) fetchFrom(cola, 1, "stock Cola");
     }
     if (fetch.valid) return fetch;
     return none;
-}
-
-void Autopilot::CollectObstacles(Engine::Scene& scene, const Engine::SceneObject* target,
-                                 std::vector<Box>& solid, std::vector<Box>& avoid) const {
-    for (Engine::BoxCollider* box : scene.FindObjectsOfType<Engine::BoxCollider>()) {
-        if (!box->IsActiveAndEnabled()) continue;
-        const Engine::SceneObject& object = box->GetSceneObject();
-        if (&object == target) continue;
-        Vec3 lo, hi;
-        box->Bounds(lo, hi);
-        if (box->IsTrigger()) {
-            // Walking through another zone would pay into it, through the trash would empty the stack and
-            // through a machine would fill it with things not asked for; counters are harmless.
-            if (object.GetComponent<Zones::Zone>() || object.GetComponent<Areas::TrashArea>() ||
-                object.GetComponent<Areas::CollectArea>())
-                avoid.push_back({Vec2(lo.x, lo.z), Vec2(hi.x, hi.z)});
-        } else if (lo.y < 1.2f && !(hi.x - lo.x > 8.f && hi.z - lo.z > 8.f)) { // not overhead, not a floor
-            solid.push_back({Vec2(lo.x, lo.z), Vec2(hi.x, hi.z)});
-        }
-    }
 }
 
 void Autopilot::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>& solid,
@@ -428,9 +417,10 @@ void Autopilot::SteerTowards(const Vec3& playerWorld, const Vec2& towards) {
     const Vec2 worldDir = towards - Ground(playerWorld);
     if (glm::length(worldDir) < 1e-4f) return;
     const Vec2 d = glm::normalize(worldDir);
-    const Vec3 a = camera->WorldToScreenPoint(playerWorld);
-    const Vec3 b = camera->WorldToScreenPoint(playerWorld + Vec3(d.x, 0.f, d.y));
-    Vec2 screenDir = Vec2(b) - Vec2(a);
+    const Vec3 world[2] = {playerWorld, playerWorld + Vec3(d.x, 0.f, d.y)};
+    Vec3 screen[2];
+    camera->WorldToScreenPoints(world, screen);
+    Vec2 screenDir = Vec2(screen[1]) - Vec2(screen[0]);
     if (glm::length(screenDir) < 1e-4f) return;
     screenDir = glm::normalize(screenDir);
 

@@ -8,16 +8,28 @@
 #include <vector>
 
 #include "app/autopilot/GridPlanner.h"
+#include "app/autopilot/ObstacleMap.h"
+#include "app/autopilot/TypeCache.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
+class Button;
 class Camera;
 class Scene;
 } // namespace Engine
 namespace Project::Scripts::Upgrades {
 class UpgradeStation;
+}
+namespace Project::Scripts::Zones {
+class Zone;
+}
+namespace Project::Scripts::Areas {
+class Cinema;
+}
+namespace Project::Scripts::Elements {
+class Money;
 }
 
 namespace App {
@@ -40,6 +52,10 @@ public:
 private:
     using Box = GridPlanner::Box;
     struct Target {
+        // What to do there, followed by the object's name when `named`; `goal` is the whole text, made
+        // once the choice is made.
+        const char* what = "";
+        bool named = false;
         std::string goal;
         Engine::Vec2 point{0.f}; // on the ground (x, z)
         Box box{};               // the trigger volume to stand in
@@ -47,7 +63,8 @@ private:
         Engine::Ref<Engine::SceneObject> object;
     };
 
-    Target Decide(Engine::Scene& scene, const Engine::Vec2& player);
+    Target Decide(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
+    Target Choose(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
     bool PressWinButton(Engine::Scene& scene);
     // The upgrade to buy next (an UpgradeKind), or -1 when the wallet covers none.
     static int NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& station);
@@ -59,8 +76,6 @@ private:
     // volumes that would do something unwanted (`avoid`).
     void Plan(const Engine::Vec2& from, const Engine::Vec2& to, const std::vector<Box>& solid,
               const std::vector<Box>& avoid);
-    void CollectObstacles(Engine::Scene& scene, const Engine::SceneObject* target, std::vector<Box>& solid,
-                          std::vector<Box>& avoid) const;
 
     std::string _goal = "start";
     bool _stickHeld = false;
@@ -89,6 +104,12 @@ private:
     Engine::Vec2 _pathGoal{1e9f};
     unsigned _pathFrame = 0;
     GridPlanner _planner;
+    ObstacleMap _obstacles;
+    // What the looks walk over, kept while the scene's structure stays.
+    TypeCache<Project::Scripts::Zones::Zone> _zones;
+    TypeCache<Project::Scripts::Areas::Cinema> _halls;
+    TypeCache<Project::Scripts::Elements::Money> _money;
+    TypeCache<Engine::Button> _buttons;
 };
 
 } // namespace App

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace App {
@@ -15,8 +14,45 @@ namespace {
 constexpr float CellSize = 0.25f;
 constexpr float MotorClearance = 0.45f;  // the character's motor radius and a little more
 constexpr float TriggerClearance = 0.8f; // the character's trigger radius and room for its turns
+// What a cell is, in a byte so that a grid stays in the cache: open floor, a volume to keep off (crossing it
+// costs 1 + AvoidCost times the step) or blocked; the worse one wins where they overlap.
+enum : uint8_t { Open = 0, Avoid = 1, Blocked = 2 };
 constexpr float AvoidCost = 40.f;
-constexpr float Blocked = std::numeric_limits<float>::infinity();
+constexpr float ExtraCost[] = {0.f, AvoidCost, std::numeric_limits<float>::infinity()};
+
+// A min-heap of four children a node: half the levels of a binary one, and the children of a node share a
+// cache line. Keys are distinct or equal in full, so any heap pops them in the same order.
+void HeapPush(std::vector<uint64_t>& heap, uint64_t key) {
+    size_t i = heap.size();
+    heap.push_back(key);
+    while (i > 0) {
+        const size_t up = (i - 1) / 4;
+        if (heap[up] <= key) break;
+        heap[i] = heap[up];
+        i = up;
+    }
+    heap[i] = key;
+}
+
+uint64_t HeapPop(std::vector<uint64_t>& heap) {
+    const uint64_t top = heap.front(), last = heap.back();
+    heap.pop_back();
+    const size_t n = heap.size();
+    if (n == 0) return top;
+    size_t i = 0;
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n) break;
+        size_t least = first;
+        for (size_t c = first + 1; c < std::min(first + 4, n); ++c)
+            if (heap[c] < heap[least]) least = c;
+        if (heap[least] >= last) break;
+        heap[i] = heap[least];
+        i = least;
+    }
+    heap[i] = last;
+    return top;
+}
 
 } // namespace
 
@@ -32,8 +68,12 @@ void GridPlanner::CellOf(const Vec2& q, int& i, int& k) const {
 void GridPlanner::MarkGrid(const std::vector<Box>& solid, const std::vector<Box>& avoid) {
     _solid = solid;
     _avoid = avoid;
-    _extra.assign(static_cast<size_t>(_nx * _nz), 0.f);
-    auto mark = [&](const Box& b, float clearance, float value) {
+    // A blocked border round the grid: the search needs no bounds checks.
+    const int width = _nx + 2;
+    _extra.assign(static_cast<size_t>(width * (_nz + 2)), Blocked);
+    for (int k = 0; k < _nz; ++k)
+        std::fill_n(_extra.begin() + (k + 1) * width + 1, _nx, Open);
+    auto mark = [&](const Box& b, float clearance, uint8_t value) {
         int i0, k0, i1, k1;
         CellOf(b.min - Vec2(clearance), i0, k0);
         CellOf(b.max + Vec2(clearance), i1, k1);
@@ -43,12 +83,12 @@ void GridPlanner::MarkGrid(const std::vector<Box>& solid, const std::vector<Box>
                 if (c.x < b.min.x - clearance || c.x > b.max.x + clearance || c.y < b.min.y - clearance ||
                     c.y > b.max.y + clearance)
                     continue;
-                float& e = _extra[static_cast<size_t>(k * _nx + i)];
+                uint8_t& e = _extra[static_cast<size_t>((k + 1) * width + i + 1)];
                 e = std::max(e, value);
             }
     };
     for (const Box& b : avoid)
-        mark(b, TriggerClearance, AvoidCost);
+        mark(b, TriggerClearance, Avoid);
     for (const Box& b : solid)
         mark(b, MotorClearance, Blocked);
     _gridValid = true;
@@ -74,34 +114,29 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
         _nz = static_cast<int>(std::ceil((hi.y - lo.y) / CellSize)) + 1;
         MarkGrid(solid, avoid);
     }
-    const int nx = _nx, nz = _nz;
-    const size_t n = static_cast<size_t>(nx * nz);
-    if (_cost.size() < n) {
-        _cost.resize(n);
-        _parent.resize(n);
-        _mark.resize(n, 0);
-    }
+    // Cells are numbered on the grid with its border, row by row.
+    const int width = _nx + 2;
+    const size_t n = _extra.size();
+    if (_cells.size() < n) _cells.resize(n);
     if (_search >= UINT32_MAX / 2 - 1) { // the marks would wrap: start them afresh
-        std::fill(_mark.begin(), _mark.end(), 0u);
+        for (Cell& cell : _cells) cell.mark = 0;
         _search = 0;
     }
     ++_search;
     // A cell marked below `seen` is unvisited in this search.
     const uint32_t seen = 2 * _search, closed = seen + 1;
-    float* cost = _cost.data();
-    int* parent = _parent.data();
-    uint32_t* mark = _mark.data();
+    Cell* cells = _cells.data();
 
     int si, sk, gi, gk;
     CellOf(from, si, sk);
     CellOf(to, gi, gk);
-    const int start = sk * nx + si, goalCell = gk * nx + gi;
+    const int start = (sk + 1) * width + si + 1, goalCell = (gk + 1) * width + gi + 1;
     // The start may touch an obstacle's margin (the character stands next to it): let it leave. Both
     // cells are put back after the search, for the next plan on this grid.
-    float* extra = _extra.data();
-    const float startExtra = extra[start], goalExtra = extra[goalCell];
-    extra[start] = 0.f;
-    extra[goalCell] = std::min(extra[goalCell], AvoidCost);
+    uint8_t* extra = _extra.data();
+    const uint8_t startExtra = extra[start], goalExtra = extra[goalCell];
+    extra[start] = Open;
+    extra[goalCell] = std::min<uint8_t>(extra[goalCell], Avoid);
 
     // A* over the 8-neighbour grid. Entries order by estimate, then by cell, so the order of expansion
     // is fixed whatever the queue: a key holds the estimate's bits (which order as the estimates do, all
@@ -112,42 +147,34 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     constexpr float StraightStep = 1.f * CellSize, DiagonalStep = 1.4142f * CellSize;
     // The cheapest way over open floor (octile distance): exact where nothing is in the way, so the
     // search keeps to the way instead of widening round the start.
-    auto heuristic = [&](int i, int k) {
-        const int dx = std::abs(i - gi), dz = std::abs(k - gk);
+    auto heuristic = [&](int i, int k) { // on the bordered grid
+        const int dx = std::abs(i - gi - 1), dz = std::abs(k - gk - 1);
         return static_cast<float>(std::max(dx, dz) - std::min(dx, dz)) * StraightStep +
                static_cast<float>(std::min(dx, dz)) * DiagonalStep;
     };
     _open.clear();
-    cost[start] = 0.f;
-    parent[start] = -1;
-    mark[start] = seen;
-    _open.push_back(key(heuristic(si, sk), start));
+    cells[start] = {0.f, -1, seen};
+    _open.push_back(key(heuristic(si + 1, sk + 1), start));
     while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), std::greater<>());
-        const int cur = static_cast<int>(static_cast<uint32_t>(_open.back()));
-        _open.pop_back();
-        if (mark[cur] == closed) continue;
-        mark[cur] = closed;
+        const int cur = static_cast<int>(static_cast<uint32_t>(HeapPop(_open)));
+        if (cells[cur].mark == closed) continue;
+        cells[cur].mark = closed;
         if (cur == goalCell) break;
-        const float currentCost = cost[cur];
-        const int ci = cur % nx, ck = cur / nx;
+        const float currentCost = cells[cur].cost;
+        const int ci = cur % width, ck = cur / width;
         for (int dk = -1; dk <= 1; ++dk) {
-            const int k = ck + dk;
-            if (k < 0 || k >= nz) continue;
             for (int di = -1; di <= 1; ++di) {
-                const int i = ci + di;
-                if ((!di && !dk) || i < 0 || i >= nx) continue;
-                const int next = k * nx + i;
-                if (std::isinf(extra[next]) || mark[next] == closed) continue;
+                if (!di && !dk) continue;
+                const int next = cur + dk * width + di;
+                Cell& cell = cells[next];
+                if (extra[next] == Blocked || cell.mark == closed) continue;
                 // No cutting corners between two blocked cells.
-                if (di && dk && (std::isinf(extra[ck * nx + i]) || std::isinf(extra[k * nx + ci]))) continue;
-                const float c = currentCost + (di && dk ? DiagonalStep : StraightStep) * (1.f + extra[next]);
-                if (mark[next] != seen || c < cost[next]) {
-                    cost[next] = c;
-                    parent[next] = cur;
-                    mark[next] = seen;
-                    _open.push_back(key(c + heuristic(i, k), next));
-                    std::push_heap(_open.begin(), _open.end(), std::greater<>());
+                if (di && dk && (extra[cur + di] == Blocked || extra[cur + dk * width] == Blocked)) continue;
+                const float c =
+                    currentCost + (di && dk ? DiagonalStep : StraightStep) * (1.f + ExtraCost[extra[next]]);
+                if (cell.mark != seen || c < cell.cost) {
+                    cell = {c, cur, seen};
+                    HeapPush(_open, key(c + heuristic(ci + di, ck + dk), next));
                 }
             }
         }
@@ -156,13 +183,13 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     extra[start] = startExtra;
 
     path.clear();
-    auto parentOf = [&](int c) { return mark[c] >= seen ? parent[c] : -1; };
+    auto parentOf = [&](int c) { return cells[c].mark >= seen ? cells[c].parent : -1; };
     if (parentOf(goalCell) == -1 && goalCell != start) {
         path.push_back(to); // no way found: head straight and let the sidestep sort it out
         return;
     }
     for (int c = goalCell; c != start && c != -1; c = parentOf(c))
-        path.push_back(Centre(c % nx, c / nx));
+        path.push_back(Centre(c % width - 1, c / width - 1));
     std::reverse(path.begin(), path.end());
     if (path.empty()) path.push_back(to);
     path.back() = to;

@@ -36,14 +36,17 @@ private:
     Engine::Vec2 _lo{0.f}, _hi{0.f};
     int _nx = 0, _nz = 0;
     std::vector<Box> _solid, _avoid;
-    std::vector<float> _extra; // per cell: infinity when blocked, else the extra cost of crossing it
+    std::vector<uint8_t> _extra; // per cell, with a blocked border: open, to keep off or blocked
     bool _gridValid = false;
 
     // The search: per cell its cost so far and where it came from, valid while its mark is that of the
     // current search (2 x the search's number, one more once the cell is closed).
-    std::vector<float> _cost;
-    std::vector<int> _parent;
-    std::vector<uint32_t> _mark;
+    struct Cell {
+        float cost;
+        int parent;
+        uint32_t mark;
+    };
+    std::vector<Cell> _cells;
     uint32_t _search = 0;
     std::vector<uint64_t> _open; // see the keys in Plan
     int _plans = 0;

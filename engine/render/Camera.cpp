@@ -48,12 +48,21 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Vec4 view = ViewMatrix() * Vec4(world, 1.f);
-    const Vec4 clip = ProjectionMatrix() * view;
-    const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
-    const Vec3 ndc = Vec3(clip) / w;
-    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::Width()),
-            (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::Height()), view.z};
+    Vec3 screen;
+    WorldToScreenPoints({&world, 1}, {&screen, 1});
+    return screen;
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const {
+    const Mat4 viewMatrix = ViewMatrix(), projection = ProjectionMatrix();
+    const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    for (size_t i = 0; i < world.size() && i < screen.size(); ++i) {
+        const Vec4 view = viewMatrix * Vec4(world[i], 1.f);
+        const Vec4 clip = projection * view;
+        const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
+        const Vec3 ndc = Vec3(clip) / w;
+        screen[i] = {(ndc.x * 0.5f + 0.5f) * width, (ndc.y * 0.5f + 0.5f) * height, view.z};
+    }
 }
 
 Ray Camera::ScreenPointToRay(const Vec3& screen) const {

@@ -2,6 +2,7 @@
 // A camera looking along its object's forward (+z) axis. Screen points are in pixels with the origin at
 // the bottom-left corner; their z is the distance in front of the camera.
 #include <optional>
+#include <span>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -31,6 +32,8 @@ public:
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // Several points at once, each as WorldToScreenPoint gives it, the matrices read once.
+    void WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Ray ScreenPointToRay(const Vec3& screen) const;
 

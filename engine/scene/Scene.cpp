@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,9 @@ std::vector<Scene*>& LiveScenes() {
 Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 Scene::Scene() {
+    // Each scene counts from its own range, so a value kept for one scene never matches another.
+    static std::atomic<uint64_t> scenes{0};
+    _versionBase = scenes.fetch_add(1, std::memory_order_relaxed) << 40;
     LiveScenes().push_back(this);
     Time::Reset();
     Input::Reset();
@@ -85,6 +89,7 @@ void Scene::Register(Component& c) {
     c._sequence = _nextSequence++;
     if (c._typeId >= _byType.size()) _byType.resize(c._typeId + 1);
     TypeList& types = _byType[c._typeId];
+    ++types.version;
     if (!types.present) {
         types.present = true;
         _typesPresent.push_back(c._typeId);
@@ -97,6 +102,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+    StructureChanged(c);
     if (c._slot[0] != UINT32_MAX) {
         TypeList& types = _byType[c._typeId];
         types.list[c._slot[0]] = nullptr;
@@ -229,6 +235,10 @@ void Scene::Run(float seconds, float delta) {
 
 // ---- destruction ----
 
+void Scene::StructureChanged(const SceneObject& o) {
+    for (const auto& c : o._components) StructureChanged(*c);
+}
+
 void Scene::Destroy(SceneObject& object) {
     if (object._destroyRequested) return;
     // The whole subtree is marked, so look-ups by type or tag pass over it for the rest of the frame (a
@@ -238,6 +248,7 @@ void Scene::Destroy(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->_destroyRequested = true;
+        StructureChanged(*o);
         for (const auto& c : o->_children) stack.push_back(c.get());
     }
     _destroyQueue.emplace_back(&object);
@@ -246,6 +257,7 @@ void Scene::Destroy(SceneObject& object) {
 void Scene::Destroy(Component& component) {
     if (component._destroyRequested) return;
     component._destroyRequested = true;
+    StructureChanged(component);
     _destroyQueue.emplace_back(&component);
 }
 
@@ -282,6 +294,7 @@ void Scene::NotifyDestroy(SceneObject& object) {
 void Scene::DestroyNow(SceneObject& object) {
     Ref<SceneObject> alive(&object);
     object._destroyRequested = true;
+    StructureChanged(object);
     object._activeInHierarchy = false;
     NotifyDestroy(object);
     if (!alive) return;

@@ -57,8 +57,14 @@ public:
     // are in order of creation.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into `out` (cleared first), so a caller that looks every few frames reuses its storage.
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    // Changes whenever FindObjectsOfType<T>(true) could answer otherwise (a component of T added or
+    // removed, marked for destruction or its object, made or unmade a prototype), so a caller may keep
+    // that answer while this stays. No two scenes share a value.
+    template <class T> uint64_t StructureVersion() const;
     // Finds an active object by name, or by a path from a root ("Level/Hall/Projector").
     SceneObject* Find(std::string_view nameOrPath) const;
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
@@ -99,6 +105,7 @@ private:
         std::vector<Component*> list;
         bool present = false;
         bool dirty = false;
+        uint64_t version = 0; // see StructureVersion
     };
     // Which exact classes answer a look-up of one class; classes seen with no live component to test wait.
     struct TypeQuery {
@@ -116,6 +123,8 @@ private:
     }
     const std::vector<uint32_t>& MatchingTypes(uint32_t queryId, TypeTest isA) const;
     void CompactTypeLists();
+    void StructureChanged(const Component& c) { ++_byType[c._typeId].version; }
+    void StructureChanged(const SceneObject& o);
     void Register(Component& c);
     void Unregister(Component& c);
     void Activate(Component& c);
@@ -139,6 +148,7 @@ private:
     std::vector<uint32_t> _dirtyTypes;
     mutable std::vector<TypeQuery> _queries; // by the class id of the query
     uint64_t _nextSequence = 0;
+    uint64_t _versionBase; // this scene's own range of StructureVersion
     Hooked _update{{}, 1}, _lateUpdate{{}, 2}, _fixedUpdate{{}, 3};
     std::vector<Ref<Component>> _pendingStart, _startScratch;
     std::vector<Ref<Object>> _destroyQueue, _destroyScratch;
@@ -163,13 +173,25 @@ template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+}
+
+template <class T> void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     const auto& types = MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>);
     for (uint32_t type : types)
         for (Component* c : _byType[type].list)
             if (Findable(c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
     if (types.size() > 1)
         std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return Sequence(a) < Sequence(b); });
-    return out;
+}
+
+template <class T> uint64_t Scene::StructureVersion() const {
+    // Each class's count only grows, so their sum changes whenever one of them does.
+    uint64_t version = _versionBase;
+    for (uint32_t type : MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>)) version += _byType[type].version;
+    return version;
 }
 
 template <class S> S& Scene::System() {

@@ -31,6 +31,13 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, unsigned ho
     return c;
 }
 
+void SceneObject::SetFlags(unsigned flags) {
+    const bool prototypeChanged = (flags ^ _flags) & Prototype;
+    _flags = flags;
+    if (prototypeChanged) _scene->StructureChanged(*this); // look-ups pass over prototypes
+
+}
+
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

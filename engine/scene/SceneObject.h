@@ -34,7 +34,7 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     unsigned Flags() const { return _flags; }
-    void SetFlags(unsigned flags) { _flags = flags; }
+    void SetFlags(unsigned flags);
 
     // Set by the data loader and shared by copies; null for objects made in code.
     std::shared_ptr<const DataOrigin> dataOrigin;

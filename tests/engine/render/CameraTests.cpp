@@ -35,6 +35,14 @@ TEST(CameraTest, WorldToScreenAndBackThroughTheRay) {
                  hit.z < o.GetTransform().Position().z)
         << "never a point behind the camera";
 
+    // Several points at once land where each lands alone, to the bit; the shorter span bounds the work.
+    const Vec3 world[3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 5}};
+    Vec3 screen[3] = {Vec3(-1.f), Vec3(-1.f), Vec3(-1.f)};
+    cam.WorldToScreenPoints(world, std::span<Vec3>(screen, 2));
+    EXPECT_EQ(screen[0], centre);
+    EXPECT_EQ(screen[1], right);
+    EXPECT_EQ(screen[2], Vec3(-1.f));
+
     const Vec3 back = cam.ScreenToWorldPoint(centre);
     EXPECT_NEAR(back.y, 0, 1e-3);
     o.SetTag("Untagged");
