@@ -12,7 +12,8 @@
 namespace App {
 namespace {
 
-// Along this share of a sunbeam's length it drops at least (sun higher than about 3 degrees).
+// A sunbeam dropping less than this share of its length (a sun below about 3 degrees) casts shadows too
+// long to bound.
 constexpr float LowestSun = 0.05f;
 // Patches grow into their neighbours by this much (world units), so that no pixel falls between two.
 constexpr float PatchOverlap = 0.01f;
@@ -66,7 +67,7 @@ void ShadowReach::Build(const glm::vec3& lightDir, float reach,
     if (_everywhere) return;
     // Down a sunbeam by one unit of height, the floor-plane point moves by this.
     _slope = glm::vec2(l.x, l.z) / -l.y;
-    // A point a reach away from the receiving one lands that far over one dropping sunbeam's cosine.
+    // On the floor plane a reach grows to at most this, by the sun's slant.
     const float spread = reach / -l.y;
     glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (const MeshInstance* m : casters) {
@@ -88,6 +89,8 @@ void ShadowReach::Build(const glm::vec3& lightDir, float reach,
             const glm::vec2 at = OnFloor(slice.centre);
             const Column c{at - extent - spread, at + extent + spread,
                            slice.centre.y + WorldHalfSize(slice).y + reach, m};
+            // A caster that is not a number somewhere would spoil the grid's extent.
+            if (!std::isfinite(c.lo.x + c.lo.y + c.hi.x + c.hi.y + c.top)) break;
             _columns.push_back(c);
             lo = glm::min(lo, c.lo);
             hi = glm::max(hi, c.hi);

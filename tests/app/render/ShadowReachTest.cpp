@@ -144,6 +144,15 @@ TEST(ShadowReach, ASunNearTheHorizonShadesEverything) {
     EXPECT_TRUE(s.Has(s.shaded, far[0]));
 }
 
+TEST(ShadowReach, ACasterThatIsNotANumberLeavesTheOthersShadows) {
+    MeshInstance broken = Box({0.f, 1.f, 0.f}, glm::vec3(1.f));
+    broken.model[3].x = std::nanf("");
+    const std::vector<MeshInstance> casters{broken, Box({0.f, 1.f, 0.f}, {1.f, 2.f, 1.f})};
+    const std::vector<MeshInstance> receivers{Box({0.9f, 0.25f, 1.2f}, glm::vec3(0.5f))};
+    const Sorted s = Split(casters, {&receivers[0]});
+    EXPECT_TRUE(s.Has(s.shaded, receivers[0]));
+}
+
 TEST(ShadowReach, WithoutCastersEverythingIsInSunlight) {
     const std::vector<MeshInstance> receivers{Box({0.f, -0.05f, 0.f}, {10.f, 0.1f, 10.f}),
                                               Box({0.f, 0.5f, 0.f}, glm::vec3(1.f))};
