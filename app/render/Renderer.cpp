@@ -75,6 +75,7 @@ Renderer::~Renderer() {
 bool Renderer::Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings) {
     _samples = std::max(options.samples, 0);
     _direct = options.direct;
+    _shadowReach = options.shadowReach;
     for (int taps = 0; taps < static_cast<int>(_meshPrograms.size()); ++taps) {
         // One program per shadow filter, so no pixel pays for a lookup it does not make.
         const std::string define = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
@@ -394,6 +395,7 @@ void Renderer::Render(const RenderList& list) {
         _shadows.BindFrame();
         DrawInstances(others, false, texels, _shadows.DepthProgram());
         _shadows.End();
+        if (_shadowReach) _reach.Build(list.light.direction, _shadows.Reach(), casters);
     }
     _passTimes.Cut("shadow map");
 
@@ -410,16 +412,19 @@ void Renderer::Render(const RenderList& list) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const GlProgram& meshProgram = _meshPrograms[static_cast<size_t>(_shadows.Taps())];
-    meshProgram.Use();
-    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const GlProgram& plainProgram = _meshPrograms[0];
     const glm::vec3 eye(glm::inverse(view)[3]);
-    glUniform3fv(meshProgram.Uniform("uEye"), 1, glm::value_ptr(eye));
     glm::vec3 lightDir =
         glm::length(list.light.direction) > 0.f ? glm::normalize(list.light.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
     glm::vec3 lightColour = list.light.colour * list.light.intensity;
-    glUniform3fv(meshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
-    glUniform3fv(meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
+    for (const GlProgram* program : {&plainProgram, &meshProgram}) {
+        program->Use();
+        glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(program->Uniform("uEye"), 1, glm::value_ptr(eye));
+        glUniform3fv(program->Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+        glUniform3fv(program->Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+        glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
+    }
     _shadows.Apply(meshProgram, 1);
     // Perspective: pixels across per world unit at clip w = 1.
     const DetailScale cameraScale{glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
@@ -430,7 +435,31 @@ void Renderer::Render(const RenderList& list) {
     items.reserve(list.opaque.size());
     CollectVisible(frustum, list.opaque, items);
     SortFrontToBack(items, view);
-    DrawInstances(items, false, cameraScale, meshProgram);
+    if (_shadows.Taps() > 0 && _shadowReach) {
+        _shaded.clear();
+        _lit.clear();
+        _patched.clear();
+        _patches.clear();
+        _reach.Split(items, _shaded, _lit, _patched, _patches);
+        // The sunlit ones first, so that the lookups skip what they hide. Patched slabs sit a few depth
+        // steps back, so that their patches win the tie with the face they lie in, while what lies on
+        // that face meets the same depth as without patches.
+        plainProgram.Use();
+        DrawInstances(_lit, false, cameraScale, plainProgram);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.f, 4.f);
+        DrawInstances(_patched, false, cameraScale, plainProgram);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        meshProgram.Use();
+        DrawInstances(_shaded, false, cameraScale, meshProgram);
+        items.clear();
+        for (const MeshInstance& p : _patches)
+            items.push_back(&p);
+        DrawInstances(items, false, cameraScale, meshProgram);
+    } else {
+        meshProgram.Use();
+        DrawInstances(items, false, cameraScale, meshProgram);
+    }
     _passTimes.Cut("opaque");
     _contactShadows.Draw(list, viewProj, _drawCalls);
     _passTimes.Cut("contact");

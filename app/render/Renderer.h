@@ -15,6 +15,7 @@
 #include "app/render/Primitives.h"
 #include "app/render/RenderList.h"
 #include "app/render/ShadowPass.h"
+#include "app/render/ShadowReach.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,9 @@ struct RendererOptions {
     // Without multisampling, draw straight into the window's back buffer (when it has a depth buffer):
     // no copy in Present(), but ReadPixels() then holds the frame only until the window's swap.
     bool direct = false;
+    // Draw receivers with the shadow map's lookups only where a shadow can fall (ShadowReach.h); off,
+    // every receiver takes them.
+    bool shadowReach = true;
     std::string regularFont = FontAtlas::DefaultRegularPath();
     std::string boldFont = FontAtlas::DefaultBoldPath();
 };
@@ -113,6 +117,10 @@ private:
     GLuint _fontTexture = 0;
     FontAtlas _fonts;
     ShadowPass _shadows;
+    bool _shadowReach = true;
+    ShadowReach _reach;
+    std::vector<const MeshInstance*> _shaded, _lit, _patched; // this frame's opaque meshes (ShadowReach)
+    std::vector<MeshInstance> _patches;                       // shaded parts of the patched slabs
     ContactShadowPass _contactShadows;
 
     int _samples = 4;

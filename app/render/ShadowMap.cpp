@@ -19,7 +19,15 @@ glm::mat4 LightView(glm::vec3 forward) {
     return glm::transpose(glm::mat4(glm::mat3(right, up, forward)));
 }
 
-// Half extents of the unit primitives (RenderList.h), about their origin.
+// Half sizes of the mesh's world bounding box.
+glm::vec3 WorldExtents(const MeshInstance& mesh) {
+    const glm::vec3 half = HalfExtents(mesh.kind);
+    const glm::mat3 m(mesh.model);
+    return glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+}
+
+} // namespace
+
 glm::vec3 HalfExtents(PrimitiveKind kind) {
     switch (kind) {
     case PrimitiveKind::Capsule:
@@ -29,15 +37,6 @@ glm::vec3 HalfExtents(PrimitiveKind kind) {
     default: return glm::vec3(0.5f);
     }
 }
-
-// Half sizes of the mesh's world bounding box.
-glm::vec3 WorldExtents(const MeshInstance& mesh) {
-    const glm::vec3 half = HalfExtents(mesh.kind);
-    const glm::mat3 m(mesh.model);
-    return glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
-}
-
-} // namespace
 
 bool CastsShadow(const MeshInstance& mesh, float floorTop) {
     return mesh.model[3].y + WorldExtents(mesh).y > floorTop;

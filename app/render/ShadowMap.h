@@ -27,4 +27,7 @@ bool CastsShadow(const MeshInstance& mesh, float floorTop);
 // floor: only meshes reaching down to within `reachDown` of the floor and rising above `floorTop`.
 bool FloorFootprint(const MeshInstance& mesh, float floorTop, float reachDown, glm::vec4& area);
 
+// Half extents of the unit primitive about its origin (sizes in RenderList.h).
+glm::vec3 HalfExtents(PrimitiveKind kind);
+
 } // namespace App

@@ -167,7 +167,7 @@ void ShadowPass::Apply(const GlProgram& program, int unit) const {
     glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(_fit.viewProj));
     glUniform1f(program.Uniform("uShadowTexel"), 1.f / static_cast<float>(_mapSize));
     // Receivers look up a point pushed out along their normal by about a texel and a half.
-    glUniform1f(program.Uniform("uShadowNormalOffset"), _fit.texelSize * 1.5f);
+    glUniform1f(program.Uniform("uShadowNormalOffset"), NormalOffset());
     glUniform1f(program.Uniform("uShadowStrength"), _strength);
 }
 

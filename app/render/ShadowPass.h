@@ -50,6 +50,11 @@ public:
     // Filter taps of this frame's map (0: none, 1: low, 2: high), which pick the receiving program.
     int Taps() const { return _taps; }
     const ShadowFit& Fit() const { return _fit; }
+    // How far receivers push their lookup point out along their normal, in world units.
+    float NormalOffset() const { return _fit.texelSize * 1.5f; }
+    // How far from a receiving point, in world units, its lookup can find a caster: the push along the
+    // normal, the filter's radius and a texel to spare.
+    float Reach() const { return NormalOffset() + (_taps == 2 ? 3.f : 2.5f) * _fit.texelSize; }
     const GlProgram& DepthProgram() const { return _depthProgram; }
 
 private:

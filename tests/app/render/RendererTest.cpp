@@ -205,6 +205,51 @@ TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
     EXPECT_GT(brightness(img, behindB), lit * 95 / 100) << "no shadow without its caster";
 }
 
+TEST_F(RendererTest, LookingUpTheShadowMapOnlyWhereShadowsFallGivesTheSameFrame) {
+    // A floor slab with a carpet on it, and things standing on both, some in each other's shadow.
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Cube, {0, -0.05f, 0}, {0.9f, 0.9f, 0.85f, 1.f}, {8.f, 0.1f, 8.f}));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Cube, {0.5f, 0.01f, 0}, {0.9f, 0.5f, 0.5f, 1.f}, {1.2f, 0.02f, 6.f}));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Cube, {-1.f, 0.6f, 0.5f}, {0.3f, 0.6f, 1.f, 1.f}, {0.3f, 1.2f, 3.f}));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Cube, {1.f, 0.3f, -1.f}, {1.f, 0.6f, 0.2f, 1.f}, glm::vec3(0.6f), 25.f));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Sphere, {-0.4f, 0.3f, -1.2f}, {0.2f, 0.8f, 0.3f, 1.f}, glm::vec3(0.6f)));
+    list.opaque.push_back(
+        Instance(PrimitiveKind::Capsule, {0.5f, 0.5f, 1.f}, {0.8f, 0.2f, 0.6f, 1.f}, glm::vec3(0.3f)));
+    list.camera.LookAt({0.f, 6.f, -4.f}, {0.f, 0.f, 0.f});
+    list.shadows = Engine::ShadowQuality::Off;
+    const Image off = Draw();
+    for (Engine::ShadowQuality q : {Engine::ShadowQuality::Low, Engine::ShadowQuality::High}) {
+        list.shadows = q;
+        Image frames[2];
+        for (bool reach : {false, true}) {
+            Renderer r;
+            RendererOptions options;
+            options.shadowReach = reach;
+            std::string error;
+            std::vector<std::string> warnings;
+            ASSERT_TRUE(r.Init(options, error, warnings)) << error;
+            r.Render(list);
+            Image& img = frames[reach ? 1 : 0];
+            img.rgba = r.ReadPixels(img.width, img.height);
+        }
+        ASSERT_EQ(frames[1].width, Size);
+        int differing = 0, shaded = 0;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                const glm::ivec3 d = glm::abs(frames[1].At(x, y) - frames[0].At(x, y));
+                differing += std::max({d.x, d.y, d.z}) > 2;
+                shaded += frames[1].At(x, y).x < off.At(x, y).x - 20;
+            }
+        // Ties between faces that meet may fall the other way now and then.
+        EXPECT_LE(differing, Size / 16) << static_cast<int>(q);
+        EXPECT_GT(shaded, Size * Size / 100) << "shadows are there";
+    }
+}
+
 TEST_F(RendererTest, DrawingStraightIntoTheWindowGivesTheSameFrame) {
     list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
     list.opaque.push_back(Instance(PrimitiveKind::Sphere, {0, 0, 0}, {1.f, 0.5f, 0.2f, 1.f}));
