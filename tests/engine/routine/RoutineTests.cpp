@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
 
 using namespace Engine;
 
@@ -270,4 +273,76 @@ TEST_F(RoutineTest, StoppedRoutinesLeaveNoTimersBehind) {
     EXPECT_EQ(scene.Routines().RunningCount(), 101u);
     EXPECT_EQ(FramesUntil("short"), 6);
     EXPECT_EQ(scene.Routines().RunningCount(), 100u);
+}
+
+namespace {
+
+// Starts routines from the Update and LateUpdate hooks in chosen frames.
+struct HookStarter : Component {
+    std::function<void()> onUpdate, onLateUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override {
+        if (onLateUpdate) std::exchange(onLateUpdate, nullptr)();
+    }
+};
+
+struct Order {
+    static Routine Each(Host& h, std::string name, int steps, std::function<void(int)> act = nullptr) {
+        for (int i = 0; i < steps; ++i) {
+            h.log.push_back(name);
+            if (act) act(i);
+            co_await NextFrame{};
+        }
+    }
+    static Routine AfterTimer(Host& h, const WaitForSeconds& wait, std::string name, int steps) {
+        co_await wait;
+        co_await Each(h, name, steps);
+    }
+    static Routine AfterTween(Host& h, Tween tween, std::string name) {
+        co_await tween;
+        h.log.push_back(name);
+    }
+};
+
+} // namespace
+
+// Waits are filed in every way a frame offers: in the frame pass after a routine ended (a gap) and with
+// none, from a timer's step, by a tween's end, from the Update and LateUpdate hooks, and one routine stops
+// another that waits further on. Each frame resumes them in the order their waits began.
+TEST_F(RoutineTest, ResumeOrderFollowsTheOrderWaitsBegan) {
+    auto& hooks = scene.CreateObject("hooks").AddComponent<HookStarter>();
+    auto& mover = scene.CreateObject("mover");
+    Tween tween = Tweens::Move(mover.GetTransform(), {1, 0, 0}, 100.f);
+    const WaitForSeconds zero(0.f);
+    RoutineHandle g;
+    host.StartRoutine(Order::Each(host, "A", 5));
+    host.StartRoutine(Order::Each(host, "B", 1)); // ends in frame 1
+    host.StartRoutine(Order::Each(host, "C", 4, [&](int i) {
+        if (i == 1) host.StartRoutine(Order::Each(host, "c", 3));
+    }));
+    host.StartRoutine(Order::Each(host, "D", 4, [&](int i) {
+        if (i == 2) host.StartRoutine(Order::Each(host, "d", 2));
+    }));
+    host.StartRoutine(Order::Each(host, "E", 3, [&](int i) {
+        if (i == 1) host.StopRoutine(g);
+    }));
+    host.StartRoutine(Order::AfterTween(host, tween, "F"));
+    g = host.StartRoutine(Order::Each(host, "G", 5));
+    host.StartRoutine(Order::Each(host, "K", 3, [&](int i) {
+        if (i == 2) tween.Kill(true);
+    }));
+    host.StartRoutine(Order::AfterTimer(host, zero, "T", 3));
+    hooks.onLateUpdate = [&] { host.StartRoutine(Order::Each(host, "l", 2)); };
+    auto frameTwo = [&] { host.StartRoutine(Order::Each(host, "u", 2)); };
+    host.log.push_back("|");
+    for (int f = 1; f <= 4; ++f) {
+        if (f == 2) hooks.onUpdate = frameTwo;
+        scene.Step(kFrame);
+        host.log.push_back("|");
+    }
+    std::string order;
+    for (const std::string& l : host.log) order += l;
+    EXPECT_EQ(order, "ABCDEGK|TACcDEKl|uAcCDdEKTl|AcCdDFTu|A|");
 }
