@@ -346,3 +346,91 @@ TEST_F(RoutineTest, ResumeOrderFollowsTheOrderWaitsBegan) {
     for (const std::string& l : host.log) order += l;
     EXPECT_EQ(order, "ABCDEGK|TACcDEKl|uAcCDdEKTl|AcCdDFTu|A|");
 }
+
+namespace {
+
+// What a routine started inside another's step does in its own first step.
+enum class FirstStep { Ends, WaitsAFrame, WaitsATimer, StopsTheStarter };
+
+struct Started {
+    static Routine Run(Host& h, FirstStep first, RoutineHandle& starter, const WaitForSeconds& wait) {
+        h.log.push_back("started");
+        if (first == FirstStep::Ends) co_return;
+        if (first == FirstStep::StopsTheStarter) h.StopRoutine(starter);
+        if (first == FirstStep::WaitsATimer) co_await wait;
+        else co_await NextFrame{};
+        h.log.push_back("started-again");
+    }
+    static Routine Starter(Host& h, FirstStep first, RoutineHandle& self, const WaitForSeconds& wait) {
+        co_await NextFrame{}; // from here on the step is run by the frame pass
+        h.StartRoutine(Run(h, first, self, wait));
+        h.log.push_back("starter");
+        co_await NextFrame{};
+        h.log.push_back("starter-again");
+    }
+};
+
+} // namespace
+
+// The first step of a routine started inside another's step ends in its own way; the step it ran inside
+// goes on and ends on its own wait, unless it was stopped.
+TEST_F(RoutineTest, ARoutineStartedInsideAStepLeavesThatStepsWaitAlone) {
+    struct Case {
+        FirstStep first;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {FirstStep::Ends, {"started", "starter", "starter-again"}},
+        {FirstStep::WaitsAFrame, {"started", "starter", "started-again", "starter-again"}},
+        {FirstStep::WaitsATimer, {"started", "starter", "starter-again", "started-again"}},
+        {FirstStep::StopsTheStarter, {"started", "starter", "started-again"}},
+    };
+    const WaitForSeconds wait(0.05f);
+    for (const Case& c : cases) {
+        host.log.clear();
+        RoutineHandle starter;
+        starter = host.StartRoutine(Started::Starter(host, c.first, starter, wait));
+        for (int i = 0; i < 10; ++i) scene.Step(kFrame);
+        EXPECT_EQ(host.log, c.log) << static_cast<int>(c.first);
+        EXPECT_EQ(scene.Routines().RunningCount(), 0u) << static_cast<int>(c.first);
+    }
+}
+
+namespace {
+
+struct GuardedWalker : Component {
+    Host* host = nullptr;
+    // Its destructor starts a routine: it runs when the routine is dropped because this object is gone.
+    struct Guard {
+        Host& h;
+        ~Guard() { h.StartRoutine(Order::Each(h, "g", 2)); }
+    };
+    Routine Walk() {
+        Guard guard{*host};
+        for (;;) {
+            host->log.push_back("W");
+            co_await NextFrame{};
+        }
+    }
+};
+
+} // namespace
+
+// A routine dropped during the frame pass (its object is gone) destroys its locals there; a routine they
+// start takes the dropped one's place in the order.
+TEST_F(RoutineTest, ARoutineStartedWhileADroppedOneIsDestroyedTakesItsPlace) {
+    auto& walker = scene.CreateObject("walker").AddComponent<GuardedWalker>();
+    walker.host = &host;
+    host.StartRoutine(Order::Each(host, "A", 4));
+    host.StartRoutine(walker.Walk());
+    host.StartRoutine(Order::Each(host, "B", 4));
+    scene.Destroy(walker.GetSceneObject());
+    host.log.push_back("|");
+    for (int f = 1; f <= 3; ++f) {
+        scene.Step(kFrame);
+        host.log.push_back("|");
+    }
+    std::string order;
+    for (const std::string& l : host.log) order += l;
+    EXPECT_EQ(order, "AWB|AWB|AgB|AgB|"); // destroyed at the end of the first frame
+}
