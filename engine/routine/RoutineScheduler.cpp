@@ -123,7 +123,8 @@ void RoutineScheduler::ResumeNested(uint32_t index) {
     const uint32_t outer = std::exchange(_step.state, 0);
     _tasks[index].resuming = true;
     current.resume();
-    const uint32_t state = std::exchange(_step.state, outer | (_step.state & ~kSuspendMask));
+    const uint32_t state = _step.state;
+    _step.state = outer | (state & ~kSuspendMask); // what it did to the outer step stays with that one
     // _tasks may have grown while the routine ran (it may start others): take the slot anew.
     Task& t = _tasks[index];
     t.resuming = false;

@@ -111,8 +111,9 @@ private:
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
     size_t _staleTimers = 0; // timers in the heap whose routine has ended
-    // The step being run, outside nested ones. `state` holds what it suspended on (RoutineSuspend) and
-    // what happened meanwhile, so a step that ends on a plain frame wait costs one comparison.
+    // The step being run, outside nested ones (a nested first step keeps its suspension apart). `state`
+    // holds what the step suspended on (RoutineSuspend) and what happened meanwhile, so a step that ends
+    // on a plain frame wait costs one comparison.
     static constexpr uint32_t kSuspendMask = 3;
     static constexpr uint32_t kStopped = 4; // the routine was stopped
     static constexpr uint32_t kMoved = 8;   // it entered or left a nested routine
