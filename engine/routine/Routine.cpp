@@ -8,7 +8,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (!p.continuation) { // a top-level routine: the scheduler ends it
-        p.suspend = RoutineSuspend::End;
+        p.scheduler->Suspended(RoutineSuspend::End);
         return std::noop_coroutine();
     }
     auto parent = std::coroutine_handle<promise_type>::from_address(p.continuation.address());

@@ -30,8 +30,8 @@ namespace Engine {
 class RoutineScheduler;
 class Component;
 
-// What a routine's step ended on, set in its promise by the awaitable (or by the end of the routine) and
-// read by the scheduler right after the resume, so the common waits are filed without a call.
+// What a routine's step ended on, recorded with the scheduler by the awaitable (or by the end of the
+// routine) and read right after the resume, so the common waits are filed without a call.
 enum class RoutineSuspend : uint8_t { Other, NextFrame, End };
 
 // A routine waiting in a scheduler's list: its task slot and generation, and the frame the wait began.
@@ -85,7 +85,6 @@ public:
         std::coroutine_handle<> continuation;
         uint32_t task = UINT32_MAX;
         RoutineScheduler* scheduler = nullptr;
-        RoutineSuspend suspend = RoutineSuspend::Other;
         union {
             std::exception_ptr exception;
         };
@@ -136,9 +135,7 @@ private:
 // Resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        h.promise().suspend = RoutineSuspend::NextFrame;
-    }
+    inline void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept; // RoutineScheduler.h
     void await_resume() const noexcept {}
 };
 
@@ -173,3 +170,6 @@ private:
 };
 
 } // namespace Engine
+
+// The scheduler completes NextFrame, whose suspension is recorded inline in the routine's step.
+#include "engine/routine/RoutineScheduler.h"

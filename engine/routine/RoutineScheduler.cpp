@@ -40,14 +40,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     ++_running;
     const RoutineHandle handle{index, t.generation};
     if (ownerList) ownerList->push_back(handle);
-    if (_step.task == kNoTask) Resume(index, t.generation);
-    else ResumeNested(index);
+    if (_step.task != kNoTask) ResumeNested(index);
+    else if (Resume(index)) FileFrameWait(EntryOf(index));
     return handle;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
     return h.index < _tasks.size() && _tasks[h.index].live && _tasks[h.index].generation == h.generation &&
-           !_tasks[h.index].stopRequested && !(h.index == _step.task && _step.stopped);
+           !_tasks[h.index].stopRequested && !(h.index == _step.task && (_step.state & kStopped));
 }
 
 Component* RoutineScheduler::OwnerOf(RoutineHandle h) const {
@@ -56,7 +56,7 @@ Component* RoutineScheduler::OwnerOf(RoutineHandle h) const {
 
 void RoutineScheduler::SetCurrent(uint32_t task, std::coroutine_handle<Routine::promise_type> current) {
     _tasks[task].current = current;
-    if (task == _step.task) _step.moved = true;
+    if (task == _step.task) _step.state |= kMoved;
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
@@ -65,7 +65,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::StopTask(uint32_t index) {
     // A routine that is running right now (it stopped itself or its owner) ends once it suspends.
-    if (index == _step.task) _step.stopped = true;
+    if (index == _step.task) _step.state |= kStopped;
     else if (_tasks[index].resuming) _tasks[index].stopRequested = true;
     else Finish(index);
 }
@@ -93,52 +93,55 @@ void RoutineScheduler::StopAll() {
         if (_tasks[i].live) StopTask(i);
 }
 
-// The hot path of the scheduler, inlined into the frame loops: it touches the task slot only to find
-// the frame, and files a routine that waits for the next frame without a call.
-inline void RoutineScheduler::Resume(uint32_t index, uint32_t generation) {
+// A step run by the timer and condition passes or by Start: returns whether the routine now waits for the
+// next frame, which the caller files.
+bool RoutineScheduler::Resume(uint32_t index) {
     Routine::Handle current = _tasks[index].current;
-    if (!current.promise().SelfAlive()) [[unlikely]] {
+    if (!current.promise().SelfAlive()) {
         Finish(index);
-        return;
+        return false;
     }
     _step.task = index;
     current.resume();
-    if (_step.stopped || _step.moved) [[unlikely]] {
-        AfterStep(index, generation);
-        return;
-    }
-    _step.task = kNoTask;
-    const RoutineSuspend suspend = std::exchange(current.promise().suspend, RoutineSuspend::Other);
-    if (suspend == RoutineSuspend::NextFrame) [[likely]]
-        _frameWaits.push_back({index, generation, Time::FrameCount()});
-    else if (suspend == RoutineSuspend::End)
+    const uint32_t state = std::exchange(_step, Step{}).state;
+    const auto suspend = static_cast<RoutineSuspend>(state & kSuspendMask);
+    if ((state & kStopped) || suspend == RoutineSuspend::End) {
         End(index);
+        return false;
+    }
+    return suspend == RoutineSuspend::NextFrame;
 }
 
-// A step that was stopped or entered or left a nested routine: it ended on the task's current frame (the
-// one resumed may be gone).
-void RoutineScheduler::AfterStep(uint32_t index, uint32_t generation) {
-    const bool stopped = std::exchange(_step, Step{}).stopped;
-    const RoutineSuspend suspend = std::exchange(_tasks[index].current.promise().suspend, RoutineSuspend::Other);
-    if (stopped || suspend == RoutineSuspend::End) End(index);
-    else if (suspend == RoutineSuspend::NextFrame) _frameWaits.push_back({index, generation, Time::FrameCount()});
-}
-
-// A routine started during another one's step runs its first step inside that step.
+// A routine started during another one's step runs its first step inside that step, which goes on
+// afterwards: what that step recorded so far is kept.
 void RoutineScheduler::ResumeNested(uint32_t index) {
     Routine::Handle current = _tasks[index].current;
     if (!current.promise().SelfAlive()) {
         Finish(index);
         return;
     }
+    const uint32_t outer = std::exchange(_step.state, 0);
     _tasks[index].resuming = true;
     current.resume();
+    const uint32_t state = _step.state;
+    _step.state = outer | (state & ~kSuspendMask); // what it did to the outer step stays with that one
     // _tasks may have grown while the routine ran (it may start others): take the slot anew.
     Task& t = _tasks[index];
     t.resuming = false;
-    const RoutineSuspend suspend = std::exchange(t.current.promise().suspend, RoutineSuspend::Other);
+    const auto suspend = static_cast<RoutineSuspend>(state & kSuspendMask);
     if (t.stopRequested || suspend == RoutineSuspend::End) End(index);
-    else if (suspend == RoutineSuspend::NextFrame) _frameWaits.push_back({index, t.generation, Time::FrameCount()});
+    else if (suspend == RoutineSuspend::NextFrame) FileFrameWait(EntryOf(index));
+}
+
+void RoutineScheduler::FileFrameWait(const Entry& e) {
+    switch (_pass) {
+    case Pass::None: _frameFiled.push_back(e); break;
+    case Pass::InPlace: // placed once the running step has ended, before the entries the pass keeps later
+        _frameInserts.push_back({kUnplaced, FrameWaitOf(e.task)});
+        _step.state |= kFiled;
+        break;
+    case Pass::Appending: _frameWaits.push_back(FrameWaitOf(e.task)); break;
+    }
 }
 
 void RoutineScheduler::End(uint32_t index) {
@@ -179,7 +182,81 @@ void RoutineScheduler::Wake(RoutineHandle h) {
     if (!IsRunning(h)) return;
     // Record the wait as begun in the previous frame at the latest, so it resumes in this frame's pass
     // when the waker runs before it, and in the next one otherwise.
-    _frameWaits.push_back({h.index, h.generation, Time::FrameCount() - 1});
+    FileFrameWait({h.index, h.generation, Time::FrameCount() - 1});
+}
+
+// One-frame waits (and woken ones). Waits begun during the pass go to the next frame.
+void RoutineScheduler::RunFramePass() {
+    // The routines due from the last pass, rewritten in place: nothing is appended to the list meanwhile,
+    // so it stays where it is. This is the hot path: a step that ends on a plain frame wait touches the
+    // entry, the slot's generation and the routine's frame only.
+    _pass = Pass::InPlace;
+    FrameWait* const list = _frameWaits.data();
+    FrameWait* const end = list + _frameWaits.size();
+    FrameWait* kept = list; // the rewritten list ends here
+    // Only the cursors live across a resume; the entry is read again after it.
+    for (FrameWait* it = list; it != end; ++it) {
+        if (_tasks[it->task].generation != it->generation) [[unlikely]]
+            continue;
+        if (!it->current.promise().SelfAlive()) [[unlikely]] {
+            _step = Step{};
+            Finish(it->task); // destroys the frame, whose locals may start routines
+            PlaceInserts(static_cast<size_t>(kept - list));
+            _step.state = 0;
+            continue;
+        }
+        _step.task = it->task;
+        it->current.resume();
+        if (_step.state == static_cast<uint32_t>(RoutineSuspend::NextFrame)) [[likely]] {
+            _step.state = 0;
+            *kept++ = *it;
+        } else if (AfterPassStep(it->task, static_cast<size_t>(kept - list))) {
+            *kept++ = FrameWaitOf(it->task);
+        }
+    }
+    const size_t w = static_cast<size_t>(kept - list);
+    _step = Step{};
+    PlaceInserts(w);
+    _frameWaits.resize(w);
+    if (!_frameInserts.empty()) {
+        _frameScratch.clear();
+        size_t k = 0;
+        for (size_t i = 0; i <= w; ++i) {
+            for (; k < _frameInserts.size() && _frameInserts[k].before == i; ++k)
+                _frameScratch.push_back(_frameInserts[k].wait);
+            if (i < w) _frameScratch.push_back(_frameWaits[i]);
+        }
+        std::swap(_frameWaits, _frameScratch);
+        _frameInserts.clear();
+    }
+
+    // Then those filed since, in order; the ones filed in this frame (by a timer's step, say) are kept.
+    const int64_t frame = Time::FrameCount();
+    _pass = Pass::Appending;
+    std::swap(_frameFiled, _frameFiledScratch);
+    for (const Entry& e : _frameFiledScratch) {
+        if (!Current(e)) continue;
+        if (e.frame >= frame || Resume(e.task)) _frameWaits.push_back(FrameWaitOf(e.task));
+    }
+    _frameFiledScratch.clear();
+    _pass = Pass::None;
+}
+
+// A step of the in-place pass that did more than wait for the next frame. Frame waits it filed go before
+// the entry at `write`; returns whether the routine waits for the next frame.
+bool RoutineScheduler::AfterPassStep(uint32_t index, size_t write) {
+    const uint32_t state = std::exchange(_step, Step{}).state;
+    const auto suspend = static_cast<RoutineSuspend>(state & kSuspendMask);
+    const bool ended = (state & kStopped) || suspend == RoutineSuspend::End;
+    if (ended) End(index);
+    PlaceInserts(write);
+    _step.state = 0; // what the ending routine's locals filed is placed already
+    return !ended && suspend == RoutineSuspend::NextFrame;
+}
+
+void RoutineScheduler::PlaceInserts(size_t write) {
+    for (size_t i = _frameInserts.size(); i-- > 0 && _frameInserts[i].before == kUnplaced;)
+        _frameInserts[i].before = write;
 }
 
 void RoutineScheduler::Update() {
@@ -201,26 +278,14 @@ void RoutineScheduler::Update() {
             continue;
         }
         _tasks[timer.entry.task].timerWait = false;
-        Resume(timer.entry.task, timer.entry.generation);
+        if (Resume(timer.entry.task)) FileFrameWait(EntryOf(timer.entry.task));
     }
     for (const Timer& t : _timerScratch) {
         _timers.push_back(t);
         std::push_heap(_timers.begin(), _timers.end(), Later);
     }
 
-    // One-frame waits (and woken ones). Waits begun during this pass go to the next frame.
-    std::swap(_frameWaits, _frameScratch);
-    _frameWaits.clear();
-    for (const Entry& e : _frameScratch) {
-        if (!Current(e)) [[unlikely]]
-            continue;
-        if (e.frame >= frame) [[unlikely]] {
-            _frameWaits.push_back(e);
-            continue;
-        }
-        Resume(e.task, e.generation);
-    }
-    _frameScratch.clear();
+    RunFramePass();
 
     std::swap(_conditionWaits, _conditionScratch);
     _conditionWaits.clear();
@@ -231,7 +296,7 @@ void RoutineScheduler::Update() {
             continue;
         }
         _conditions[e.task] = nullptr;
-        Resume(e.task, e.generation);
+        if (Resume(e.task)) FileFrameWait(EntryOf(e.task));
     }
     _conditionScratch.clear();
 }

@@ -37,6 +37,8 @@ public:
     void SetCurrent(uint32_t task, std::coroutine_handle<Routine::promise_type> current);
     RoutineHandle HandleOf(uint32_t task) const { return {task, _tasks[task].generation}; }
     Component* OwnerOf(RoutineHandle handle) const;
+    // What the running step suspended on.
+    void Suspended(RoutineSuspend suspend) { _step.state |= static_cast<uint32_t>(suspend); }
 
     static RoutineScheduler* Of(std::coroutine_handle<Routine::promise_type> h) { return h.promise().scheduler; }
 
@@ -64,12 +66,23 @@ private:
     static bool Later(const Timer& a, const Timer& b) {
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
+    // A routine due in the next frame pass. It holds the frame to resume, so a resume reads the task slot
+    // only for its generation; the frame stays the same while the routine waits.
+    struct FrameWait {
+        Routine::Handle current;
+        uint32_t task;
+        uint32_t generation;
+    };
 
     // A slot's generation moves on when its routine ends, so an entry of an ended routine never matches.
     bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
     Entry EntryOf(uint32_t task) const;
-    void Resume(uint32_t task, uint32_t generation);
-    void AfterStep(uint32_t task, uint32_t generation);
+    FrameWait FrameWaitOf(uint32_t task) const { return {_tasks[task].current, task, _tasks[task].generation}; }
+    bool Resume(uint32_t task);
+    bool AfterPassStep(uint32_t task, size_t write);
+    void PlaceInserts(size_t write);
+    void RunFramePass();
+    void FileFrameWait(const Entry& e);
     void ResumeNested(uint32_t task);
     void StopTask(uint32_t task);
     void End(uint32_t task);
@@ -78,21 +91,43 @@ private:
     std::vector<Task> _tasks;
     std::vector<std::function<bool()>> _conditions; // by task
     std::vector<uint32_t> _free;
-    std::vector<Entry> _frameWaits, _frameScratch;
+    // Routines due in the next frame pass, in the order they run. The pass rewrites the list over itself.
+    std::vector<FrameWait> _frameWaits;
+    // Frame waits begun outside the pass, in order; those begun in the frame of a pass wait for the next.
+    std::vector<Entry> _frameFiled, _frameFiledScratch;
+    // Frame waits begun during the in-place part of the pass, with the index of the rewritten list they go
+    // before (kUnplaced until the step that filed them has ended).
+    struct Insert {
+        size_t before;
+        FrameWait wait;
+    };
+    static constexpr size_t kUnplaced = SIZE_MAX;
+    std::vector<Insert> _frameInserts;
+    std::vector<FrameWait> _frameScratch;
+    enum class Pass : uint8_t { None, InPlace, Appending };
+    Pass _pass = Pass::None;
     std::vector<Entry> _conditionWaits, _conditionScratch;
     std::vector<Timer> _timers; // min-heap on due time
     std::vector<Timer> _timerScratch;
     uint64_t _timerOrder = 0;
     size_t _staleTimers = 0; // timers in the heap whose routine has ended
-    // The step being run, outside nested ones: whether it was stopped, and whether it entered or left a
-    // nested routine, meanwhile.
+    // The step being run, outside nested ones (a nested first step keeps its suspension apart). `state`
+    // holds what the step suspended on (RoutineSuspend) and what happened meanwhile, so a step that ends
+    // on a plain frame wait costs one comparison.
+    static constexpr uint32_t kSuspendMask = 3;
+    static constexpr uint32_t kStopped = 4; // the routine was stopped
+    static constexpr uint32_t kMoved = 8;   // it entered or left a nested routine
+    static constexpr uint32_t kFiled = 16;  // a frame wait was filed meanwhile (an insert)
     struct Step {
         uint32_t task = kNoTask;
-        bool stopped = false;
-        bool moved = false;
+        uint32_t state = 0;
     };
     Step _step;
     size_t _running = 0;
 };
+
+inline void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    h.promise().scheduler->Suspended(RoutineSuspend::NextFrame);
+}
 
 } // namespace Engine

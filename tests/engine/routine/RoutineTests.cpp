@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
 
 using namespace Engine;
 
@@ -270,4 +273,164 @@ TEST_F(RoutineTest, StoppedRoutinesLeaveNoTimersBehind) {
     EXPECT_EQ(scene.Routines().RunningCount(), 101u);
     EXPECT_EQ(FramesUntil("short"), 6);
     EXPECT_EQ(scene.Routines().RunningCount(), 100u);
+}
+
+namespace {
+
+// Starts routines from the Update and LateUpdate hooks in chosen frames.
+struct HookStarter : Component {
+    std::function<void()> onUpdate, onLateUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override {
+        if (onLateUpdate) std::exchange(onLateUpdate, nullptr)();
+    }
+};
+
+struct Order {
+    static Routine Each(Host& h, std::string name, int steps, std::function<void(int)> act = nullptr) {
+        for (int i = 0; i < steps; ++i) {
+            h.log.push_back(name);
+            if (act) act(i);
+            co_await NextFrame{};
+        }
+    }
+    static Routine AfterTimer(Host& h, const WaitForSeconds& wait, std::string name, int steps) {
+        co_await wait;
+        co_await Each(h, name, steps);
+    }
+    static Routine AfterTween(Host& h, Tween tween, std::string name) {
+        co_await tween;
+        h.log.push_back(name);
+    }
+};
+
+} // namespace
+
+// Waits are filed in every way a frame offers: in the frame pass after a routine ended (a gap) and with
+// none, from a timer's step, by a tween's end, from the Update and LateUpdate hooks, and one routine stops
+// another that waits further on. Each frame resumes them in the order their waits began.
+TEST_F(RoutineTest, ResumeOrderFollowsTheOrderWaitsBegan) {
+    auto& hooks = scene.CreateObject("hooks").AddComponent<HookStarter>();
+    auto& mover = scene.CreateObject("mover");
+    Tween tween = Tweens::Move(mover.GetTransform(), {1, 0, 0}, 100.f);
+    const WaitForSeconds zero(0.f);
+    RoutineHandle g;
+    host.StartRoutine(Order::Each(host, "A", 5));
+    host.StartRoutine(Order::Each(host, "B", 1)); // ends in frame 1
+    host.StartRoutine(Order::Each(host, "C", 4, [&](int i) {
+        if (i == 1) host.StartRoutine(Order::Each(host, "c", 3));
+    }));
+    host.StartRoutine(Order::Each(host, "D", 4, [&](int i) {
+        if (i == 2) host.StartRoutine(Order::Each(host, "d", 2));
+    }));
+    host.StartRoutine(Order::Each(host, "E", 3, [&](int i) {
+        if (i == 1) host.StopRoutine(g);
+    }));
+    host.StartRoutine(Order::AfterTween(host, tween, "F"));
+    g = host.StartRoutine(Order::Each(host, "G", 5));
+    host.StartRoutine(Order::Each(host, "K", 3, [&](int i) {
+        if (i == 2) tween.Kill(true);
+    }));
+    host.StartRoutine(Order::AfterTimer(host, zero, "T", 3));
+    hooks.onLateUpdate = [&] { host.StartRoutine(Order::Each(host, "l", 2)); };
+    auto frameTwo = [&] { host.StartRoutine(Order::Each(host, "u", 2)); };
+    host.log.push_back("|");
+    for (int f = 1; f <= 4; ++f) {
+        if (f == 2) hooks.onUpdate = frameTwo;
+        scene.Step(kFrame);
+        host.log.push_back("|");
+    }
+    std::string order;
+    for (const std::string& l : host.log) order += l;
+    EXPECT_EQ(order, "ABCDEGK|TACcDEKl|uAcCDdEKTl|AcCdDFTu|A|");
+}
+
+namespace {
+
+// What a routine started inside another's step does in its own first step.
+enum class FirstStep { Ends, WaitsAFrame, WaitsATimer, StopsTheStarter };
+
+struct Started {
+    static Routine Run(Host& h, FirstStep first, RoutineHandle& starter, const WaitForSeconds& wait) {
+        h.log.push_back("started");
+        if (first == FirstStep::Ends) co_return;
+        if (first == FirstStep::StopsTheStarter) h.StopRoutine(starter);
+        if (first == FirstStep::WaitsATimer) co_await wait;
+        else co_await NextFrame{};
+        h.log.push_back("started-again");
+    }
+    static Routine Starter(Host& h, FirstStep first, RoutineHandle& self, const WaitForSeconds& wait) {
+        co_await NextFrame{}; // from here on the step is run by the frame pass
+        h.StartRoutine(Run(h, first, self, wait));
+        h.log.push_back("starter");
+        co_await NextFrame{};
+        h.log.push_back("starter-again");
+    }
+};
+
+} // namespace
+
+// The first step of a routine started inside another's step ends in its own way; the step it ran inside
+// goes on and ends on its own wait, unless it was stopped.
+TEST_F(RoutineTest, ARoutineStartedInsideAStepLeavesThatStepsWaitAlone) {
+    struct Case {
+        FirstStep first;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {FirstStep::Ends, {"started", "starter", "starter-again"}},
+        {FirstStep::WaitsAFrame, {"started", "starter", "started-again", "starter-again"}},
+        {FirstStep::WaitsATimer, {"started", "starter", "starter-again", "started-again"}},
+        {FirstStep::StopsTheStarter, {"started", "starter", "started-again"}},
+    };
+    const WaitForSeconds wait(0.05f);
+    for (const Case& c : cases) {
+        host.log.clear();
+        RoutineHandle starter;
+        starter = host.StartRoutine(Started::Starter(host, c.first, starter, wait));
+        for (int i = 0; i < 10; ++i) scene.Step(kFrame);
+        EXPECT_EQ(host.log, c.log) << static_cast<int>(c.first);
+        EXPECT_EQ(scene.Routines().RunningCount(), 0u) << static_cast<int>(c.first);
+    }
+}
+
+namespace {
+
+struct GuardedWalker : Component {
+    Host* host = nullptr;
+    // Its destructor starts a routine: it runs when the routine is dropped because this object is gone.
+    struct Guard {
+        Host& h;
+        ~Guard() { h.StartRoutine(Order::Each(h, "g", 2)); }
+    };
+    Routine Walk() {
+        Guard guard{*host};
+        for (;;) {
+            host->log.push_back("W");
+            co_await NextFrame{};
+        }
+    }
+};
+
+} // namespace
+
+// A routine dropped during the frame pass (its object is gone) destroys its locals there; a routine they
+// start takes the dropped one's place in the order.
+TEST_F(RoutineTest, ARoutineStartedWhileADroppedOneIsDestroyedTakesItsPlace) {
+    auto& walker = scene.CreateObject("walker").AddComponent<GuardedWalker>();
+    walker.host = &host;
+    host.StartRoutine(Order::Each(host, "A", 4));
+    host.StartRoutine(walker.Walk());
+    host.StartRoutine(Order::Each(host, "B", 4));
+    scene.Destroy(walker.GetSceneObject());
+    host.log.push_back("|");
+    for (int f = 1; f <= 3; ++f) {
+        scene.Step(kFrame);
+        host.log.push_back("|");
+    }
+    std::string order;
+    for (const std::string& l : host.log) order += l;
+    EXPECT_EQ(order, "AWB|AWB|AgB|AgB|"); // destroyed at the end of the first frame
 }
