@@ -190,8 +190,9 @@ void BM_MoneyPileCharacterMoving(benchmark::State& state) {
 BENCHMARK(BM_MoneyPileCharacterMoving)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // A hall's payment point (four spots, as in the hall template) paid one piece a second for ten minutes of
-// fixed frames and never collected; the character stands a few metres off. Counters: the cost of a
-// physics step after 1, 5 and 10 minutes.
+// fixed frames and never collected; the character walks back and forth a few metres off, across the pile's
+// extent along x, a step each frame. Counters: the cost of a physics step while it walks, after 1, 5 and
+// 10 minutes.
 void BM_UncollectedHallTenMinutes(benchmark::State& state) {
     Project::RegisterGameTypes();
     Resources::SetRoot(AssetsDir());
@@ -205,17 +206,29 @@ void BM_UncollectedHallTenMinutes(benchmark::State& state) {
           "children": [ { "name": "P0", "position": [0, 0, 0] }, { "name": "P1", "position": [0.7, 0, 0] },
                         { "name": "P2", "position": [0, 0, 0.5] }, { "name": "P3", "position": [0.7, 0, 0.5] } ] })");
         auto& point = *Instantiate(generator).GetComponent<Project::Scripts::Elements::MoneyGeneratePoint>();
-        AddPlayer(scene, {5.f, 0.f, 0.f});
+        Transform& player = AddPlayer(scene, {-3.f, 0.f, 3.f});
+        float dx = 0.05f; // 3 m/s
+        auto walk = [&] {
+            const Vec3 at = player.Position() + Vec3(dx, 0.f, 0.f);
+            if (at.x < -3.f || at.x > 4.f) dx = -dx;
+            player.SetPosition(at);
+        };
         PhysicsSystem& physics = scene.System<PhysicsSystem>();
         auto stepCost = [&] {
             constexpr int steps = 200;
             const auto begin = std::chrono::steady_clock::now();
-            for (int i = 0; i < steps; ++i) physics.PhysicsStep();
+            for (int i = 0; i < steps; ++i) {
+                walk();
+                physics.PhysicsStep();
+            }
             return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / steps;
         };
         for (int second = 1; second <= 600; ++second) {
             point.GenerateMoney();
-            for (int f = 0; f < 60; ++f) scene.Step(kFrame);
+            for (int f = 0; f < 60; ++f) {
+                walk();
+                scene.Step(kFrame);
+            }
             if (second == 60) state.counters["us_at_1min"] = stepCost();
             if (second == 300) state.counters["us_at_5min"] = stepCost();
             if (second == 600) state.counters["us_at_10min"] = stepCost();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/RestingGrid.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -41,6 +42,7 @@ public:
 
 protected:
     friend class PhysicsSystem;
+    friend class RestingGrid;
     Collider() = default;
     // Something that makes the world shape changed: refresh it at the next step.
     void ShapeChanged();
@@ -57,10 +59,15 @@ private:
     PhysicsSystem* _physics = nullptr; // while in it
     uint32_t _physicsId = 0;
     bool _queued = false;  // in the system's list of colliders to refresh at the next step
-    bool _resting = false; // in its group's resting list
+    bool _resting = false; // in its group's resting grid
     uint32_t _group = 0;
     uint64_t _changedAt = 0; // the step that last refreshed it
     Vec3 _min{0.f}, _max{0.f};
+    // Its place in the resting grid: the first cell and the cells covered along x and z (none: in the large
+    // list), and its slot in each cell (x-major), or in the large list.
+    int32_t _cellX = 0, _cellZ = 0;
+    uint8_t _cellsX = 0, _cellsZ = 0;
+    uint32_t _slots[RestingGrid::kMaxSpan * RestingGrid::kMaxSpan] = {};
 };
 
 class BoxCollider : public Collider {

@@ -73,7 +73,7 @@ uint32_t PhysicsSystem::GroupOf(const Collider& c) {
         if (_groups[g].layer == layer && _groups[g].trigger == c.IsTrigger() && _groups[g].mask == mask)
             return g;
     const uint32_t added = static_cast<uint32_t>(_groups.size());
-    _groups.push_back({layer, c.IsTrigger(), mask, {}, {}, false, {}, 0.f});
+    _groups.push_back({layer, c.IsTrigger(), mask, {}, {}, false, {}});
     for (uint32_t g = 0; g <= added; ++g) {
         Group &a = _groups[g], &b = _groups[added];
         const bool meet = (a.trigger || b.trigger) && (a.mask & (1u << b.layer)) && (b.mask & (1u << a.layer));
@@ -89,23 +89,12 @@ uint32_t PhysicsSystem::GroupOf(const Collider& c) {
 }
 
 void PhysicsSystem::AddResting(Collider& c) {
-    Group& g = _groups[c._group];
-    auto at = std::upper_bound(g.resting.begin(), g.resting.end(), c._min.x,
-                               [](float x, const Resting& r) { return x < r.minX; });
-    g.resting.insert(at, {c._min.x, &c});
-    g.widest = std::max(g.widest, c._max.x - c._min.x);
+    _groups[c._group].resting.Add(c);
     c._resting = true;
 }
 
 void PhysicsSystem::RemoveResting(Collider& c) {
-    Group& g = _groups[c._group];
-    auto at = std::lower_bound(g.resting.begin(), g.resting.end(), c._min.x,
-                               [](const Resting& r, float x) { return r.minX < x; });
-    auto is = [&](const Resting& r) { return r.collider == &c; };
-    at = std::find_if(at, g.resting.end(), is);
-    if (at == g.resting.end()) at = std::find_if(g.resting.begin(), g.resting.end(), is); // bounds not a number
-    if (at != g.resting.end()) g.resting.erase(at);
-    if (g.resting.empty()) g.widest = 0.f;
+    _groups[c._group].resting.Remove(c);
     c._resting = false;
 }
 
@@ -137,15 +126,10 @@ void PhysicsSystem::Sweep(Collider& c) {
     }
 }
 
-// Tests a changed collider against the resting ones of its partner groups whose x range meets its own.
+// Tests a changed collider against the resting ones of its partner groups whose bounds meet its own.
 void PhysicsSystem::QueryResting(Collider& c) {
-    for (uint32_t partner : _groups[c._group].partners) {
-        const Group& g = _groups[partner];
-        auto at = std::lower_bound(g.resting.begin(), g.resting.end(), c._min.x - g.widest,
-                                   [](const Resting& r, float x) { return r.minX < x; });
-        for (; at != g.resting.end() && at->minX <= c._max.x; ++at)
-            if (at->collider->_max.x >= c._min.x) Found(c, *at->collider);
-    }
+    for (uint32_t partner : _groups[c._group].partners)
+        _groups[partner].resting.ForEachMeeting(c._min, c._max, [&](Collider& o) { Found(c, o); });
 }
 
 void PhysicsSystem::PhysicsStep() {

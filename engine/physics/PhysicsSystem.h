@@ -8,14 +8,15 @@
 // Pairs are only considered when each collider's contact layers include the other's layer, so pieces that
 // can never react to each other (money lying in a heap) are never tested. Colliders are grouped by layer,
 // trigger flag and contact layers. A collider whose placement and fields are as at the last step rests in
-// its group's list sorted along x, and its contacts with other resting colliders are kept as they were;
-// only the colliders that changed are swept against each other and looked up in the resting lists of the
+// its group's grid on x/z, and its contacts with other resting colliders are kept as they were;
+// only the colliders that changed are swept against each other and looked up in the resting grids of the
 // groups they can meet. A collider is told of its changes (its transform's and its own fields') when they
 // happen and queues itself once, so a heap lying still costs a step nothing and a step grows with the
 // moving colliders and their real candidates.
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/RestingGrid.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -42,10 +43,6 @@ private:
     };
     static void Deliver(Collider& self, Collider& other, bool enter);
 
-    struct Resting {
-        float minX;
-        Collider* collider;
-    };
     struct Group {
         int layer;
         bool trigger;
@@ -53,8 +50,7 @@ private:
         std::vector<uint32_t> partners; // groups whose colliders this group's colliders may touch
         std::vector<Collider*> active;  // sweep of the changed colliders: those that may still reach along x
         bool scanned = false;           // some group has this one as a partner
-        std::vector<Resting> resting;   // by the lower x bound
-        float widest = 0.f;             // no resting collider is wider along x
+        RestingGrid resting;
     };
     void Refresh(Collider& c);
     uint32_t GroupOf(const Collider& c);

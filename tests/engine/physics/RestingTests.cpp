@@ -291,6 +291,61 @@ TEST_F(RestingTest, AStillColliderAtAPlaceThatIsNotANumberIsForgottenWhenDestroy
     EXPECT_EQ(scene.System<PhysicsSystem>().Colliders().size(), 1u);
 }
 
+// Still colliders over several cells of the resting grid, wider than it keeps in cells, at cell borders and
+// far from the origin on both sides (beyond the coordinates it tells apart), met by a character that walks
+// across them, jumps from one to the next and once grows over many cells: after every step the contacts
+// told are exactly the overlaps, each begun once.
+TEST_F(RestingTest, StillCollidersOverManyCellsOrFarAwayAreMetExactlyAsTheyOverlap) {
+    SphereCollider& player = Character({0, 0, 50});
+    std::vector<Collider*> still;
+    auto box = [&](const Vec3& at, const Vec3& size) {
+        SceneObject& o = scene.CreateObject("box" + std::to_string(still.size()));
+        o.GetTransform().SetPosition(at);
+        auto& b = o.AddComponent<BoxCollider>();
+        b.SetTrigger(true);
+        b.SetSize(size);
+        b.SetLayer(1);
+        b.SetContactLayers({0});
+        still.push_back(&b);
+    };
+    box({-0.25f, 0, 0.25f}, {1.3f, 0.3f, 1.3f}); // over several cells, both sides of zero
+    box({-10, 0, 0}, {5.f, 0.3f, 0.5f});       // too wide for cells
+    const std::vector<Vec3> spots = {{-1, 0, 1},          {-1e6f, 0, -1e6f}, {2e9f, 0, 3e9f},
+                                     {4e9f, 0, 3e9f},     {-5e9f, 0, -5e9f}, {1e30f, 0, -1e30f}};
+    for (const Vec3& at : spots) still.push_back(&Piece("p" + std::to_string(still.size()), at));
+
+    std::vector<std::pair<Vec3, float>> path; // the character's place and radius, a step each
+    for (float z : {-0.5f, 0.7f, 1.6f})
+        for (float x = -13.f; x <= 3.f; x += 0.2f) path.push_back({{x, 0, z}, 0.45f});
+    for (const Vec3& at : spots)
+        for (const Vec3& off : {Vec3(0.f), Vec3(0.5f, 0, 0), Vec3(0, 0, -0.75f), Vec3(1e3f, 0, 0), Vec3(0.f)})
+            path.push_back({at + off, 0.45f});
+    path.push_back({{0, 0, 0}, 30.f}); // over more cells than the group has
+    path.push_back({{-1, 0, 1}, 0.45f});
+
+    Steps(3);
+    std::set<std::string> touching, met;
+    for (size_t step = 0; step < path.size(); ++step) {
+        player.GetTransform().SetPosition(path[step].first);
+        player.SetRadius(path[step].second);
+        Steps(1);
+        for (const std::string& e : Take()) {
+            if (e.rfind("player enter ", 0) == 0) {
+                EXPECT_TRUE(touching.insert(e.substr(13)).second) << e << " at step " << step;
+                met.insert(e.substr(13));
+            }
+            if (e.rfind("player exit ", 0) == 0) {
+                EXPECT_EQ(touching.erase(e.substr(12)), 1u) << e << " at step " << step;
+            }
+        }
+        std::set<std::string> expected;
+        for (Collider* c : still)
+            if (player.Overlaps(*c)) expected.insert(c->GetSceneObject().Name());
+        ASSERT_EQ(touching, expected) << "at step " << step;
+    }
+    EXPECT_EQ(met.size(), still.size()) << "the walk met every still collider";
+}
+
 // A heap lying still while a few colliders move through it and its pieces are now and then changed,
 // disabled, destroyed or pushed: after every step the contacts told are exactly the allowed overlaps.
 TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
