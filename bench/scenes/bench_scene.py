@@ -16,3 +16,17 @@ def write(level, stem):
                 # Template paths are read from the assets folder.
                 c["levels"] = [{"template": "../bench/scenes/" + stem + "_level.json"}]
     (here / (stem + ".json")).write_text(json.dumps(scene, indent=2) + "\n")
+
+
+def widen(child, half_width):
+    """Widens a wall of the lobby, or moves the customers' way in and out, for a room `half_width` metres
+    either side of the middle."""
+    name = child.get("name")
+    if name in ("WallNorth", "WallSouth"):
+        for c in child["components"]:
+            c["size"][0] = 2 * half_width + 0.6
+    elif name in ("WallWest", "WallEast"):
+        child["position"][0] = (-1 if name == "WallWest" else 1) * (half_width + 0.15)
+    elif name == "Customers":
+        for point in child["children"]:
+            point["position"][0] = (-1 if point["name"] == "Spawn" else 1) * (half_width - 1)

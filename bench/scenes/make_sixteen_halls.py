@@ -47,19 +47,13 @@ for child in level["children"]:
             if name == "Floor":
                 c["size"][0] = 2 * half_width
             c["size"][2] = depth - (2.0 if name == "Carpet" else 0.0)
-    elif name in ("WallNorth", "WallSouth"):
-        if name == "WallNorth":
-            child["position"][2] = north
-        for c in child["components"]:
-            c["size"][0] = 2 * half_width + 0.6
+    elif name == "WallNorth":
+        child["position"][2] = north
     elif name in ("WallWest", "WallEast"):
-        child["position"][0] = (-1 if name == "WallWest" else 1) * (half_width + 0.15)
         child["position"][2] = center_z
         for c in child["components"]:
             c["size"][2] = depth
-    elif name == "Customers":
-        for point in child["children"]:
-            point["position"][0] = (-1 if point["name"] == "Spawn" else 1) * (half_width - 1)
+    bench_scene.widen(child, half_width)
     children.append(child)
 level["name"] = "SixteenHalls"
 level["children"] = children

@@ -29,14 +29,7 @@ for child in level["children"]:
     if name == "Floor":
         child["components"][0]["size"][0] = 2 * half_width
         child["components"][1]["size"][0] = 2 * half_width
-    elif name in ("WallNorth", "WallSouth"):
-        for c in child["components"]:
-            c["size"][0] = 2 * half_width + 0.6
-    elif name in ("WallWest", "WallEast"):
-        child["position"][0] = (-1 if name == "WallWest" else 1) * (half_width + 0.15)
-    elif name == "Customers":
-        for point in child["children"]:
-            point["position"][0] = (-1 if point["name"] == "Spawn" else 1) * (half_width - 1)
+    bench_scene.widen(child, half_width)
     children.append(child)
 level["name"] = "ThreeHalls"
 level["children"] = children
