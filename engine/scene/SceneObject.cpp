@@ -35,7 +35,6 @@ void SceneObject::SetFlags(unsigned flags) {
     const bool prototypeChanged = (flags ^ _flags) & Prototype;
     _flags = flags;
     if (prototypeChanged) _scene->StructureChanged(*this); // look-ups pass over prototypes
-
 }
 
 void SceneObject::SetActive(bool active) {
