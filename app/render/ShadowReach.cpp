@@ -231,8 +231,8 @@ void ShadowReach::PatchFaces(const glm::vec3& eye, std::vector<const MeshInstanc
         if (_toSun.y > 0.f && eye.y > b.centre.y + half.y && !AddSlabPatches(*m, patches)) {
             // Reached all over: one patch over the whole top.
             glm::mat4 model = glm::translate(glm::mat4(1.f), b.centre + glm::vec3(0.f, half.y, 0.f));
-            patches.push_back({PrimitiveKind::Plane, glm::scale(model, glm::vec3(half.x * 0.2f, 1.f, half.z * 0.2f)),
-                               m->colour});
+            patches.push_back({PrimitiveKind::Plane,
+                               glm::scale(model, glm::vec3(half.x * 0.2f, 1.f, half.z * 0.2f)), m->colour});
         }
         for (int axis : {0, 2})
             for (float side : {-1.f, 1.f})
@@ -243,7 +243,8 @@ void ShadowReach::PatchFaces(const glm::vec3& eye, std::vector<const MeshInstanc
     shaded.resize(kept);
 }
 
-void ShadowReach::AddSidePatches(const MeshInstance& box, int axis, float side, std::vector<MeshInstance>& patches) {
+void ShadowReach::AddSidePatches(const MeshInstance& box, int axis, float side,
+                                 std::vector<MeshInstance>& patches) {
     const Box b = BoxOf(box);
     const glm::vec3 half = WorldHalfSize(b);
     const int along = 2 - axis; // the face's horizontal axis
@@ -258,7 +259,8 @@ void ShadowReach::AddSidePatches(const MeshInstance& box, int axis, float side, 
     float runStart = 0.f, runHeight = bottom; // the strips being merged: where they start, how high
     auto flush = [&](float end) {
         if (runHeight <= bottom) return;
-        const float start = std::max(runStart - PatchOverlap, 0.f), stop = std::min(end + PatchOverlap, width);
+        const float start = std::max(runStart - PatchOverlap, 0.f),
+                    stop = std::min(end + PatchOverlap, width);
         const float height = std::min(runHeight + PatchOverlap, top) - bottom;
         glm::vec3 centre = face;
         centre[along] += (start + stop) * 0.5f - half[along];

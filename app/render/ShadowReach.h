@@ -70,7 +70,7 @@ private:
 
     bool _everywhere = false; // a sun too low to bound: every receiver may be in shadow
     glm::vec2 _slope{0.f};    // floor-plane shift per unit of height
-    glm::vec3 _toSun{0.f, 1.f, 0.f};
+    glm::vec3 _toSun{0.f, 1.f, 0.f}; // unit
     glm::vec2 _origin{0.f}, _cell{1.f};
     std::vector<Cell> _cells;      // heights raised by the reach
     std::vector<Column> _columns;  // this frame's casters, in slices

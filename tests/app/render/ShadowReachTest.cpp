@@ -166,7 +166,8 @@ bool Covers(const MeshInstance& patch, glm::vec3 p) {
     const glm::vec3 u(patch.model[0]), v(patch.model[quad ? 1 : 2]), n(patch.model[quad ? 2 : 1]);
     const float half = quad ? 0.5f : 5.f;
     const glm::vec3 d = p - glm::vec3(patch.model[3]);
-    return std::abs(glm::dot(d, glm::normalize(n))) < 1e-3f && std::abs(glm::dot(d, u)) <= glm::dot(u, u) * half &&
+    return std::abs(glm::dot(d, glm::normalize(n))) < 1e-3f &&
+           std::abs(glm::dot(d, u)) <= glm::dot(u, u) * half &&
            std::abs(glm::dot(d, v)) <= glm::dot(v, v) * half;
 }
 
@@ -184,7 +185,8 @@ TEST(ShadowReach, AWallIsPatchedOnlyOnItsSunlitFacesWhereAShadowFalls) {
     ASSERT_TRUE(shaded.empty());
     ASSERT_EQ(patched, std::vector<const MeshInstance*>{&casters[0]});
     auto covered = [&](glm::vec3 p) {
-        return std::any_of(patches.begin(), patches.end(), [&](const MeshInstance& m) { return Covers(m, p); });
+        return std::any_of(patches.begin(), patches.end(),
+                           [&](const MeshInstance& m) { return Covers(m, p); });
     };
     int shadowed = 0;
     for (float x = -4.95f; x < 5.f; x += 0.1f)
