@@ -441,6 +441,7 @@ void Renderer::Render(const RenderList& list) {
         _patched.clear();
         _patches.clear();
         _reach.Split(items, _shaded, _lit, _patched, _patches);
+        _reach.PatchFaces(eye, _shaded, _lit, _patched, _patches);
         // The sunlit ones first, so that the lookups skip what they hide. Patched slabs sit a few depth
         // steps back, so that their patches win the tie with the face they lie in, while what lies on
         // that face meets the same depth as without patches.

@@ -61,6 +61,7 @@ void ShadowReach::Build(const glm::vec3& lightDir, float reach,
                         const std::vector<const MeshInstance*>& casters) {
     const glm::vec3 l = glm::length(lightDir) > 0.f ? glm::normalize(lightDir) : glm::vec3(0.f, -1.f, 0.f);
     _everywhere = l.y > -LowestSun;
+    _toSun = -l;
     _columns.clear();
     const float none = -std::numeric_limits<float>::infinity();
     _cells.assign(static_cast<size_t>(Cells * Cells), Cell{none, none, nullptr});
@@ -211,6 +212,89 @@ bool ShadowReach::AddSlabPatches(const MeshInstance& slab, std::vector<MeshInsta
         patches.push_back({PrimitiveKind::Plane, model, slab.colour});
     }
     return true;
+}
+
+void ShadowReach::PatchFaces(const glm::vec3& eye, std::vector<const MeshInstance*>& shaded,
+                             std::vector<const MeshInstance*>& lit, std::vector<const MeshInstance*>& patched,
+                             std::vector<MeshInstance>& patches) {
+    if (_everywhere) return;
+    size_t kept = 0;
+    for (const MeshInstance* m : shaded) {
+        const Box b = BoxOf(*m);
+        if (m->kind != PrimitiveKind::Cube || !AlongWorldAxes(b)) {
+            shaded[kept++] = m;
+            continue;
+        }
+        const glm::vec3 half = WorldHalfSize(b);
+        const size_t before = patches.size();
+        // The faces seen from the eye and lit by the sun; the bottom face never takes sunlight.
+        if (_toSun.y > 0.f && eye.y > b.centre.y + half.y && !AddSlabPatches(*m, patches)) {
+            // Reached all over: one patch over the whole top.
+            glm::mat4 model = glm::translate(glm::mat4(1.f), b.centre + glm::vec3(0.f, half.y, 0.f));
+            patches.push_back({PrimitiveKind::Plane,
+                               glm::scale(model, glm::vec3(half.x * 0.2f, 1.f, half.z * 0.2f)), m->colour});
+        }
+        for (int axis : {0, 2})
+            for (float side : {-1.f, 1.f})
+                if (side * _toSun[axis] > 0.f && side * (eye[axis] - b.centre[axis]) > half[axis])
+                    AddSidePatches(*m, axis, side, patches);
+        (patches.size() > before ? patched : lit).push_back(m);
+    }
+    shaded.resize(kept);
+}
+
+void ShadowReach::AddSidePatches(const MeshInstance& box, int axis, float side,
+                                 std::vector<MeshInstance>& patches) {
+    const Box b = BoxOf(box);
+    const glm::vec3 half = WorldHalfSize(b);
+    const int along = 2 - axis; // the face's horizontal axis
+    const float bottom = b.centre.y - half.y, top = b.centre.y + half.y;
+    glm::vec3 face = b.centre;
+    face[axis] += side * half[axis];
+    // Strips about a cell wide on the floor plane, so that each looks at the cells near it only.
+    const float width = half[along] * 2.f;
+    const int strips = std::clamp(static_cast<int>(std::ceil(width / std::min(_cell.x, _cell.y))), 1, Cells);
+    const float step = width / static_cast<float>(strips);
+    const glm::vec2 rise = _slope * (top - bottom);
+    float runStart = 0.f, runHeight = bottom; // the strips being merged: where they start, how high
+    auto flush = [&](float end) {
+        if (runHeight <= bottom) return;
+        const float start = std::max(runStart - PatchOverlap, 0.f),
+                    stop = std::min(end + PatchOverlap, width);
+        const float height = std::min(runHeight + PatchOverlap, top) - bottom;
+        glm::vec3 centre = face;
+        centre[along] += (start + stop) * 0.5f - half[along];
+        centre.y = bottom + height * 0.5f;
+        // The unit quad lies in x/y; its third axis becomes the face's normal.
+        glm::mat4 model(0.f);
+        model[0][along] = stop - start;
+        model[1][1] = height;
+        model[2][axis] = side;
+        model[3] = glm::vec4(centre, 1.f);
+        patches.push_back({PrimitiveKind::Quad, model, box.colour});
+    };
+    for (int i = 0; i < strips; ++i) {
+        glm::vec3 a = face, c = face;
+        a[along] += static_cast<float>(i) * step - half[along];
+        c[along] += static_cast<float>(i + 1) * step - half[along];
+        a.y = c.y = bottom;
+        // The strip's shadow area on the floor plane: its bottom edge drawn out along the sunbeams.
+        const glm::vec2 p = OnFloor(a), q = OnFloor(c);
+        const glm::vec2 lo = glm::min(glm::min(p, q), glm::min(p, q) + rise);
+        const glm::vec2 hi = glm::max(glm::max(p, q), glm::max(p, q) + rise);
+        float reached = bottom;
+        glm::ivec2 first, last;
+        if (CellsUnder(lo, hi, first, last))
+            for (int y = first.y; y <= last.y; ++y)
+                for (int x = first.x; x <= last.x; ++x)
+                    reached = std::max(reached, std::min(At(x, y).TopFor(&box), top));
+        if (reached != runHeight) {
+            flush(static_cast<float>(i) * step);
+            runStart = static_cast<float>(i) * step;
+            runHeight = reached;
+        }
+    }
+    flush(width);
 }
 
 } // namespace App

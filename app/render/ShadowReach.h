@@ -11,6 +11,11 @@
 // patches on its top face, where a caster stands over it, are drawn with them over it; its sides, a few
 // pixels high at most, stay without.
 //
+// PatchFaces goes further for the boxes left shaded whole (walls, counters, machines): such a box is drawn
+// without lookups and patched only on the faces that the camera and the sun both see, over the parts of
+// them a caster's shadow can reach. A face turned from the sun takes no sunlight, so a shadow cannot
+// change it.
+//
 // Plain math, no GL.
 #include "app/render/RenderList.h"
 
@@ -32,6 +37,11 @@ public:
     void Split(const std::vector<const MeshInstance*>& receivers, std::vector<const MeshInstance*>& shaded,
                std::vector<const MeshInstance*>& lit, std::vector<const MeshInstance*>& patched,
                std::vector<MeshInstance>& patches);
+    // Moves the upright boxes out of `shaded` into `patched`, adding patches over their faces seen from
+    // `eye` where a shadow may fall, or into `lit` when there is none.
+    void PatchFaces(const glm::vec3& eye, std::vector<const MeshInstance*>& shaded,
+                    std::vector<const MeshInstance*>& lit, std::vector<const MeshInstance*>& patched,
+                    std::vector<MeshInstance>& patches);
 
 private:
     // A box on the floor plane and the height of what stands over it.
@@ -53,9 +63,14 @@ private:
     bool CellsUnder(glm::vec2 lo, glm::vec2 hi, glm::ivec2& first, glm::ivec2& last) const;
     const Cell& At(int x, int y) const { return _cells[static_cast<size_t>(y * Cells + x)]; }
     bool AddSlabPatches(const MeshInstance& slab, std::vector<MeshInstance>& patches);
+    // Patches over the side face of `box` whose outward normal is `side` times world axis `axis` (0: x,
+    // 2: z): strips along the face, each from the bottom up to the highest shadow its floor-plane
+    // shadow area can hold.
+    void AddSidePatches(const MeshInstance& box, int axis, float side, std::vector<MeshInstance>& patches);
 
     bool _everywhere = false; // a sun too low to bound: every receiver may be in shadow
     glm::vec2 _slope{0.f};    // floor-plane shift per unit of height
+    glm::vec3 _toSun{0.f, 1.f, 0.f}; // unit
     glm::vec2 _origin{0.f}, _cell{1.f};
     std::vector<Cell> _cells;      // heights raised by the reach
     std::vector<Column> _columns;  // this frame's casters, in slices

@@ -160,4 +160,73 @@ TEST(ShadowReach, WithoutCastersEverythingIsInSunlight) {
     EXPECT_EQ(s.lit.size(), 2u);
 }
 
+// Whether a patch lies over the point `p` of a face.
+bool Covers(const MeshInstance& patch, glm::vec3 p) {
+    const bool quad = patch.kind == PrimitiveKind::Quad;
+    const glm::vec3 u(patch.model[0]), v(patch.model[quad ? 1 : 2]), n(patch.model[quad ? 2 : 1]);
+    const float half = quad ? 0.5f : 5.f;
+    const glm::vec3 d = p - glm::vec3(patch.model[3]);
+    return std::abs(glm::dot(d, glm::normalize(n))) < 1e-3f &&
+           std::abs(glm::dot(d, u)) <= glm::dot(u, u) * half &&
+           std::abs(glm::dot(d, v)) <= glm::dot(v, v) * half;
+}
+
+TEST(ShadowReach, AWallIsPatchedOnlyOnItsSunlitFacesWhereAShadowFalls) {
+    // A wall along x; a cabinet stands against its sunward (-z) side and shades its lower part.
+    const MeshInstance wall = Box({0.f, 1.25f, 0.f}, {10.f, 2.5f, 0.3f});
+    const MeshInstance cabinet = Box({1.f, 0.8f, -0.45f}, {0.6f, 1.6f, 0.6f});
+    const std::vector<MeshInstance> casters{wall, cabinet};
+    ShadowReach reach;
+    reach.Build(Sun, Reach, {&casters[0], &casters[1]});
+    std::vector<const MeshInstance*> shaded{&casters[0]}, lit, patched;
+    std::vector<MeshInstance> patches;
+    const glm::vec3 eye(0.f, 12.f, -12.f);
+    reach.PatchFaces(eye, shaded, lit, patched, patches);
+    ASSERT_TRUE(shaded.empty());
+    ASSERT_EQ(patched, std::vector<const MeshInstance*>{&casters[0]});
+    auto covered = [&](glm::vec3 p) {
+        return std::any_of(patches.begin(), patches.end(),
+                           [&](const MeshInstance& m) { return Covers(m, p); });
+    };
+    int shadowed = 0;
+    for (float x = -4.95f; x < 5.f; x += 0.1f)
+        for (float y = 0.05f; y < 2.5f; y += 0.1f) {
+            const glm::vec3 p(x, y, -0.15f); // on the sunward face
+            if (InShadowOf(p, cabinet)) {
+                ++shadowed;
+                EXPECT_TRUE(covered(p)) << "in shadow at " << x << ", " << y;
+            } else if (std::abs(x - 1.f) > 2.5f || y > 2.f) {
+                EXPECT_FALSE(covered(p)) << "far from the cabinet's shadow at " << x << ", " << y;
+            }
+        }
+    EXPECT_GT(shadowed, 20);
+    for (const MeshInstance& m : patches) {
+        EXPECT_EQ(m.colour, wall.colour);
+        EXPECT_FALSE(m.kind == PrimitiveKind::Quad && m.model[3].z > 0.f) << "the face turned from the sun";
+    }
+
+    // Seen from the far side only the top and the shaded face's back are in view: no patch.
+    std::vector<const MeshInstance*> again{&casters[0]};
+    patches.clear();
+    lit.clear();
+    patched.clear();
+    reach.PatchFaces(glm::vec3(0.f, 2.f, 12.f), again, lit, patched, patches);
+    EXPECT_TRUE(patches.empty());
+    EXPECT_EQ(lit, std::vector<const MeshInstance*>{&casters[0]});
+}
+
+TEST(ShadowReach, PatchFacesLeavesWhatIsNotAnUprightBoxShaded) {
+    const std::vector<MeshInstance> casters{Box({0.f, 1.f, 0.f}, {1.f, 2.f, 1.f}),
+                                            Box({0.9f, 0.25f, 1.2f}, glm::vec3(0.5f), 30.f)};
+    MeshInstance ball = casters[1];
+    ball.kind = PrimitiveKind::Sphere;
+    ShadowReach reach;
+    reach.Build(Sun, Reach, {&casters[0], &casters[1]});
+    std::vector<const MeshInstance*> shaded{&casters[1], &ball}, lit, patched;
+    std::vector<MeshInstance> patches;
+    reach.PatchFaces(glm::vec3(0.f, 10.f, -10.f), shaded, lit, patched, patches);
+    EXPECT_EQ(shaded.size(), 2u);
+    EXPECT_TRUE(patches.empty());
+}
+
 } // namespace
