@@ -208,7 +208,9 @@ void RoutineScheduler::RunFramePass() {
         it->current.resume();
         if (_step.state == static_cast<uint32_t>(RoutineSuspend::NextFrame)) [[likely]] {
             _step.state = 0;
-            *kept++ = *it;
+            if (kept != it) [[unlikely]] // the list has shrunk
+                *kept = *it;
+            ++kept;
         } else if (AfterPassStep(it->task, static_cast<size_t>(kept - list))) {
             *kept++ = FrameWaitOf(it->task);
         }
