@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/routine/RoutineFrames.h"
 #include "engine/scene/Object.h"
 
 namespace Engine {
@@ -65,6 +66,10 @@ public:
             std::destroy_at(&self);
             std::destroy_at(&exception);
         }
+
+        // Frames come from the routine frame pool (see RoutineFrames.h).
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -16,7 +16,7 @@ constexpr double kDueMargin = 1e-5;
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineScheduler::Entry RoutineScheduler::EntryOf(uint32_t task) const {
-    return {task, _tasks[task].generation, Time::FrameCount()};
+    return {task, _generations[task], Time::FrameCount()};
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::vector<RoutineHandle>* ownerList) {
@@ -28,6 +28,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     } else {
         index = static_cast<uint32_t>(_tasks.size());
         _tasks.emplace_back();
+        _generations.push_back(1);
         _conditions.emplace_back();
     }
     Task& t = _tasks[index];
@@ -38,15 +39,16 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     t.top.promise().task = index;
     t.top.promise().scheduler = this;
     ++_running;
-    const RoutineHandle handle{index, t.generation};
+    const RoutineHandle handle{index, _generations[index]};
     if (ownerList) ownerList->push_back(handle);
+    const Running running(*this);
     if (_step.task != kNoTask) ResumeNested(index);
     else if (Resume(index)) FileFrameWait(EntryOf(index));
     return handle;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-    return h.index < _tasks.size() && _tasks[h.index].live && _tasks[h.index].generation == h.generation &&
+    return h.index < _tasks.size() && _tasks[h.index].live && _generations[h.index] == h.generation &&
            !_tasks[h.index].stopRequested && !(h.index == _step.task && (_step.state & kStopped));
 }
 
@@ -78,7 +80,7 @@ void RoutineScheduler::Finish(uint32_t index) {
     t.owner = nullptr;
     if (std::exchange(t.timerWait, false)) ++_staleTimers;
     _conditions[index] = nullptr;
-    ++t.generation;
+    ++_generations[index];
     --_running;
     _free.push_back(index);
     // Destroying the outermost frame destroys the nested routines it awaits.
@@ -196,20 +198,19 @@ void RoutineScheduler::RunFramePass() {
     FrameWait* kept = list; // the rewritten list ends here
     // Only the cursors live across a resume; the entry is read again after it.
     for (FrameWait* it = list; it != end; ++it) {
-        if (_tasks[it->task].generation != it->generation) [[unlikely]]
+        if (_generations[it->task] != it->generation) [[unlikely]]
             continue;
         if (!it->current.promise().SelfAlive()) [[unlikely]] {
-            _step = Step{};
-            Finish(it->task); // destroys the frame, whose locals may start routines
-            PlaceInserts(static_cast<size_t>(kept - list));
-            _step.state = 0;
+            DropDead(it->task, static_cast<size_t>(kept - list));
             continue;
         }
         _step.task = it->task;
         it->current.resume();
         if (_step.state == static_cast<uint32_t>(RoutineSuspend::NextFrame)) [[likely]] {
             _step.state = 0;
-            *kept++ = *it;
+            if (kept != it) [[unlikely]] // the list has shrunk
+                *kept = *it;
+            ++kept;
         } else if (AfterPassStep(it->task, static_cast<size_t>(kept - list))) {
             *kept++ = FrameWaitOf(it->task);
         }
@@ -242,6 +243,14 @@ void RoutineScheduler::RunFramePass() {
     _pass = Pass::None;
 }
 
+// A routine of the in-place pass whose object is gone.
+void RoutineScheduler::DropDead(uint32_t index, size_t write) {
+    _step = Step{};
+    Finish(index); // destroys the frame, whose locals may start routines
+    PlaceInserts(write);
+    _step.state = 0;
+}
+
 // A step of the in-place pass that did more than wait for the next frame. Frame waits it filed go before
 // the entry at `write`; returns whether the routine waits for the next frame.
 bool RoutineScheduler::AfterPassStep(uint32_t index, size_t write) {
@@ -260,6 +269,7 @@ void RoutineScheduler::PlaceInserts(size_t write) {
 }
 
 void RoutineScheduler::Update() {
+    const Running running(*this);
     const int64_t frame = Time::FrameCount();
 
     // Timers that are due, in due order. Zero-length waits begun in this frame wait for the next one.

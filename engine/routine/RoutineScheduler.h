@@ -35,12 +35,16 @@ public:
     void WaitExternal(uint32_t task, RoutineHandle& slot);
     void Wake(RoutineHandle handle);
     void SetCurrent(uint32_t task, std::coroutine_handle<Routine::promise_type> current);
-    RoutineHandle HandleOf(uint32_t task) const { return {task, _tasks[task].generation}; }
+    RoutineHandle HandleOf(uint32_t task) const { return {task, _generations[task]}; }
     Component* OwnerOf(RoutineHandle handle) const;
     // What the running step suspended on.
     void Suspended(RoutineSuspend suspend) { _step.state |= static_cast<uint32_t>(suspend); }
 
     static RoutineScheduler* Of(std::coroutine_handle<Routine::promise_type> h) { return h.promise().scheduler; }
+
+    // The step state of the scheduler whose routine runs right now, where a frame wait is recorded without
+    // a look-up through the routine's frame. Routines run on the main thread only.
+    static inline uint32_t* s_stepState = nullptr;
 
 private:
     static constexpr uint32_t kNoTask = UINT32_MAX;
@@ -51,7 +55,6 @@ private:
         Routine::Handle top;
         Routine::Handle current;
         Component* owner = nullptr;
-        uint32_t generation = 1;
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
@@ -75,20 +78,37 @@ private:
     };
 
     // A slot's generation moves on when its routine ends, so an entry of an ended routine never matches.
-    bool Current(const Entry& e) const { return _tasks[e.task].generation == e.generation; }
+    bool Current(const Entry& e) const { return _generations[e.task] == e.generation; }
     Entry EntryOf(uint32_t task) const;
-    FrameWait FrameWaitOf(uint32_t task) const { return {_tasks[task].current, task, _tasks[task].generation}; }
+    FrameWait FrameWaitOf(uint32_t task) const { return {_tasks[task].current, task, _generations[task]}; }
     bool Resume(uint32_t task);
     bool AfterPassStep(uint32_t task, size_t write);
     void PlaceInserts(size_t write);
-    void RunFramePass();
+    [[gnu::hot]] void RunFramePass();
+    [[gnu::cold]] void DropDead(uint32_t task, size_t write);
     void FileFrameWait(const Entry& e);
     void ResumeNested(uint32_t task);
     void StopTask(uint32_t task);
     void End(uint32_t task);
     void Finish(uint32_t task);
 
+    // Sets the step state that frame waits are recorded in while this scheduler runs routines, and gives
+    // the outer one back after (a routine may start one in another scene).
+    class Running {
+    public:
+        explicit Running(RoutineScheduler& s) : _outer(std::exchange(s_stepState, &s._step.state)) {}
+        ~Running() { s_stepState = _outer; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        uint32_t* _outer;
+    };
+
     std::vector<Task> _tasks;
+    // By task, apart from the slots, so the frame pass reads a dense array. A slot's generation moves on
+    // when its routine ends.
+    std::vector<uint32_t> _generations;
     std::vector<std::function<bool()>> _conditions; // by task
     std::vector<uint32_t> _free;
     // Routines due in the next frame pass, in the order they run. The pass rewrites the list over itself.
@@ -126,8 +146,8 @@ private:
     size_t _running = 0;
 };
 
-inline void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().scheduler->Suspended(RoutineSuspend::NextFrame);
+inline void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type>) const noexcept {
+    *RoutineScheduler::s_stepState |= static_cast<uint32_t>(RoutineSuspend::NextFrame);
 }
 
 } // namespace Engine

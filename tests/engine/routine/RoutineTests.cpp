@@ -434,3 +434,29 @@ TEST_F(RoutineTest, ARoutineStartedWhileADroppedOneIsDestroyedTakesItsPlace) {
     for (const std::string& l : host.log) order += l;
     EXPECT_EQ(order, "AWB|AWB|AgB|AgB|"); // destroyed at the end of the first frame
 }
+
+// A step that starts a routine in another scene: each routine's frame wait is filed with its own scene.
+TEST_F(RoutineTest, ARoutineStartedInAnotherSceneDuringAStepWaitsThere) {
+    Scene other;
+    Host& far = other.CreateObject("far").AddComponent<Host>();
+    struct R {
+        static Routine Starter(Host& h, Host& far) {
+            for (int i = 0; i < 2; ++i) { // once inside the start call, once inside the frame pass
+                far.StartRoutine(far.Steps());
+                h.log.push_back("starter");
+                co_await NextFrame{};
+            }
+            h.log.push_back("starter-end");
+        }
+    };
+    host.StartRoutine(R::Starter(host, far));
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"starter", "starter"}));
+    EXPECT_EQ(far.log, (std::vector<std::string>{"first", "first"}));
+    other.Step(kFrame);
+    scene.Step(kFrame);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"starter", "starter", "starter-end"}));
+    EXPECT_EQ(far.log, (std::vector<std::string>{"first", "first", "second", "second"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(other.Routines().RunningCount(), 2u);
+}
