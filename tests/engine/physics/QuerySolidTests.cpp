@@ -146,4 +146,31 @@ TEST_F(QuerySolidTest, CollidersOfEveryStateComeInTheOrderTheyJoined) {
     EXPECT_EQ(Names(out), (std::vector<std::string>{"b0", "b1", "b3", "b2"}));
 }
 
+// The resting grid walks only the cells its pieces may cover; they follow the pieces when the group is
+// emptied and filled again far away, or spread out.
+TEST_F(QuerySolidTest, StillCollidersAreFoundWhereverTheGroupMovesOrSpreads) {
+    auto box = [&](const std::string& name, const Vec3& at) -> SceneObject& {
+        SceneObject& o = scene.CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<BoxCollider>().SetSize(Vec3(0.4f));
+        return o;
+    };
+    SceneObject& first = box("first", {0, 0, 0});
+    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    Check(Vec3(-0.1f), Vec3(0.1f), "the first piece");
+    scene.Destroy(first);
+    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    box("far", {40, 0, -30});
+    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    box("near", {1, 0, 1});
+    box("behind", {-60, 0, 70});
+    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    for (const Vec3& at : {Vec3(0.f), Vec3(40, 0, -30), Vec3(1, 0, 1), Vec3(-60, 0, 70), Vec3(20, 0, 20)})
+        Check(at - Vec3(0.1f), at + Vec3(0.1f), "at a piece or between them");
+    std::vector<Collider*> all;
+    physics.QuerySolid(Vec3(-100.f), Vec3(100.f), all);
+    EXPECT_EQ(Names(all), (std::vector<std::string>{"far", "near", "behind"}));
+    EXPECT_EQ(found, 4);
+}
+
 } // namespace
