@@ -1,26 +1,16 @@
 #include "engine/physics/RestingGrid.h"
 
-#include <cmath>
-
 #include "engine/physics/Collider.h"
 
 namespace Engine {
 
 namespace {
-// Cells beyond this many from the origin share the border cell: still correct, just more candidates there.
-constexpr float kLimit = 1073741824.f; // 2^30
 constexpr uint64_t kEmpty = 0x8000000080000000ull; // coordinates no cell has (they stay within kLimit)
 
 uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
 }
 } // namespace
-
-int32_t RestingGrid::CellOf(float v) {
-    const float cell = std::floor(v * (1.f / kCell));
-    if (!(cell > -kLimit)) return static_cast<int32_t>(-kLimit); // also not a number
-    return static_cast<int32_t>(std::min(cell, kLimit));
-}
 
 size_t RestingGrid::Probe(uint64_t key) const {
     const size_t mask = _keys.size() - 1;

@@ -5,6 +5,7 @@
 // is kept in a short list that every look-up scans instead. A collider keeps its slot in each of its cells,
 // so removal is a swap with the cell's last entry. Cells once used stay (empty) for the group's next pieces.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,13 @@ private:
         int32_t x, z;
         std::vector<Entry> entries;
     };
-    static int32_t CellOf(float v);
+    // Cells beyond this many from the origin share the border cell: still correct, just more candidates there.
+    static constexpr float kLimit = 1073741824.f; // 2^30
+    static int32_t CellOf(float v) {
+        const float cell = std::floor(v * (1.f / kCell));
+        if (!(cell > -kLimit)) return static_cast<int32_t>(-kLimit); // also not a number
+        return static_cast<int32_t>(std::min(cell, kLimit));
+    }
     static bool Meets(const Entry& e, const Vec3& min, const Vec3& max) {
         // Without branches: a cell's candidates meet the box in no order a predictor could learn. Bounds that
         // are not a number meet nothing.
