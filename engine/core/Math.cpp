@@ -43,7 +43,8 @@ Quat Euler(const Vec3& d) {
     const Quat qx = glm::angleAxis(r.x, Right());
     // A turn about x alone (a limb's swing, every frame) spares the other two sines: the quaternion of a
     // +0 angle is the identity bit for bit, so the products below equal the general ones.
-    if (std::bit_cast<uint32_t>(d.y) == 0 && std::bit_cast<uint32_t>(d.z) == 0) return Identity() * qx * Identity();
+    if (std::bit_cast<uint32_t>(d.y) == 0 && std::bit_cast<uint32_t>(d.z) == 0)
+        return Identity() * qx * Identity();
     const Quat qy = glm::angleAxis(r.y, Up());
     const Quat qz = glm::angleAxis(r.z, Forward());
     return qy * qx * qz;

@@ -95,7 +95,7 @@ void CharacterMotor::Resolve(const PhysicsSystem& physics, Vec3& position) {
     for (int pass = 0; pass < kResolvePasses; ++pass) {
         _nearby.clear();
         physics.QuerySolid(position - Vec3(radius, 0.f, radius), position + Vec3(radius, height, radius),
-                            _nearby);
+                           _nearby);
         bool moved = false;
         for (Collider* c : _nearby) {
             if (IsOwn(*c)) continue;

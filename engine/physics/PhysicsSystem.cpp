@@ -39,7 +39,8 @@ void PhysicsSystem::Queue(Collider& c) {
 
 void PhysicsSystem::QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const {
     auto meets = [&](const Vec3& lo, const Vec3& hi) {
-        return lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z && hi.z >= min.z;
+        return lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z &&
+               hi.z >= min.z;
     };
     // Every collider is in exactly one of: a resting grid, the colliders refreshed at the last step, or
     // (changed since, whichever of the others it is also in) the queue, where its bounds are measured anew.

@@ -59,11 +59,11 @@ void RestingGrid::Add(Collider& c) {
     c._cellZ = z0;
     c._cellsX = static_cast<uint8_t>(spanX);
     c._cellsZ = static_cast<uint8_t>(spanZ);
-    if (_inCells++ == 0) {
-        _loX = x0, _hiX = x1, _loZ = z0, _hiZ = z1;
-    } else {
-        _loX = std::min(_loX, x0), _hiX = std::max(_hiX, x1), _loZ = std::min(_loZ, z0), _hiZ = std::max(_hiZ, z1);
-    }
+    const bool first = _inCells++ == 0;
+    _loX = first ? x0 : std::min(_loX, x0);
+    _hiX = first ? x1 : std::max(_hiX, x1);
+    _loZ = first ? z0 : std::min(_loZ, z0);
+    _hiZ = first ? z1 : std::max(_hiZ, z1);
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t z = z0; z <= z1; ++z) {
             Cell& cell = FindOrAdd(x, z);

@@ -37,7 +37,7 @@ private:
         int32_t x, z;
         std::vector<Entry> entries;
     };
-    // Cells beyond this many from the origin share the border cell: still correct, just more candidates there.
+    // Cells beyond this many from the origin share the border cell: still correct, more candidates there.
     static constexpr float kLimit = 1073741824.f; // 2^30
     static int32_t CellOf(float v) {
         const float cell = std::floor(v * (1.f / kCell));
@@ -76,7 +76,8 @@ template <class F> void RestingGrid::ForEachMeeting(const Vec3& min, const Vec3&
                 f(*e.collider);
     };
     // That corner lies within the cells the group covers, so the walk keeps to them.
-    const int32_t fromX = std::max(x0, _loX), toX = std::min(x1, _hiX), fromZ = std::max(z0, _loZ), toZ = std::min(z1, _hiZ);
+    const int32_t fromX = std::max(x0, _loX), toX = std::min(x1, _hiX);
+    const int32_t fromZ = std::max(z0, _loZ), toZ = std::min(z1, _hiZ);
     if (fromX > toX || fromZ > toZ) return;
     const int64_t span = (int64_t{toX} - fromX + 1) * (int64_t{toZ} - fromZ + 1);
     if (span > static_cast<int64_t>(_cells.size())) { // a box over more cells than the group has

@@ -107,7 +107,9 @@ private:
     enum : uint8_t { DirtyMatrix = 1, DirtyInverse = 2, DirtyRotation = 4, DirtyScale = 8, DirtyAll = 15 };
     // Writing the value a transform holds leaves it and its descendants clean (characters and agents set
     // their place every frame, also standing still). Bit for bit, so -0 over 0 still counts as a change.
-    template <class T> static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+    template <class T> static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void SetLocalRotationExactly(const Quat& q) {
         if (SameBits(q, _localRotation)) return;
         _localRotation = q;

@@ -111,7 +111,8 @@ void CharacterPose::LateUpdate() {
     Turn(rightArm, walkArm + carryArm + sitArm - armSwing * 0.3f * step, _turned[3]);
 
     const float drop = -sitDrop * sit;
-    Place(body, _bodyRest, bobHeight * (pose.bob + 0.5f * step) + breathHeight * breath * pose.still + drop, _lifted[0]);
+    Place(body, _bodyRest, bobHeight * (pose.bob + 0.5f * step) + breathHeight * breath * pose.still + drop,
+          _lifted[0]);
     Place(leftLeg, _leftLegRest, drop, _lifted[1]);
     Place(rightLeg, _rightLegRest, drop, _lifted[2]);
 }

@@ -38,7 +38,8 @@ TEST(MathTest, EulerAnglesRoundTripInDegrees) {
 TEST(MathTest, EulerAboutXAloneEqualsTheGeneralCompositionBitForBit) {
     auto general = [](float x, float y, float z) {
         const Vec3 r = glm::radians(Vec3(x, y, z));
-        return glm::angleAxis(r.y, Math::Up()) * glm::angleAxis(r.x, Math::Right()) * glm::angleAxis(r.z, Math::Forward());
+        return glm::angleAxis(r.y, Math::Up()) * glm::angleAxis(r.x, Math::Right()) *
+               glm::angleAxis(r.z, Math::Forward());
     };
     const float angles[] = {0.f, -0.f, 1e-30f, 28.f, -75.f, 90.f, 180.f, -180.f, 359.9f, 1e7f, NAN, INFINITY};
     for (float x : angles)

@@ -21,7 +21,8 @@ std::vector<Collider*> Measured(const PhysicsSystem& physics, const Vec3& min, c
         if (c->IsTrigger()) continue;
         Vec3 lo, hi;
         c->Bounds(lo, hi);
-        if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z && hi.z >= min.z)
+        if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z &&
+            hi.z >= min.z)
             out.push_back(c);
     }
     return out;
@@ -29,7 +30,8 @@ std::vector<Collider*> Measured(const PhysicsSystem& physics, const Vec3& min, c
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> names;
-    for (const Collider* c : colliders) names.push_back(c->GetSceneObject().Name());
+    for (const Collider* c : colliders)
+        names.push_back(c->GetSceneObject().Name());
     return names;
 }
 
@@ -71,7 +73,8 @@ TEST_F(QuerySolidTest, AnswersAsMeasuringEveryColliderWhileTheyMoveChangeComeAnd
         Collider* c;
         if (made % 3 == 0) {
             auto& box = o.AddComponent<BoxCollider>();
-            box.SetSize({0.3f + std::abs(u(rng)), 1.f, 0.3f + std::abs(u(rng)) * (made % 5 == 0 ? 3.f : 0.3f)});
+            box.SetSize(
+                {0.3f + std::abs(u(rng)), 1.f, 0.3f + std::abs(u(rng)) * (made % 5 == 0 ? 3.f : 0.3f)});
             o.GetTransform().SetEulerAngles({0.f, u(rng) * 30.f, 0.f});
             c = &box;
         } else {
@@ -79,13 +82,14 @@ TEST_F(QuerySolidTest, AnswersAsMeasuringEveryColliderWhileTheyMoveChangeComeAnd
             sphere.SetRadius(0.2f + std::abs(u(rng)) * 0.1f);
             c = &sphere;
         }
-        c->SetLayer(made % 4);                 // solid colliders in several groups
-        c->SetTrigger(made % 7 == 0);          // and a few triggers among them
+        c->SetLayer(made % 4);        // solid colliders in several groups
+        c->SetTrigger(made % 7 == 0); // and a few triggers among them
         if (made % 7 == 0) o.AddComponent<QueryOnContact>().test = this;
         ++made;
         colliders.emplace_back(*c);
     };
-    for (int i = 0; i < 50; ++i) make();
+    for (int i = 0; i < 50; ++i)
+        make();
     SceneObject& cart = scene.CreateObject("cart");
 
     std::uniform_int_distribution<int> change(0, 11);
@@ -104,18 +108,41 @@ TEST_F(QuerySolidTest, AnswersAsMeasuringEveryColliderWhileTheyMoveChangeComeAnd
             }
             Transform& t = c->GetTransform();
             switch (change(rng)) {
-            case 0: t.SetPosition(t.Position() + Vec3(u(rng), 0.f, u(rng)) * 0.2f); break;
-            case 1: c->SetTrigger(!c->IsTrigger()); break;
-            case 2: c->SetEnabled(!c->Enabled()); break;
-            case 3: c->GetSceneObject().SetActive(!c->GetSceneObject().ActiveSelf()); break;
-            case 4: c->SetCenter({u(rng) * 0.1f, 0.f, 0.f}); break;
-            case 5: c->SetLayer((c->Layer() + 1) % 4); break;
-            case 6: t.SetParent(t.Parent() ? nullptr : &cart.GetTransform()); break;
-            case 7: cart.GetTransform().SetPosition({u(rng) * 0.3f, 0.f, 0.f}); break;
-            case 8: t.SetLocalScale(Vec3(1.f + std::abs(u(rng)) * 0.2f)); break;
-            case 9: scene.Destroy(c->GetSceneObject()); break;
-            case 10: scene.DestroyImmediate(c->GetSceneObject()); break;
-            default: break; // stays still
+            case 0:
+                t.SetPosition(t.Position() + Vec3(u(rng), 0.f, u(rng)) * 0.2f);
+                break;
+            case 1:
+                c->SetTrigger(!c->IsTrigger());
+                break;
+            case 2:
+                c->SetEnabled(!c->Enabled());
+                break;
+            case 3:
+                c->GetSceneObject().SetActive(!c->GetSceneObject().ActiveSelf());
+                break;
+            case 4:
+                c->SetCenter({u(rng) * 0.1f, 0.f, 0.f});
+                break;
+            case 5:
+                c->SetLayer((c->Layer() + 1) % 4);
+                break;
+            case 6:
+                t.SetParent(t.Parent() ? nullptr : &cart.GetTransform());
+                break;
+            case 7:
+                cart.GetTransform().SetPosition({u(rng) * 0.3f, 0.f, 0.f});
+                break;
+            case 8:
+                t.SetLocalScale(Vec3(1.f + std::abs(u(rng)) * 0.2f));
+                break;
+            case 9:
+                scene.Destroy(c->GetSceneObject());
+                break;
+            case 10:
+                scene.DestroyImmediate(c->GetSceneObject());
+                break;
+            default:
+                break; // stays still
             }
             query("after a change");
         }
@@ -135,7 +162,8 @@ TEST_F(QuerySolidTest, CollidersOfEveryStateComeInTheOrderTheyJoined) {
         boxes.push_back(&o.AddComponent<BoxCollider>());
         boxes.back()->SetLayer(i % 2);
     }
-    for (int i = 0; i < 3; ++i) scene.Step(0.02f); // all resting
+    for (int i = 0; i < 3; ++i)
+        scene.Step(0.02f); // all resting
     boxes[2]->SetEnabled(false);
     boxes[2]->SetEnabled(true); // joins again: now the last
     boxes[1]->SetSize(Vec3(2.f));
@@ -156,15 +184,19 @@ TEST_F(QuerySolidTest, StillCollidersAreFoundWhereverTheGroupMovesOrSpreads) {
         return o;
     };
     SceneObject& first = box("first", {0, 0, 0});
-    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    for (int i = 0; i < 3; ++i)
+        scene.Step(0.02f);
     Check(Vec3(-0.1f), Vec3(0.1f), "the first piece");
     scene.Destroy(first);
-    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    for (int i = 0; i < 3; ++i)
+        scene.Step(0.02f);
     box("far", {40, 0, -30});
-    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    for (int i = 0; i < 3; ++i)
+        scene.Step(0.02f);
     box("near", {1, 0, 1});
     box("behind", {-60, 0, 70});
-    for (int i = 0; i < 3; ++i) scene.Step(0.02f);
+    for (int i = 0; i < 3; ++i)
+        scene.Step(0.02f);
     for (const Vec3& at : {Vec3(0.f), Vec3(40, 0, -30), Vec3(1, 0, 1), Vec3(-60, 0, 70), Vec3(20, 0, 20)})
         Check(at - Vec3(0.1f), at + Vec3(0.1f), "at a piece or between them");
     std::vector<Collider*> all;

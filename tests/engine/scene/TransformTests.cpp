@@ -184,16 +184,41 @@ TEST(TransformListeners, WritingTheHeldValueIsNoChange) {
     };
     const std::vector<Case> cases = {
         // Exact through the root's plain translation (a general one may round).
-        {"position", [&] { p.SetPosition(p.Position()); }, [&] { p.SetPosition({3, 0, 2}); }},
-        {"local position", [&] { p.SetLocalPosition(p.LocalPosition()); }, [&] { p.SetLocalPosition({1, 1, 0}); }},
+        {"position", [&] { p.SetPosition(p.Position()); },
+         [&] {
+             p.SetPosition({3, 0, 2});
+         }},
+        {"local position", [&] { p.SetLocalPosition(p.LocalPosition()); },
+         [&] {
+             p.SetLocalPosition({1, 1, 0});
+         }},
         {"local position, -0 for 0", [&] { p.SetLocalPosition(p.LocalPosition()); },
-         [&] { p.SetLocalPosition({1, 1, -0.f}); }},
+         [&] {
+             p.SetLocalPosition({1, 1, -0.f});
+         }},
         {"local rotation", [&] { p.SetLocalRotation(p.LocalRotation()); },
-         [&] { p.SetLocalRotation(Math::Euler({0, 31, 0})); }},
-        {"rotation", [&] { p.SetRotation(p.Rotation()); }, [&] { p.SetRotation(Math::Euler({0, 32, 0})); }},
-        {"local Euler angles", [&] { p.SetLocalEulerAngles({0, 32, 0}); }, [&] { p.SetLocalEulerAngles({0, 33, 0}); }},
-        {"local scale", [&] { p.SetLocalScale(p.LocalScale()); }, [&] { p.SetLocalScale({2, 2, 0}); }},
-        {"local scale, -0 for 0", [&] { p.SetLocalScale(p.LocalScale()); }, [&] { p.SetLocalScale({2, 2, -0.f}); }},
+         [&] {
+             p.SetLocalRotation(Math::Euler({0, 31, 0}));
+         }},
+        {"rotation", [&] { p.SetRotation(p.Rotation()); },
+         [&] {
+             p.SetRotation(Math::Euler({0, 32, 0}));
+         }},
+        {"local Euler angles",
+         [&] {
+             p.SetLocalEulerAngles({0, 32, 0});
+         },
+         [&] {
+             p.SetLocalEulerAngles({0, 33, 0});
+         }},
+        {"local scale", [&] { p.SetLocalScale(p.LocalScale()); },
+         [&] {
+             p.SetLocalScale({2, 2, 0});
+         }},
+        {"local scale, -0 for 0", [&] { p.SetLocalScale(p.LocalScale()); },
+         [&] {
+             p.SetLocalScale({2, 2, -0.f});
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
