@@ -1,8 +1,10 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace Engine::Math {
@@ -39,6 +41,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 Quat Euler(const Vec3& d) {
     const Vec3 r = glm::radians(d);
     const Quat qx = glm::angleAxis(r.x, Right());
+    // A turn about x alone (a limb's swing, every frame) spares the other two sines: the quaternion of a
+    // +0 angle is the identity bit for bit, so the products below equal the general ones.
+    if (std::bit_cast<uint32_t>(d.y) == 0 && std::bit_cast<uint32_t>(d.z) == 0)
+        return Identity() * qx * Identity();
     const Quat qy = glm::angleAxis(r.y, Up());
     const Quat qz = glm::angleAxis(r.z, Forward());
     return qy * qx * qz;

@@ -91,13 +91,11 @@ bool CharacterMotor::IsOwn(const Collider& c) const {
     return c.GetTransform().IsChildOf(GetTransform()) || &c.GetSceneObject() == &GetSceneObject();
 }
 
-void CharacterMotor::Resolve(Vec3& position) {
-    auto* physics = GetScene().FindSystem<PhysicsSystem>();
-    if (!physics) return;
+void CharacterMotor::Resolve(const PhysicsSystem& physics, Vec3& position) {
     for (int pass = 0; pass < kResolvePasses; ++pass) {
         _nearby.clear();
-        physics->QuerySolid(position - Vec3(radius, 0.f, radius), position + Vec3(radius, height, radius),
-                            _nearby);
+        physics.QuerySolid(position - Vec3(radius, 0.f, radius), position + Vec3(radius, height, radius),
+                           _nearby);
         bool moved = false;
         for (Collider* c : _nearby) {
             if (IsOwn(*c)) continue;
@@ -154,11 +152,12 @@ void CharacterMotor::Simulate(float dt) {
     const float distance = glm::length(displacement);
     const float maxStep = std::max(radius * 0.5f, 1e-3f);
     const int steps = distance > 0.f ? std::min(1000, static_cast<int>(std::ceil(distance / maxStep))) : 0;
-    Resolve(position); // something may have been placed onto the character
+    const PhysicsSystem* physics = GetScene().FindSystem<PhysicsSystem>();
+    if (physics) Resolve(*physics, position); // something may have been placed onto the character
     for (int i = 0; i < steps; ++i) {
         // The velocity may have been turned along a wall by the last step; so is the rest of the way.
         position += _velocity * (dt / static_cast<float>(steps));
-        Resolve(position);
+        if (physics) Resolve(*physics, position);
     }
     position.y = groundHeight;
     t.SetPosition(position);

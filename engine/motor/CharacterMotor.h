@@ -19,6 +19,7 @@
 namespace Engine {
 
 class Collider;
+class PhysicsSystem;
 
 struct CharacterInputs {
     Vec3 moveVector{0.f}; // world units per second; its y is ignored
@@ -49,7 +50,7 @@ public:
     void Simulate(float dt);
 
 private:
-    void Resolve(Vec3& position);
+    void Resolve(const PhysicsSystem& physics, Vec3& position);
     bool IsOwn(const Collider& c) const;
 
     CharacterInputs _inputs;

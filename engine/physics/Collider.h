@@ -62,6 +62,7 @@ private:
     bool _resting = false; // in its group's resting grid
     uint32_t _group = 0;
     uint64_t _changedAt = 0; // the step that last refreshed it
+    uint64_t _order = 0;     // when it last joined the system: its place in the system's list
     Vec3 _min{0.f}, _max{0.f};
     // Its place in the resting grid: the first cell and the cells covered along x and z (none: in the large
     // list), and its slot in each cell (x-major), or in the large list.

@@ -11,6 +11,7 @@ void PhysicsSystem::Add(Collider& c) {
     if (c._physics) return;
     c._physics = this;
     if (c._physicsId == 0) c._physicsId = _nextId++;
+    c._order = _nextOrder++;
     c.GetTransform().AddListener(c);
     _colliders.push_back(&c);
     Queue(c); // refreshed and looked up at the next step
@@ -37,13 +38,27 @@ void PhysicsSystem::Queue(Collider& c) {
 }
 
 void PhysicsSystem::QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const {
-    for (Collider* c : _colliders) {
+    auto meets = [&](const Vec3& lo, const Vec3& hi) {
+        return lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z &&
+               hi.z >= min.z;
+    };
+    // Every collider is in exactly one of: a resting grid, the colliders refreshed at the last step, or
+    // (changed since, whichever of the others it is also in) the queue, where its bounds are measured anew.
+    const size_t first = out.size();
+    for (uint32_t g : _solidGroups)
+        _groups[g].resting.ForEachMeeting(min, max, [&](Collider& c) {
+            if (!c._queued) out.push_back(&c);
+        });
+    for (Collider* c : _changed)
+        if (!c->_queued && !c->IsTrigger() && meets(c->_min, c->_max)) out.push_back(c);
+    for (Collider* c : _queued) {
         if (c->IsTrigger()) continue;
         Vec3 lo, hi;
         c->Bounds(lo, hi);
-        if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z && hi.z >= min.z)
-            out.push_back(c);
+        if (meets(lo, hi)) out.push_back(c);
     }
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const Collider* a, const Collider* b) { return a->_order < b->_order; });
 }
 
 void PhysicsSystem::Deliver(Collider& self, Collider& other, bool enter) {
@@ -74,6 +89,7 @@ uint32_t PhysicsSystem::GroupOf(const Collider& c) {
             return g;
     const uint32_t added = static_cast<uint32_t>(_groups.size());
     _groups.push_back({layer, c.IsTrigger(), mask, {}, {}, false, {}});
+    if (!c.IsTrigger()) _solidGroups.push_back(added);
     for (uint32_t g = 0; g <= added; ++g) {
         Group &a = _groups[g], &b = _groups[added];
         const bool meet = (a.trigger || b.trigger) && (a.mask & (1u << b.layer)) && (b.mask & (1u << a.layer));

@@ -33,7 +33,9 @@ public:
     // The collider's placement or shape changed: it is refreshed and looked up again at the next step.
     void Queue(Collider& c);
     const std::vector<Collider*>& Colliders() const { return _colliders; }
-    // Solid (non-trigger) colliders whose bounds meet the box; for the character motor and navigation.
+    // Solid (non-trigger) colliders whose bounds meet the box, appended in the order of Colliders(); for the
+    // character motor. Still ones are looked up in the resting grids, so a query costs by what lies near it;
+    // only colliders changed since the last step are measured again.
     void QuerySolid(const Vec3& min, const Vec3& max, std::vector<Collider*>& out) const;
 
 private:
@@ -64,10 +66,12 @@ private:
     std::vector<Collider*> _queued;  // changed since the last step, once each
     std::vector<Collider*> _changed; // refreshed at the last step, by the lower x bound
     std::vector<Group> _groups;
+    std::vector<uint32_t> _solidGroups; // groups of non-trigger colliders
     std::vector<Pair> _contacts, _standing, _found, _dropped, _ended, _began;
     uint64_t _step = 0;
     bool _removed = false; // a collider left since the last step
     uint32_t _nextId = 1;
+    uint64_t _nextOrder = 0; // places the colliders in the order they joined, as in _colliders
 };
 
 } // namespace Engine

@@ -1,26 +1,16 @@
 #include "engine/physics/RestingGrid.h"
 
-#include <cmath>
-
 #include "engine/physics/Collider.h"
 
 namespace Engine {
 
 namespace {
-// Cells beyond this many from the origin share the border cell: still correct, just more candidates there.
-constexpr float kLimit = 1073741824.f; // 2^30
 constexpr uint64_t kEmpty = 0x8000000080000000ull; // coordinates no cell has (they stay within kLimit)
 
 uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
 }
 } // namespace
-
-int32_t RestingGrid::CellOf(float v) {
-    const float cell = std::floor(v * (1.f / kCell));
-    if (!(cell > -kLimit)) return static_cast<int32_t>(-kLimit); // also not a number
-    return static_cast<int32_t>(std::min(cell, kLimit));
-}
 
 size_t RestingGrid::Probe(uint64_t key) const {
     const size_t mask = _keys.size() - 1;
@@ -56,8 +46,8 @@ RestingGrid::Cell& RestingGrid::FindOrAdd(int32_t x, int32_t z) {
 }
 
 void RestingGrid::Add(Collider& c) {
-    const Entry entry{c._min, c._max, &c};
     const int32_t x0 = CellOf(c._min.x), x1 = CellOf(c._max.x), z0 = CellOf(c._min.z), z1 = CellOf(c._max.z);
+    const Entry entry{c._min, c._max, &c, x0, z0};
     const int64_t spanX = int64_t{x1} - x0 + 1, spanZ = int64_t{z1} - z0 + 1;
     if (spanX < 1 || spanX > kMaxSpan || spanZ < 1 || spanZ > kMaxSpan) {
         c._cellsX = c._cellsZ = 0;
@@ -69,6 +59,11 @@ void RestingGrid::Add(Collider& c) {
     c._cellZ = z0;
     c._cellsX = static_cast<uint8_t>(spanX);
     c._cellsZ = static_cast<uint8_t>(spanZ);
+    const bool first = _inCells++ == 0;
+    _loX = first ? x0 : std::min(_loX, x0);
+    _hiX = first ? x1 : std::max(_hiX, x1);
+    _loZ = first ? z0 : std::min(_loZ, z0);
+    _hiZ = first ? z1 : std::max(_hiZ, z1);
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t z = z0; z <= z1; ++z) {
             Cell& cell = FindOrAdd(x, z);
@@ -88,6 +83,7 @@ void RestingGrid::Remove(Collider& c) {
         take(_large, c._slots[0], [](Collider& m) -> uint32_t& { return m._slots[0]; });
         return;
     }
+    --_inCells;
     for (int32_t x = c._cellX; x < c._cellX + c._cellsX; ++x)
         for (int32_t z = c._cellZ; z < c._cellZ + c._cellsZ; ++z) {
             // Found: the cell got this entry when the collider was added.

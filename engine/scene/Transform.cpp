@@ -108,8 +108,7 @@ const Mat4& Transform::WorldInverse() const {
 
 void Transform::SetPosition(const Vec3& position) {
     const Transform* p = Parent();
-    _localPosition = p ? p->InverseTransformPoint(position) : position;
-    MarkDirty();
+    SetLocalPosition(p ? p->InverseTransformPoint(position) : position);
 }
 
 Quat Transform::Rotation() const {
@@ -123,8 +122,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& rotation) {
     const Transform* p = Parent();
-    _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * rotation : rotation);
-    MarkDirty();
+    SetLocalRotationExactly(glm::normalize(p ? glm::inverse(p->Rotation()) * rotation : rotation));
 }
 
 Vec3 Transform::LossyScale() const {

@@ -3,6 +3,7 @@
 // cached: a change marks the transform and its descendants dirty, and a read recomputes only what is dirty
 // (from the parent's cache), so reading an unchanged world placement is a load.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -52,26 +53,22 @@ public:
 
     Vec3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vec3& p) {
+        if (SameBits(p, _localPosition)) return;
         _localPosition = p;
         MarkDirty();
     }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quat& q) {
-        _localRotation = glm::normalize(q);
-        MarkDirty();
-    }
+    void SetLocalRotation(const Quat& q) { SetLocalRotationExactly(glm::normalize(q)); }
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(const Vec3& s) {
+        if (SameBits(s, _localScale)) return;
         const bool changed = s != _localScale;
         _localScale = s;
         MarkDirty();
         if (changed && _watcher) _watcher->LocalScaleChanged();
     }
     Vec3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& e) {
-        _localRotation = Math::Euler(e);
-        MarkDirty();
-    }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotationExactly(Math::Euler(e)); }
 
     Vec3 Position() const { return Vec3(World()[3]); }
     void SetPosition(const Vec3& p);
@@ -108,6 +105,16 @@ private:
     // One bit per cached world value; each is computed from the same value of the parent, so a dirty bit
     // on a transform means the bit is dirty on all its descendants too.
     enum : uint8_t { DirtyMatrix = 1, DirtyInverse = 2, DirtyRotation = 4, DirtyScale = 8, DirtyAll = 15 };
+    // Writing the value a transform holds leaves it and its descendants clean (characters and agents set
+    // their place every frame, also standing still). Bit for bit, so -0 over 0 still counts as a change.
+    template <class T> static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void SetLocalRotationExactly(const Quat& q) {
+        if (SameBits(q, _localRotation)) return;
+        _localRotation = q;
+        MarkDirty();
+    }
     void MarkDirty();
     const Mat4& World() const {
         if (_dirty & DirtyMatrix) UpdateWorld();

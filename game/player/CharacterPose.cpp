@@ -46,15 +46,17 @@ void Blend(Pose& pose, const Pose& next, float w) {
 }
 
 // A seated or standing pose repeats frame after frame: unchanged limbs are left alone, so their transforms
-// (and those of everything they hold) stay clean.
+// (and those of everything they hold) stay clean. The last value given is compared first, so an unchanged
+// part costs no visit to its handle or transform.
 void Turn(const Engine::Ref<Engine::SceneObject>& limb, float degrees, float& last) {
-    if (!limb || degrees == last) return;
+    if (degrees == last || !limb) return;
     last = degrees;
     limb->GetTransform().SetLocalEulerAngles(Engine::Vec3(degrees, 0.f, 0.f));
 }
 
-void Place(const Engine::Ref<Engine::SceneObject>& part, const Engine::Vec3& rest, float lift) {
-    if (!part) return;
+void Place(const Engine::Ref<Engine::SceneObject>& part, const Engine::Vec3& rest, float lift, float& last) {
+    if (lift == last || !part) return;
+    last = lift;
     const Engine::Vec3 at = rest + Engine::Vec3(0.f, lift, 0.f);
     if (part->GetTransform().LocalPosition() != at) part->GetTransform().SetLocalPosition(at);
 }
@@ -109,9 +111,10 @@ void CharacterPose::LateUpdate() {
     Turn(rightArm, walkArm + carryArm + sitArm - armSwing * 0.3f * step, _turned[3]);
 
     const float drop = -sitDrop * sit;
-    Place(body, _bodyRest, bobHeight * (pose.bob + 0.5f * step) + breathHeight * breath * pose.still + drop);
-    Place(leftLeg, _leftLegRest, drop);
-    Place(rightLeg, _rightLegRest, drop);
+    Place(body, _bodyRest, bobHeight * (pose.bob + 0.5f * step) + breathHeight * breath * pose.still + drop,
+          _lifted[0]);
+    Place(leftLeg, _leftLegRest, drop, _lifted[1]);
+    Place(rightLeg, _rightLegRest, drop, _lifted[2]);
 }
 
 } // namespace Project::Scripts::Player

@@ -70,6 +70,7 @@ private:
     Engine::AnimatorMotion _lastMotion = Engine::AnimatorMotion::None;
     // Angles last given to the left and right leg and arm; NaN: none yet, so the first pose is written.
     float _turned[4] = {NAN, NAN, NAN, NAN};
+    float _lifted[3] = {NAN, NAN, NAN}; // lifts last given to the body and the left and right leg; likewise
 };
 
 } // namespace Project::Scripts::Player

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,22 @@ TEST(MathTest, EulerAnglesRoundTripInDegrees) {
     const Vec3 f = Math::Euler({0, 90, 0}) * Math::Forward();
     EXPECT_NEAR(f.x, 1.f, 1e-5);
     EXPECT_LT((Math::Euler({45, 0, 0}) * Math::Forward()).y, 0.f);
+}
+
+// Turns about x alone take a shorter way; they must give the general composition bit for bit (replays
+// compare whole runs), zero signs and not-a-number included.
+TEST(MathTest, EulerAboutXAloneEqualsTheGeneralCompositionBitForBit) {
+    auto general = [](float x, float y, float z) {
+        const Vec3 r = glm::radians(Vec3(x, y, z));
+        return glm::angleAxis(r.y, Math::Up()) * glm::angleAxis(r.x, Math::Right()) *
+               glm::angleAxis(r.z, Math::Forward());
+    };
+    const float angles[] = {0.f, -0.f, 1e-30f, 28.f, -75.f, 90.f, 180.f, -180.f, 359.9f, 1e7f, NAN, INFINITY};
+    for (float x : angles)
+        for (const Vec3& e : {Vec3(x, 0.f, 0.f), Vec3(x, -0.f, 0.f), Vec3(x, 0.f, -0.f), Vec3(x, 5.f, 0.f)}) {
+            const Quat got = Math::Euler(e), want = general(e.x, e.y, e.z);
+            EXPECT_EQ(0, std::memcmp(&got, &want, sizeof(Quat))) << e.x << " " << e.y << " " << e.z;
+        }
 }
 
 TEST(MathTest, LookRotationAndSlerp) {

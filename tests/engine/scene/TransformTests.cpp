@@ -161,3 +161,77 @@ TEST(TransformListeners, AreToldEachTimeTheVersionMovesOn) {
     EXPECT_EQ(b.told, a.told + 1) << "only the listener still added";
     t.RemoveListener(b);
 }
+
+// Characters and agents write their placement every frame, also standing still: writing the value a
+// transform holds leaves it and its descendants as they were (colliders under it stay at rest), while any
+// other value, even -0 for 0, counts as a change.
+TEST(TransformListeners, WritingTheHeldValueIsNoChange) {
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    root.GetTransform().SetPosition({0, 0, 2});
+    SceneObject& parent = scene.CreateObject("parent", &root);
+    SceneObject& child = scene.CreateObject("child", &parent);
+    Transform& p = parent.GetTransform();
+    Transform& c = child.GetTransform();
+    p.SetLocalPosition({1, 0, 0});
+    p.SetLocalScale({2, 2, 2});
+    Counting listener;
+    listener.of = &c;
+    c.AddListener(listener);
+    struct Case {
+        const char* name;
+        std::function<void()> held, other;
+    };
+    const std::vector<Case> cases = {
+        // Exact through the root's plain translation (a general one may round).
+        {"position", [&] { p.SetPosition(p.Position()); },
+         [&] {
+             p.SetPosition({3, 0, 2});
+         }},
+        {"local position", [&] { p.SetLocalPosition(p.LocalPosition()); },
+         [&] {
+             p.SetLocalPosition({1, 1, 0});
+         }},
+        {"local position, -0 for 0", [&] { p.SetLocalPosition(p.LocalPosition()); },
+         [&] {
+             p.SetLocalPosition({1, 1, -0.f});
+         }},
+        {"local rotation", [&] { p.SetLocalRotation(p.LocalRotation()); },
+         [&] {
+             p.SetLocalRotation(Math::Euler({0, 31, 0}));
+         }},
+        {"rotation", [&] { p.SetRotation(p.Rotation()); },
+         [&] {
+             p.SetRotation(Math::Euler({0, 32, 0}));
+         }},
+        {"local Euler angles",
+         [&] {
+             p.SetLocalEulerAngles({0, 32, 0});
+         },
+         [&] {
+             p.SetLocalEulerAngles({0, 33, 0});
+         }},
+        {"local scale", [&] { p.SetLocalScale(p.LocalScale()); },
+         [&] {
+             p.SetLocalScale({2, 2, 0});
+         }},
+        {"local scale, -0 for 0", [&] { p.SetLocalScale(p.LocalScale()); },
+         [&] {
+             p.SetLocalScale({2, 2, -0.f});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Mat4 world = c.LocalToWorldMatrix(); // read, as a collider's refresh does
+        const uint32_t version = c.Version();
+        const int told = listener.told;
+        k.held();
+        EXPECT_EQ(c.Version(), version);
+        EXPECT_EQ(listener.told, told);
+        EXPECT_EQ(c.LocalToWorldMatrix(), world);
+        k.other();
+        EXPECT_NE(c.Version(), version);
+        EXPECT_EQ(listener.told, told + 1);
+    }
+    c.RemoveListener(listener);
+}
