@@ -55,6 +55,8 @@ private:
     Scene& _scene;
     std::vector<PointerState> _pointers;
     std::vector<RaycastResult> _hits;
+    std::vector<InputEvent> _frame;       // this frame's events, as they stood when the phase began
+    std::vector<Ref<Component>> _targets; // handlers being called (see Execute)
 };
 
 } // namespace Engine
