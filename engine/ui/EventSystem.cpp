@@ -11,13 +11,21 @@ namespace {
 
 // Whether a class implements H is asked once per class: most components on and above the element under
 // the pointer (rects, images, canvases) implement no handler, and each cross-cast walks the class tree.
+// The last handler found is remembered too, since a drag sends every move to the same one.
 template <class H> H* AsHandler(Component& c) {
     static std::vector<int8_t> known; // by type id: 0 not asked yet, 1 implements H, -1 does not
+    static Ref<Component> lastComponent;
+    static H* lastHandler = nullptr;
     const uint32_t id = c.TypeId();
     if (id >= known.size()) known.resize(id + 1, 0);
     if (known[id] < 0) return nullptr;
+    if (lastComponent.Get() == &c) return lastHandler;
     H* handler = dynamic_cast<H*>(&c);
     known[id] = handler ? 1 : -1;
+    if (handler) {
+        lastComponent = Ref<Component>(&c);
+        lastHandler = handler;
+    }
     return handler;
 }
 
@@ -36,15 +44,18 @@ template <class H> SceneObject* HandlerObject(SceneObject* o) {
 
 // Calls every active handler of kind H on the object. Handlers may change the object (add components,
 // hide it), so the targets are collected first and checked again before each call. They are collected
-// on top of `targets`, which stays as it was, so a call made from inside a handler may share it.
-template <class H, class F> void Execute(SceneObject* o, std::vector<Ref<Component>>& targets, F call) {
+// on top of `targets`, which stays as it was, so a call made from inside a handler may share it; each
+// keeps its handler pointer (an H*), valid while the component lives.
+template <class H, class F>
+void Execute(SceneObject* o, std::vector<std::pair<Ref<Component>, void*>>& targets, F call) {
     if (!o) return;
     const size_t first = targets.size();
     for (const auto& c : o->Components())
-        if (AsHandler<H>(*c)) targets.emplace_back(c.get());
+        if (H* handler = AsHandler<H>(*c)) targets.emplace_back(Ref<Component>(c.get()), handler);
     for (size_t i = first; i < targets.size(); ++i)
-        if (Component* c = targets[i].Get(); c && c->IsActiveAndEnabled() && !c->DestroyRequested())
-            call(*AsHandler<H>(*c));
+        if (const Component* c = targets[i].first.Get();
+            c && c->IsActiveAndEnabled() && !c->DestroyRequested())
+            call(*static_cast<H*>(targets[i].second));
     targets.resize(first);
 }
 
