@@ -350,8 +350,10 @@ void Scene::DestroyComponentNow(Component& c) {
 // ---- look-ups ----
 
 template <class Visit> bool Scene::VisitActive(Visit&& visit) const {
-    // Depth-first in hierarchy order; `visit` returns true to stop.
-    std::vector<const SceneObject*> stack;
+    // Depth-first in hierarchy order; `visit` returns true to stop. The stack keeps its storage between
+    // look-ups (visits do not look up again).
+    std::vector<const SceneObject*>& stack = _visitStack;
+    stack.clear();
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();

@@ -159,6 +159,7 @@ private:
     std::vector<uint32_t> _typesPresent; // classes with a list, in order of first appearance
     std::vector<uint32_t> _dirtyTypes;
     mutable std::vector<TypeQuery> _queries; // by the class id of the query
+    mutable std::vector<const SceneObject*> _visitStack; // scratch of VisitActive
     uint64_t _nextSequence = 0;
     uint64_t _versionBase; // this scene's own range of StructureVersion
     Hooked _update{{}, {}, 1}, _lateUpdate{{}, {}, 2}, _fixedUpdate{{}, {}, 3};
