@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,7 +13,10 @@ namespace Engine {
 Camera* Camera::Main() {
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>())
+    // Asked every frame; the list keeps its storage between calls.
+    static std::vector<Camera*> cameras;
+    scene->FindObjectsOfType(cameras);
+    for (Camera* c : cameras)
         if (c->GetSceneObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }

@@ -47,6 +47,8 @@ public:
     // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const { return _activeAndEnabled; }
     bool DestroyRequested() const { return _destroyRequested; }
+    // TypeIdOf of the component's own class.
+    uint32_t TypeId() const { return _typeId; }
 
     // Set by the data loader and shared by copies; null for components made in code.
     std::shared_ptr<const DataOrigin> dataOrigin;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -61,28 +62,51 @@ void Scene::SetParent(SceneObject& child, SceneObject* parent) {
 // ---- component lists ----
 
 void Scene::Add(Hooked& hooked, Component& c) {
-    c._slot[hooked.slot] = static_cast<uint32_t>(hooked.list.size());
+    const size_t i = hooked.list.size();
+    c._slot[hooked.slot] = static_cast<uint32_t>(i);
     hooked.list.push_back(&c);
+    if (i % 64 == 0) hooked.runs.push_back(0);
+    hooked.SetRuns(i, c._started && c._activeAndEnabled);
 }
 
 void Scene::Remove(Hooked& hooked, Component& c) {
     uint32_t& slot = c._slot[hooked.slot];
     if (slot == UINT32_MAX) return;
     hooked.list[slot] = nullptr;
+    hooked.SetRuns(slot, false);
+    hooked.firstHole = std::min<size_t>(hooked.firstHole, slot);
     slot = UINT32_MAX;
-    hooked.dirty = true;
 }
 
 void Scene::Compact(Hooked& hooked) {
-    if (!hooked.dirty) return;
-    size_t out = 0;
-    for (Component* c : hooked.list)
-        if (c) {
+    if (hooked.firstHole == SIZE_MAX) return;
+    size_t out = hooked.firstHole;
+    for (size_t i = out; i < hooked.list.size(); ++i)
+        if (Component* c = hooked.list[i]) {
+            const bool runs = hooked.runs[i / 64] >> (i % 64) & 1;
             c->_slot[hooked.slot] = static_cast<uint32_t>(out);
-            hooked.list[out++] = c;
+            hooked.list[out] = c;
+            hooked.SetRuns(out++, runs);
         }
     hooked.list.resize(out);
-    hooked.dirty = false;
+    hooked.runs.resize((out + 63) / 64);
+    if (out % 64) hooked.runs.back() &= (uint64_t{1} << (out % 64)) - 1;
+    hooked.firstHole = SIZE_MAX;
+}
+
+size_t Scene::Hooked::NextRunning(size_t from, size_t end) const {
+    for (size_t word = from / 64; word * 64 < end; ++word) {
+        uint64_t bits = runs[word];
+        if (word == from / 64) bits &= ~uint64_t{0} << (from % 64);
+        if (bits) return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
+    }
+    return end;
+}
+
+void Scene::SyncRuns(const Component& c) {
+    const bool runs = c._started && c._activeAndEnabled;
+    for (Hooked* hooked : {&_update, &_lateUpdate, &_fixedUpdate})
+        if (const uint32_t slot = c._slot[hooked->slot]; slot != UINT32_MAX) hooked->SetRuns(slot, runs);
 }
 
 void Scene::Register(Component& c) {
@@ -106,11 +130,9 @@ void Scene::Unregister(Component& c) {
     if (c._slot[0] != UINT32_MAX) {
         TypeList& types = _byType[c._typeId];
         types.list[c._slot[0]] = nullptr;
+        if (types.firstHole == SIZE_MAX) _dirtyTypes.push_back(c._typeId);
+        types.firstHole = std::min<size_t>(types.firstHole, c._slot[0]);
         c._slot[0] = UINT32_MAX;
-        if (!types.dirty) {
-            types.dirty = true;
-            _dirtyTypes.push_back(c._typeId);
-        }
     }
     Remove(_update, c);
     Remove(_lateUpdate, c);
@@ -120,14 +142,14 @@ void Scene::Unregister(Component& c) {
 void Scene::CompactTypeLists() {
     for (uint32_t type : _dirtyTypes) {
         TypeList& types = _byType[type];
-        size_t out = 0;
-        for (Component* c : types.list)
-            if (c) {
+        size_t out = types.firstHole;
+        for (size_t i = out; i < types.list.size(); ++i)
+            if (Component* c = types.list[i]) {
                 c->_slot[0] = static_cast<uint32_t>(out);
                 types.list[out++] = c;
             }
         types.list.resize(out);
-        types.dirty = false;
+        types.firstHole = SIZE_MAX;
     }
     _dirtyTypes.clear();
 }
@@ -160,6 +182,7 @@ const std::vector<uint32_t>& Scene::MatchingTypes(uint32_t queryId, TypeTest isA
 void Scene::Activate(Component& c) {
     if (c._activeAndEnabled) return;
     c._activeAndEnabled = true;
+    SyncRuns(c);
     if (!c._started) _pendingStart.emplace_back(&c);
     c.OnEnable();
 }
@@ -167,6 +190,7 @@ void Scene::Activate(Component& c) {
 void Scene::Deactivate(Component& c) {
     if (!c._activeAndEnabled) return;
     c._activeAndEnabled = false;
+    SyncRuns(c);
     c.StopAllRoutines();
     c.OnDisable();
 }
@@ -179,6 +203,7 @@ void Scene::StartPass() {
         Component* c = _pendingStart[i].Get();
         if (!c || c->_started || !c->_activeAndEnabled) continue;
         c->_started = true;
+        SyncRuns(*c);
         c->Start();
     }
     _pendingStart.clear();
@@ -186,11 +211,10 @@ void Scene::StartPass() {
 
 void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
     Compact(hooked);
+    // Components added meanwhile wait for the next frame; the bits are read afresh after each call.
     const size_t n = hooked.list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = hooked.list[i];
-        if (c && c->_started && c->_activeAndEnabled) (c->*hook)();
-    }
+    for (size_t i = hooked.NextRunning(0, n); i < n; i = hooked.NextRunning(i + 1, n))
+        (hooked.list[i]->*hook)();
 }
 
 void Scene::Step(float realDelta, const std::function<void()>& render) {
@@ -326,8 +350,10 @@ void Scene::DestroyComponentNow(Component& c) {
 // ---- look-ups ----
 
 template <class Visit> bool Scene::VisitActive(Visit&& visit) const {
-    // Depth-first in hierarchy order; `visit` returns true to stop.
-    std::vector<const SceneObject*> stack;
+    // Depth-first in hierarchy order; `visit` returns true to stop. The stack keeps its storage between
+    // look-ups (visits do not look up again).
+    std::vector<const SceneObject*>& stack = _visitStack;
+    stack.clear();
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();

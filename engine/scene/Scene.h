@@ -87,10 +87,21 @@ private:
     friend class Component;
     friend class Transform;
 
+    // A per-frame hook's components in order of registration. Most of them are idle (pooled, hidden), so
+    // a bit per entry says whether it runs (started, active and enabled; kept by SyncRuns): a frame scans
+    // the bits and touches only the components that run.
     struct Hooked {
         std::vector<Component*> list;
+        std::vector<uint64_t> runs;
         int slot; // which of Component::_slot indexes this list
-        bool dirty = false;
+        size_t firstHole = SIZE_MAX; // entries before it keep their place when the list is compacted
+
+        void SetRuns(size_t i, bool on) {
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            runs[i / 64] = on ? runs[i / 64] | bit : runs[i / 64] & ~bit;
+        }
+        // The first entry at or after `from` that runs, or `end`.
+        size_t NextRunning(size_t from, size_t end) const;
     };
     // Look-ups pass over prototypes and anything marked for destruction.
     static bool Findable(const Component* c, bool includeInactive) {
@@ -104,7 +115,7 @@ private:
     struct TypeList {
         std::vector<Component*> list;
         bool present = false;
-        bool dirty = false;
+        size_t firstHole = SIZE_MAX; // the lowest null, SIZE_MAX when there is none
         uint64_t version = 0; // see StructureVersion
     };
     // Which exact classes answer a look-up of one class; classes seen with no live component to test wait.
@@ -134,6 +145,7 @@ private:
     static void Compact(Hooked& hooked);
     static void Add(Hooked& hooked, Component& c);
     static void Remove(Hooked& hooked, Component& c);
+    void SyncRuns(const Component& c);
     void FlushDestroyed();
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -147,9 +159,10 @@ private:
     std::vector<uint32_t> _typesPresent; // classes with a list, in order of first appearance
     std::vector<uint32_t> _dirtyTypes;
     mutable std::vector<TypeQuery> _queries; // by the class id of the query
+    mutable std::vector<const SceneObject*> _visitStack; // scratch of VisitActive
     uint64_t _nextSequence = 0;
     uint64_t _versionBase; // this scene's own range of StructureVersion
-    Hooked _update{{}, 1}, _lateUpdate{{}, 2}, _fixedUpdate{{}, 3};
+    Hooked _update{{}, {}, 1}, _lateUpdate{{}, {}, 2}, _fixedUpdate{{}, {}, 3};
     std::vector<Ref<Component>> _pendingStart, _startScratch;
     std::vector<Ref<Object>> _destroyQueue, _destroyScratch;
     RoutineScheduler _routines;

@@ -9,9 +9,29 @@ namespace Engine {
 
 namespace {
 
+// Whether a class implements H is asked once per class: most components on and above the element under
+// the pointer (rects, images, canvases) implement no handler, and each cross-cast walks the class tree.
+// The last handler found is remembered too, since a drag sends every move to the same one.
+template <class H> H* AsHandler(Component& c) {
+    static std::vector<int8_t> known; // by type id: 0 not asked yet, 1 implements H, -1 does not
+    static Ref<Component> lastComponent;
+    static H* lastHandler = nullptr;
+    const uint32_t id = c.TypeId();
+    if (id >= known.size()) known.resize(id + 1, 0);
+    if (known[id] < 0) return nullptr;
+    if (lastComponent.Get() == &c) return lastHandler;
+    H* handler = dynamic_cast<H*>(&c);
+    known[id] = handler ? 1 : -1;
+    if (handler) {
+        lastComponent = Ref<Component>(&c);
+        lastHandler = handler;
+    }
+    return handler;
+}
+
 template <class H> bool HasHandler(const SceneObject& o) {
     for (const auto& c : o.Components())
-        if (c->IsActiveAndEnabled() && !c->DestroyRequested() && dynamic_cast<H*>(c.get())) return true;
+        if (c->IsActiveAndEnabled() && !c->DestroyRequested() && AsHandler<H>(*c)) return true;
     return false;
 }
 
@@ -23,15 +43,20 @@ template <class H> SceneObject* HandlerObject(SceneObject* o) {
 }
 
 // Calls every active handler of kind H on the object. Handlers may change the object (add components,
-// hide it), so the targets are collected first and checked again before each call.
-template <class H, class F> void Execute(SceneObject* o, F call) {
+// hide it), so the targets are collected first and checked again before each call. They are collected
+// on top of `targets`, which stays as it was, so a call made from inside a handler may share it; each
+// keeps its handler pointer (an H*), valid while the component lives.
+template <class H, class F>
+void Execute(SceneObject* o, std::vector<std::pair<Ref<Component>, void*>>& targets, F call) {
     if (!o) return;
-    std::vector<Ref<Component>> targets;
+    const size_t first = targets.size();
     for (const auto& c : o->Components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
-    for (const auto& ref : targets)
-        if (Component* c = ref.Get(); c && c->IsActiveAndEnabled() && !c->DestroyRequested())
-            call(*dynamic_cast<H*>(c));
+        if (H* handler = AsHandler<H>(*c)) targets.emplace_back(Ref<Component>(c.get()), handler);
+    for (size_t i = first; i < targets.size(); ++i)
+        if (const Component* c = targets[i].first.Get();
+            c && c->IsActiveAndEnabled() && !c->DestroyRequested())
+            call(*static_cast<H*>(targets[i].second));
+    targets.resize(first);
 }
 
 std::vector<SceneObject*> Chain(SceneObject* o) {
@@ -58,8 +83,10 @@ void EventSystem::RaycastAll(const Vec2& screenPosition, std::vector<RaycastResu
     layout.LayOutIfNeeded();
     const auto& items = layout.DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        // The rectangle first: it is in the list, the graphic is a look-up away.
+        if (!it->rect.Contains(screenPosition)) continue;
         Graphic* g = it->graphic.Get();
-        if (!g || !g->raycastTarget || g->DestroyRequested() || !it->rect.Contains(screenPosition)) continue;
+        if (!g || !g->raycastTarget || g->DestroyRequested()) continue;
         results.push_back({it->graphic, Ref<SceneObject>(g->GetSceneObject()), it->sortOrder});
     }
 }
@@ -94,8 +121,8 @@ void EventSystem::InputPhase() {
                      [](const InputEvent& e) { return e.kind == InputEvent::Kind::Pointer; }))
         return;
     // Handlers may queue input for the next frame; this frame's list stays as it is.
-    const std::vector<InputEvent> frame = events;
-    for (const InputEvent& e : frame)
+    _frame.assign(events.begin(), events.end());
+    for (const InputEvent& e : _frame)
         if (e.kind == InputEvent::Kind::Pointer) Process(e);
 }
 
@@ -122,14 +149,15 @@ void EventSystem::Process(const InputEvent& e) {
         s.press = press ? press : s.click.Get();
         s.data.pointerPress = s.press;
         PointerEventData copy = s.data;
-        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(&copy); });
+        Execute<IPointerDownHandler>(press, _targets,
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(&copy); });
         break;
     }
     case PointerPhase::Move:
         UpdateHover(s, over);
         if (s.pressed && s.data.delta != Vec2(0.f)) {
             PointerEventData copy = s.data;
-            Execute<IDragHandler>(s.drag.Get(), [&](IDragHandler& h) { h.OnDrag(&copy); });
+            Execute<IDragHandler>(s.drag.Get(), _targets, [&](IDragHandler& h) { h.OnDrag(&copy); });
         }
         break;
     case PointerPhase::Up:
@@ -151,9 +179,10 @@ void EventSystem::EndPress(PointerState& s, SceneObject* over, bool allowClick) 
     s.press = s.click = s.drag = nullptr;
     PointerEventData copy = s.data;
     s.data.pointerPress = nullptr;
-    Execute<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(&copy); });
+    Execute<IPointerUpHandler>(press.Get(), _targets, [&](IPointerUpHandler& h) { h.OnPointerUp(&copy); });
     if (allowClick && click && HandlerObject<IPointerClickHandler>(over) == click.Get())
-        Execute<IPointerClickHandler>(click.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(&copy); });
+        Execute<IPointerClickHandler>(click.Get(), _targets,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(&copy); });
 }
 
 void EventSystem::UpdateHover(PointerState& s, SceneObject* over) {
@@ -165,10 +194,12 @@ void EventSystem::UpdateHover(PointerState& s, SceneObject* over) {
     PointerEventData copy = s.data;
     for (SceneObject* o : oldChain)
         if (!IsIn(newChain, o))
-            Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(&copy); });
+            Execute<IPointerExitHandler>(o, _targets,
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(&copy); });
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
         if (!IsIn(oldChain, *it))
-            Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(&copy); });
+            Execute<IPointerEnterHandler>(*it, _targets,
+                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(&copy); });
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 // wherever the pointer moves; a click follows only when the release is over the same object. Each
 // pointer id (the mouse, every finger) is tracked on its own. Pointer events that hit no raycast target
 // reach no UI element and are left to the game, which still sees them through Input.
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -55,6 +56,8 @@ private:
     Scene& _scene;
     std::vector<PointerState> _pointers;
     std::vector<RaycastResult> _hits;
+    std::vector<InputEvent> _frame; // this frame's events, as they stood when the phase began
+    std::vector<std::pair<Ref<Component>, void*>> _targets; // handlers being called (see Execute)
 };
 
 } // namespace Engine

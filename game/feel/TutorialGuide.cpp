@@ -32,7 +32,10 @@ namespace {
 constexpr int StepCount = static_cast<int>(TutorialStep::Done);
 
 template <class T> T* FirstActive(Engine::Scene& scene) {
-    for (T* c : scene.FindObjectsOfType<T>())
+    // Asked every frame; the list keeps its storage between calls.
+    static std::vector<T*> found;
+    scene.FindObjectsOfType(found);
+    for (T* c : found)
         if (c->GetSceneObject().ActiveInHierarchy() && !c->GetSceneObject().DestroyRequested()) return c;
     return nullptr;
 }

@@ -117,12 +117,23 @@ void LevelCheckpoint::OnQuitting() {
     if (_keeping) WriteIfChanged();
 }
 
-json LevelCheckpoint::Capture() const {
+json LevelCheckpoint::Capture() {
     Engine::SceneObject* level = LevelManager::Instance().GetCurrentLevelObject();
     if (!level) return {};
+    // A level's zones stay while it is played, so they are looked for again only when zones come or go:
+    // a periodic capture would otherwise walk the whole level for them.
+    const uint64_t version = GetScene().StructureVersion<Zones::Zone>();
+    if (_zonesLevel.Get() != level || _zonesVersion != version) {
+        _zones.clear();
+        for (const auto& [path, zone] : ZonesOf(*level))
+            _zones.emplace_back(path, Engine::Ref<Zones::Zone>(zone));
+        _zonesLevel = Engine::Ref<Engine::SceneObject>(level);
+        _zonesVersion = version;
+    }
     json zones = json::object();
-    for (const auto& [path, zone] : ZonesOf(*level))
-        if (zone->PaidMoney() > 0) zones[path] = zone->PaidMoney();
+    for (const auto& [path, ref] : _zones)
+        if (const Zones::Zone* zone = ref.Get(); zone && zone->PaidMoney() > 0)
+            zones[path] = zone->PaidMoney();
     json parts = json::object();
     for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
         const std::string key = part->CheckpointKey();

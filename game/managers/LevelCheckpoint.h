@@ -12,13 +12,20 @@
 // another format or that fails to load is set aside (kept as a file) with a warning and the level starts
 // fresh. Winning the level, a replay or the next level removes it. The stored count of completed levels is
 // never touched here.
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/data/FieldRegistry.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+
+namespace Project::Scripts::Zones {
+class Zone;
+}
 
 namespace Project::Scripts::Managers {
 
@@ -52,7 +59,7 @@ public:
     }
 
 private:
-    nlohmann::json Capture() const;
+    nlohmann::json Capture();
     // Rebuilds the current level from a checkpoint; false with `why` when it does not fit.
     bool Restore(const nlohmann::json& checkpoint, std::string& why);
     void ResumeOrStartFresh();
@@ -66,6 +73,11 @@ private:
     void OnQuitting();
 
     nlohmann::json _lastWritten;
+    // The current level's unlock zones by path, as Capture last found them, and for which level and
+    // version of the scene's zones.
+    std::vector<std::pair<std::string, Engine::Ref<Zones::Zone>>> _zones;
+    Engine::Ref<Engine::SceneObject> _zonesLevel;
+    uint64_t _zonesVersion = 0;
     double _lastWriteTime = -1e9;
     float _sinceLastCheck = 0.f;
     bool _keeping = false;

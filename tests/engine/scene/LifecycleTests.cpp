@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -230,6 +231,58 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     Time::SetTimeScale(0.f);
     for (int i = 0; i < 60; ++i) scene.Step(1.f / 60.f);
     EXPECT_EQ(c.steps, 50);
+}
+
+// Many idle components around the ones that run, across several words of the per-hook run bits: Update
+// follows creation order, a component enabled from an earlier one's Update runs in the same frame when it
+// comes later and in the next when it came before, and compaction after destruction keeps the order.
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderAmongIdleComponents) {
+    struct Enabler : Component {
+        std::vector<Component*> targets;
+        void Update() override {
+            g_calls.push_back("enabler.Update");
+            for (Component* c : std::exchange(targets, {}))
+                c->SetEnabled(true);
+        }
+    };
+    std::vector<Recorder*> r;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        g_nextId = std::to_string(i);
+        objects.push_back(&scene.CreateObject());
+        r.push_back(&objects.back()->AddComponent<Recorder>());
+        if (i == 100) objects.back()->AddComponent<Enabler>();
+    }
+    g_nextId = "r";
+    scene.Step(0.01f); // every one starts
+    for (int i = 0; i < 200; ++i)
+        r[i]->SetEnabled(i == 3 || i == 130 || i == 199);
+    auto& enabler = *objects[100]->GetComponent<Enabler>();
+    const auto updates = [] {
+        std::vector<std::string> out;
+        for (const auto& call : g_calls)
+            if (call.ends_with(".Update")) out.push_back(call.substr(0, call.size() - 7));
+        return out;
+    };
+    g_calls.clear();
+    enabler.targets = {r[64], r[150]};
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "enabler", "130", "150", "199"}));
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
+    for (int i : {0, 3, 63, 64, 65, 128, 150})
+        scene.Destroy(*objects[i]);
+    g_calls.clear();
+    scene.Step(0.01f); // they run to the end of this frame
+    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
+    enabler.targets = {r[198], r[2]};
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"enabler", "130", "198", "199"}));
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"2", "enabler", "130", "198", "199"}));
 }
 
 } // namespace

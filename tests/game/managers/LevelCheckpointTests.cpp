@@ -256,6 +256,28 @@ TEST_F(LevelCheckpointTest, WritesFollowChangesAndAreSpacedOut) {
     EXPECT_EQ(checkpoint.WriteCount(), 3) << "quitting writes only what changed";
 }
 
+// The zones a checkpoint holds are those of the level as it is at each write: one made in play is kept,
+// one destroyed is dropped.
+TEST_F(LevelCheckpointTest, ZonesMadeOrDestroyedInPlayAreSeenByTheNextWrite) {
+    Storage::SetInt("Level", 1); // Level2: two unlock zones
+    Game game;
+    Zones::Zone& first = game.ZoneAt("Hall/ZoneRow1");
+    first.RestorePaid(5);
+    game.Run(11.0); // a periodic write
+    ASSERT_EQ(game.Checkpoint().WriteCount(), 1);
+    EXPECT_EQ(json::parse(Document())["zones"], json({{"Hall/ZoneRow1", 5}}));
+
+    SceneObject& copy = Instantiate(first.GetSceneObject(), first.GetSceneObject().Parent());
+    copy.SetName("ZoneCopy");
+    game.Run(0.1);
+    Zones::Zone& made = *copy.GetComponent<Zones::Zone>();
+    made.RestorePaid(3);
+    ASSERT_GT(made.PaidMoney(), 0);
+    game.scene->Destroy(first.GetSceneObject());
+    game.Run(11.0);
+    EXPECT_EQ(json::parse(Document())["zones"], json({{"Hall/ZoneCopy", made.PaidMoney()}}));
+}
+
 TEST_F(LevelCheckpointTest, WinningReplayingOrDeletingSavedDataRemovesTheCheckpoint) {
     Storage::SetInt("Level", 1); // Level2: two unlock zones
     Game game;
