@@ -9,11 +9,13 @@ namespace App {
 namespace {
 
 // Segments around the y axis and rings from pole to pole, per level of detail: the finest looks
-// round at any size on a phone, the others only where the shape covers fewer pixels.
+// round at any size on a phone, the others only where the shape covers fewer pixels. Half as many
+// rings as segments step the outline seen from the side as finely as the one seen from above.
+// Segments come in fours, so the outline reaches the full radius along x and z.
 struct Detail {
     int segments, rings;
 };
-constexpr Detail Details[PrimitiveDetailCount] = {{24, 16}, {12, 8}, {8, 6}};
+constexpr Detail Details[PrimitiveDetailCount] = {{24, 12}, {16, 8}, {12, 6}, {8, 4}};
 
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     // a b c d run so that cross(b - a, c - a) is along n.
@@ -163,9 +165,20 @@ bool HasDetailLevels(PrimitiveKind kind) {
 int DetailForRadius(float pixels) {
     // The outline of n segments strays r (1 - cos(pi / n)) from the circle; these bounds keep that
     // under half a pixel.
-    if (pixels <= 6.f) return 2;
-    if (pixels <= 14.f) return 1;
+    if (pixels <= 6.f) return 3;
+    if (pixels <= 14.f) return 2;
+    if (pixels <= 26.f) return 1;
     return 0;
+}
+
+float RoundRadius(const MeshInstance& instance) {
+    const glm::mat4& m = instance.model;
+    const float xx = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    const float yy = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    const float zz = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    // Spheres and capsule caps curve along y too; cylinder and cone sides run straight along it.
+    const bool curvedAlongY = instance.kind == PrimitiveKind::Sphere || instance.kind == PrimitiveKind::Capsule;
+    return 0.5f * std::sqrt(std::max({xx, zz, curvedAlongY ? yy : 0.f}));
 }
 
 MeshData BuildPrimitive(PrimitiveKind kind, int detail) {

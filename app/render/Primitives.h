@@ -24,11 +24,14 @@ struct MeshData {
 };
 
 // Levels of detail of the round primitives: 0 is the finest, each further one has fewer segments.
-inline constexpr int PrimitiveDetailCount = 3;
+inline constexpr int PrimitiveDetailCount = 4;
 // Whether the kind has coarser levels; cubes, planes and quads are the same at every level.
 bool HasDetailLevels(PrimitiveKind kind);
 // The coarsest level that still looks round for a shape `pixels` in radius on screen.
 int DetailForRadius(float pixels);
+// Radius in world units of the instance's rounded outline (for DetailForRadius): the unit round
+// primitives all have radius 0.5 across their axis, which is less than their bounding sphere's.
+float RoundRadius(const MeshInstance& instance);
 
 MeshData BuildPrimitive(PrimitiveKind kind, int detail = 0);
 

@@ -232,7 +232,7 @@ void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool
         int detail = 0;
         if (HasDetailLevels(m->kind)) {
             const float w = glm::dot(scale.wRow, m->model[3]);
-            detail = DetailForRadius(WorldRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
+            detail = DetailForRadius(RoundRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
         }
         const int mesh = static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
         _batched.emplace_back(mesh * 2 + (Mirrored(m->model) ? 1 : 0), m);
@@ -385,8 +385,9 @@ void Renderer::Render(const RenderList& list) {
         casters.reserve(list.opaque.size());
         for (const auto& m : list.opaque)
             if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
-        // Orthographic: one map texel is one pixel, at any depth.
-        const DetailScale texels{glm::vec4(0.f, 0.f, 0.f, 1.f), 1.f / fit.texelSize};
+        // Orthographic: one map texel is one pixel, at any depth. The filtered lookups blur edges over
+        // a couple of texels, so an outline may stray twice as far as on screen.
+        const DetailScale texels{glm::vec4(0.f, 0.f, 0.f, 1.f), 0.5f / fit.texelSize};
         std::vector<const MeshInstance*> bake, others;
         if (_shadows.SplitCasters(casters, bake, others)) {
             _shadows.BindKept();

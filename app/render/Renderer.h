@@ -91,7 +91,7 @@ private:
 
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
-    // How large an instance is on the target, for its level of detail: its bounding radius times
+    // How large an instance is on the target, for its level of detail: its round radius times
     // `pixelsAtUnitW`, over its clip w (the dot of `wRow` with its centre).
     struct DetailScale {
         glm::vec4 wRow;

@@ -1,5 +1,6 @@
 #include "app/render/Primitives.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -79,12 +80,38 @@ TEST(Primitive, CoarserDetailHasFewerTrianglesOnlyWhereTheShapeIsRound) {
 
 TEST(Primitive, DetailFallsAsTheShapeShrinksOnScreen) {
     EXPECT_EQ(App::DetailForRadius(400.f), 0);
-    EXPECT_EQ(App::DetailForRadius(20.f), 0);
-    EXPECT_EQ(App::DetailForRadius(10.f), 1);
+    EXPECT_EQ(App::DetailForRadius(40.f), 0);
+    EXPECT_EQ(App::DetailForRadius(20.f), 1);
+    EXPECT_EQ(App::DetailForRadius(10.f), 2);
     EXPECT_EQ(App::DetailForRadius(3.f), App::PrimitiveDetailCount - 1);
     EXPECT_EQ(App::DetailForRadius(0.f), App::PrimitiveDetailCount - 1);
     for (float px = 0.f; px < 100.f; px += 0.5f)
         EXPECT_GE(App::DetailForRadius(px), App::DetailForRadius(px + 0.5f)) << px;
+}
+
+// The detail follows the round outline, not the bounding sphere: a tall pole is as thin as its
+// cross-section, while a stretched sphere or capsule curves along its length as well.
+TEST(Primitive, RoundRadiusIsTheRadiusOfTheCurvedOutline) {
+    struct Case {
+        PrimitiveKind kind;
+        glm::vec3 scale;
+        float radius;
+    };
+    const Case cases[] = {
+        {PrimitiveKind::Sphere, {1.f, 1.f, 1.f}, 0.5f},   {PrimitiveKind::Sphere, {1.f, 3.f, 1.f}, 1.5f},
+        {PrimitiveKind::Capsule, {1.f, 1.f, 1.f}, 0.5f},  {PrimitiveKind::Capsule, {0.4f, 2.f, 0.4f}, 1.f},
+        {PrimitiveKind::Cylinder, {0.1f, 4.f, 0.1f}, 0.05f}, {PrimitiveKind::Cylinder, {2.f, 0.1f, 1.f}, 1.f},
+        {PrimitiveKind::Cone, {1.f, 5.f, 0.5f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        App::MeshInstance m;
+        m.kind = c.kind;
+        // Turned and moved, which must not change the size.
+        m.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(3.f, 1.f, -2.f)), 0.7f,
+                                         glm::vec3(0.f, 1.f, 0.f)),
+                             c.scale);
+        EXPECT_NEAR(App::RoundRadius(m), c.radius, 1e-5f) << static_cast<int>(c.kind) << " " << c.scale.y;
+    }
 }
 
 } // namespace
