@@ -66,7 +66,7 @@ void CanvasLayout::Layout() {
     _scalerVersion = _scene.StructureVersion<CanvasScaler>();
     for (Canvas* canvas : RootCanvases()) {
         RootState& root = _roots.emplace_back(
-            RootState{Ref<Canvas>(canvas), Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f});
+            RootState{Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f});
         root.scale = ScaleOf(root);
         const size_t index = _nodes.size();
         Build(canvas->GetSceneObject(), -1, canvas->SortOrder());

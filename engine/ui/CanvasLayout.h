@@ -77,7 +77,6 @@ private:
     };
     // What the last whole pass was made for, per root canvas.
     struct RootState {
-        Ref<Canvas> canvas;
         Ref<CanvasScaler> scaler;
         float scale;
     };
