@@ -288,7 +288,7 @@ Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& p
         if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
         if (!anyZoneOpen && holder && holder->IsFirstZone(z) && money >= pieceValue)
             lockedZone = targetAt(z->GetSceneObject(), "pay the first zone ", true);
-        if (dynamic_cast<Zones::LevelZone*>(z)) {
+        if (z->TypeId() == Engine::Component::TypeIdOf<Zones::LevelZone>()) { // a final class
             if (money >= due) levelZone = targetAt(z->GetSceneObject(), "pay the level zone");
         } else if (money >= due && due < cheapest) {
             cheapest = due;

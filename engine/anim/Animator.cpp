@@ -29,6 +29,7 @@ void Animator::EnsureReady() const {
     if (_ready) return;
     _ready = true;
     _params.clear();
+    _blendSlots.clear();
     auto declare = [&](const std::string& name, float value) {
         if (name.empty()) return;
         const int32_t hash = StringToHash(name);
@@ -237,9 +238,20 @@ AnimatorPose Animator::PoseOf(int index, float time) const {
     const float t = time / Length(index);
     pose.phase = s.loop ? Fraction(t) : std::clamp(t, 0.f, 1.f);
     if (!s.blendParameter.empty())
-        if (const Param* p = FindParam(StringToHash(s.blendParameter)))
-            pose.amount = std::clamp(p->value, 0.f, 1.f);
+        if (const Param* p = BlendParam(index)) pose.amount = std::clamp(p->value, 0.f, 1.f);
     return pose;
+}
+
+const Animator::Param* Animator::BlendParam(int index) const {
+    // Keyed by the name itself, so a state edited after the machine started is still read right.
+    if (_blendSlots.size() != states.size()) _blendSlots.assign(states.size(), {});
+    const std::string& name = states[static_cast<size_t>(index)].blendParameter;
+    BlendSlot& slot = _blendSlots[static_cast<size_t>(index)];
+    if (!slot.known || slot.name != name) {
+        const Param* p = FindParam(StringToHash(name));
+        slot = {name, p ? static_cast<int>(p - _params.data()) : -1, true};
+    }
+    return slot.param >= 0 ? &_params[static_cast<size_t>(slot.param)] : nullptr;
 }
 
 AnimatorPose Animator::CurrentPose() const {

@@ -111,9 +111,17 @@ private:
     int Resolve(AnimatorCall::Kind kind, int32_t hash, std::string_view name, float transition);
     float Length(int index) const;
     AnimatorPose PoseOf(int index, float time) const;
+    // The parameter a state's blendParameter names, looked up once per name (poses are asked every frame).
+    const Param* BlendParam(int index) const;
 
     mutable bool _ready = false;
     mutable std::vector<Param> _params;
+    struct BlendSlot {
+        std::string name; // the blendParameter the slot was found for
+        int param = -1;   // in _params
+        bool known = false;
+    };
+    mutable std::vector<BlendSlot> _blendSlots; // by state; cleared with _params
     mutable int _current = -1;
     int _next = -1;
     float _time = 0.f, _nextTime = 0.f;

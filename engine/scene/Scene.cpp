@@ -18,6 +18,11 @@ std::vector<Scene*>& LiveScenes() {
 }
 } // namespace
 
+uint32_t SceneSystem::NextTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 Scene::Scene() {
@@ -32,6 +37,8 @@ Scene::Scene() {
 Scene::~Scene() {
     _routines.StopAll();
     while (!_roots.empty()) DestroyNow(*_roots.back());
+    // A system that looks another up while they go finds none rather than a destroyed one.
+    _systemSlots.clear();
     _systems.clear();
     std::erase(LiveScenes(), this);
 }
@@ -220,7 +227,7 @@ void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
 void Scene::Step(float realDelta, const std::function<void()>& render) {
     Time::BeginFrame(realDelta);
     Input::BeginFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->InputPhase();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->InputPhase();
 
     _fixedAccumulator += static_cast<double>(Time::DeltaTime());
     constexpr double step = Time::FixedDeltaTime;
@@ -228,17 +235,17 @@ void Scene::Step(float realDelta, const std::function<void()>& render) {
         _fixedAccumulator -= step;
         Time::SetInFixedStep(true);
         RunHook(_fixedUpdate, &Component::FixedUpdate);
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->PhysicsStep();
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->PhysicsStep();
         Time::SetInFixedStep(false);
     }
 
     StartPass();
     RunHook(_update, &Component::Update);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->AnimationPhase();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AnimationPhase();
     _routines.Update();
     StartPass();
     RunHook(_lateUpdate, &Component::LateUpdate);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->AfterFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterFrame();
     if (render) render();
     FlushDestroyed();
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <type_traits>
 #include <vector>
 
@@ -26,10 +25,18 @@ namespace Engine {
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // A small number per system class, the slot Scene::FindSystem looks in.
+    template <class S> static uint32_t TypeIdOf() {
+        static const uint32_t id = NextTypeId();
+        return id;
+    }
     virtual void InputPhase() {}
     virtual void PhysicsStep() {}
     virtual void AnimationPhase() {}
     virtual void AfterFrame() {}
+
+private:
+    static uint32_t NextTypeId();
 };
 
 class Scene {
@@ -166,7 +173,8 @@ private:
     std::vector<Ref<Component>> _pendingStart, _startScratch;
     std::vector<Ref<Object>> _destroyQueue, _destroyScratch;
     RoutineScheduler _routines;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
+    std::vector<std::unique_ptr<SceneSystem>> _systems; // in the order made: the phase order
+    std::vector<SceneSystem*> _systemSlots;             // by SceneSystem::TypeIdOf
     std::vector<std::function<void(Scene&)>> _builders;
     int _loadedIndex = -1;
     int _pendingLoad = -1;
@@ -209,14 +217,16 @@ template <class T> uint64_t Scene::StructureVersion() const {
 
 template <class S> S& Scene::System() {
     if (S* s = FindSystem<S>()) return *s;
-    _systems.emplace_back(std::type_index(typeid(S)), std::make_unique<S>(*this));
-    return static_cast<S&>(*_systems.back().second);
+    const uint32_t id = SceneSystem::TypeIdOf<S>();
+    _systems.push_back(std::make_unique<S>(*this));
+    if (_systemSlots.size() <= id) _systemSlots.resize(id + 1, nullptr);
+    _systemSlots[id] = _systems.back().get();
+    return static_cast<S&>(*_systems.back());
 }
 
 template <class S> S* Scene::FindSystem() const {
-    for (const auto& [type, system] : _systems)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
-    return nullptr;
+    const uint32_t id = SceneSystem::TypeIdOf<S>();
+    return id < _systemSlots.size() ? static_cast<S*>(_systemSlots[id]) : nullptr;
 }
 
 } // namespace Engine

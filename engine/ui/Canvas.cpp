@@ -23,6 +23,16 @@ bool Canvas::IsNested() const {
     return false;
 }
 
+void Canvas::SetSortOrder(int order) {
+    if (order == _sortOrder) return;
+    _sortOrder = order;
+    QueueLayout();
+}
+
+void Canvas::QueueLayout() {
+    if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty();
+}
+
 void Canvas::OnEnable() {
     GetScene().System<CanvasLayout>().Add(*this);
     // Pointer routing comes with the first canvas, as an event system object would in an authored scene.

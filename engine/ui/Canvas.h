@@ -10,7 +10,8 @@ namespace Engine {
 
 class Canvas : public Component {
 public:
-    int sortOrder = 0;
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order);
 
     // Pixels per reference unit at the current screen size.
     float ScaleFactor() const;
@@ -22,7 +23,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Reflect(Fields<Canvas>& f) { f.Field("sortOrder", &Canvas::sortOrder); }
+    static void Reflect(Fields<Canvas>& f) {
+        f.Field("sortOrder", &Canvas::_sortOrder).Changed(&Canvas::QueueLayout);
+    }
+
+private:
+    void QueueLayout();
+
+    int _sortOrder = 0;
 };
 
 } // namespace Engine

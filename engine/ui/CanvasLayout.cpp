@@ -35,13 +35,8 @@ float CanvasLayout::ScaleOf(const RootState& root) {
 }
 
 bool CanvasLayout::CanvasesChanged() const {
-    if (_screenSize != Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())))
-        return true;
-    for (const RootState& root : _roots) {
-        const Canvas* c = root.canvas.Get();
-        if (!c || ScaleOf(root) != root.scale || c->sortOrder != root.sortOrder) return true;
-    }
-    return false;
+    // A destroyed scaler counts as gone at once, before it is disabled at the end of the frame.
+    return _screenVersion != Screen::Version() || _scalerVersion != _scene.StructureVersion<CanvasScaler>();
 }
 
 void CanvasLayout::LayOutIfNeeded() {
@@ -53,7 +48,7 @@ std::vector<Canvas*> CanvasLayout::RootCanvases() const {
     for (const auto& ref : _canvases)
         if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && !c->IsNested()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     return roots;
 }
 
@@ -67,13 +62,14 @@ void CanvasLayout::Layout() {
     _nodes.clear();
     _roots.clear();
     _screenSize = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    _screenVersion = Screen::Version();
+    _scalerVersion = _scene.StructureVersion<CanvasScaler>();
     for (Canvas* canvas : RootCanvases()) {
         RootState& root = _roots.emplace_back(
-            RootState{Ref<Canvas>(canvas), Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f,
-                      canvas->sortOrder});
+            RootState{Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f});
         root.scale = ScaleOf(root);
         const size_t index = _nodes.size();
-        Build(canvas->GetSceneObject(), -1, canvas->sortOrder);
+        Build(canvas->GetSceneObject(), -1, canvas->SortOrder());
         _nodes[index].screenRect = Rect{Vec2(0.f), _screenSize};
         _nodes[index].unit = Vec2(root.scale);
     }

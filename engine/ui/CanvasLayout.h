@@ -40,7 +40,7 @@ struct UiDrawItem {
 
 class CanvasLayout final : public SceneSystem {
 public:
-    explicit CanvasLayout(Scene&) {}
+    explicit CanvasLayout(Scene& scene) : _scene(scene) {}
 
     void AfterFrame() override { LayOutIfNeeded(); }
     // Lays out every active root canvas now, whole.
@@ -77,10 +77,8 @@ private:
     };
     // What the last whole pass was made for, per root canvas.
     struct RootState {
-        Ref<Canvas> canvas;
         Ref<CanvasScaler> scaler;
         float scale;
-        int sortOrder;
     };
 
     void Build(SceneObject& object, int parent, int sortOrder);
@@ -88,10 +86,12 @@ private:
     void Place(int begin, int end);
     // Places the subtrees queued by MarkDirty(rect); false when one of them is not in the node list.
     bool PlaceQueued();
-    // Whether the screen or a root canvas's scale or order differs from the last pass.
+    // Whether the screen size changed or a canvas scaler was destroyed since the last pass; the other
+    // inputs of a root canvas (its scaler's values, its order) queue a pass when they change.
     bool CanvasesChanged() const;
     static float ScaleOf(const RootState& root);
 
+    Scene& _scene;
     std::vector<Ref<Canvas>> _canvases;
     std::vector<UiDrawItem> _drawList;
     std::vector<Node> _nodes;
@@ -99,6 +99,7 @@ private:
     std::vector<Ref<RectTransform>> _queued;
     std::vector<int> _queuedNodes; // scratch of PlaceQueued
     Vec2 _screenSize{-1.f};
+    uint64_t _screenVersion = 0, _scalerVersion = 0; // as of the last whole pass
     bool _dirty = true;
     uint32_t _build = 0; // whole passes made; a RectTransform remembers the one that reached it
     int _layoutCount = 0;

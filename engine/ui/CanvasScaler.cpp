@@ -10,8 +10,8 @@
 namespace Engine {
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
-    // Asked every frame (the layout checks whether the scale changed): the logarithms wait for a change.
-    const Inputs inputs{uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screenSize};
+    // Asked by every layout pass and by game code: the logarithms wait for a change.
+    const Inputs inputs{_uiScaleMode, _referenceResolution, _matchWidthOrHeight, _scaleFactor, screenSize};
     if (_last && *_last == inputs) return _lastFactor;
     _lastFactor = Compute(screenSize);
     _last = inputs;
@@ -19,13 +19,13 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
 }
 
 float CanvasScaler::Compute(Vec2 screenSize) const {
-    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) {
-        if (scaleFactor > 0.f) return scaleFactor;
-    } else if (referenceResolution.x > 0.f && referenceResolution.y > 0.f && screenSize.x > 0.f &&
+    if (_uiScaleMode == CanvasScaleMode::ConstantPixelSize) {
+        if (_scaleFactor > 0.f) return _scaleFactor;
+    } else if (_referenceResolution.x > 0.f && _referenceResolution.y > 0.f && screenSize.x > 0.f &&
                screenSize.y > 0.f) {
-        const float match = Math::Clamp01(matchWidthOrHeight);
-        const float logWidth = std::log2(screenSize.x / referenceResolution.x);
-        const float logHeight = std::log2(screenSize.y / referenceResolution.y);
+        const float match = Math::Clamp01(_matchWidthOrHeight);
+        const float logWidth = std::log2(screenSize.x / _referenceResolution.x);
+        const float logHeight = std::log2(screenSize.y / _referenceResolution.y);
         return std::exp2(logWidth + (logHeight - logWidth) * match);
     }
     // A zero or negative size would collapse or mirror the whole canvas; draw it 1:1 instead.
@@ -37,7 +37,7 @@ float CanvasScaler::Compute(Vec2 screenSize) const {
     return 1.f;
 }
 
-void CanvasScaler::QueueLayout() const {
+void CanvasScaler::QueueLayout() {
     if (auto* layout = GetScene().FindSystem<CanvasLayout>()) layout->MarkDirty();
 }
 

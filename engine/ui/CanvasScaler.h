@@ -23,10 +23,15 @@ template <> struct EnumNames<CanvasScaleMode> {
 
 class CanvasScaler : public Component {
 public:
-    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080.f, 1920.f};
-    float matchWidthOrHeight = 0.f; // 0 width .. 1 height
-    float scaleFactor = 1.f;        // ConstantPixelSize only
+    CanvasScaleMode UiScaleMode() const { return _uiScaleMode; }
+    Vec2 ReferenceResolution() const { return _referenceResolution; }
+    float MatchWidthOrHeight() const { return _matchWidthOrHeight; } // 0 width .. 1 height
+    float ScaleFactor() const { return _scaleFactor; }               // ConstantPixelSize only
+    // Each queues a layout pass when the value changes.
+    void SetUiScaleMode(CanvasScaleMode mode) { Set(_uiScaleMode, mode); }
+    void SetReferenceResolution(Vec2 resolution) { Set(_referenceResolution, resolution); }
+    void SetMatchWidthOrHeight(float match) { Set(_matchWidthOrHeight, match); }
+    void SetScaleFactor(float factor) { Set(_scaleFactor, factor); }
 
     // Pixels per reference unit on a screen of `screenSize` pixels; always positive.
     float ComputeScaleFactor(Vec2 screenSize) const;
@@ -38,13 +43,21 @@ public:
     void OnDisable() override { QueueLayout(); }
 
     static void Reflect(Fields<CanvasScaler>& f) {
-        f.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
-        f.Field("referenceResolution", &CanvasScaler::referenceResolution);
-        f.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
-        f.Field("scaleFactor", &CanvasScaler::scaleFactor);
+        f.Field("uiScaleMode", &CanvasScaler::_uiScaleMode).Changed(&CanvasScaler::QueueLayout);
+        f.Field("referenceResolution", &CanvasScaler::_referenceResolution).Changed(&CanvasScaler::QueueLayout);
+        f.Field("matchWidthOrHeight", &CanvasScaler::_matchWidthOrHeight)
+            .Range(0, 1)
+            .Changed(&CanvasScaler::QueueLayout);
+        f.Field("scaleFactor", &CanvasScaler::_scaleFactor).Changed(&CanvasScaler::QueueLayout);
     }
 
 private:
+    template <class V> void Set(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        QueueLayout();
+    }
+
     struct Inputs {
         CanvasScaleMode mode;
         Vec2 referenceResolution;
@@ -53,7 +66,12 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     float Compute(Vec2 screenSize) const;
-    void QueueLayout() const;
+    void QueueLayout();
+
+    CanvasScaleMode _uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 _referenceResolution{1080.f, 1920.f};
+    float _matchWidthOrHeight = 0.f;
+    float _scaleFactor = 1.f;
 
     mutable bool _warned = false;
     mutable std::optional<Inputs> _last;

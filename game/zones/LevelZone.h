@@ -4,7 +4,7 @@
 
 namespace Project::Scripts::Zones {
 
-class LevelZone : public Zone {
+class LevelZone final : public Zone {
 public:
     static void Reflect(Engine::Fields<LevelZone>& f);
 

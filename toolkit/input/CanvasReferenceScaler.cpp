@@ -17,13 +17,13 @@ void CanvasReferenceScaler::Awake() {
 void CanvasReferenceScaler::AdjustReferenceResolution() {
     Engine::CanvasScaler* scaler = _uiScaler.Get();
     if (!scaler) return;
-    scaler->uiScaleMode = scaleMode;
-    scaler->matchWidthOrHeight = widthHeightMatch;
+    scaler->SetUiScaleMode(scaleMode);
+    scaler->SetMatchWidthOrHeight(widthHeightMatch);
     // Screen keeps both sides at 1 or more, so the aspect ratio is finite and positive.
     const float aspect =
         static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
-    scaler->referenceResolution =
-        Engine::Vec2(mainReferenceResolution.x * aspect / MainAspect, mainReferenceResolution.y);
+    scaler->SetReferenceResolution(
+        Engine::Vec2(mainReferenceResolution.x * aspect / MainAspect, mainReferenceResolution.y));
 }
 
 void CanvasReferenceScaler::Reflect(Engine::Fields<CanvasReferenceScaler>& f) {

@@ -144,6 +144,24 @@ TEST_F(AnimatorTest, FloatParametersByHashAndName) {
     EXPECT_FLOAT_EQ(anim.GetFloat("missing"), 0.f);
 }
 
+TEST_F(AnimatorTest, PoseFollowsTheBlendParameterAfterEdits) {
+    anim.parameters = {{"lean", 0.3f}};
+    anim.SetFloat("speed", 0.2f);
+    EXPECT_FLOAT_EQ(anim.CurrentPose().amount, 0.2f);
+    anim.states[0].blendParameter = "lean"; // declared, so readable without a restart
+    EXPECT_FLOAT_EQ(anim.CurrentPose().amount, 0.3f) << "the pose reads the renamed parameter";
+    anim.states[0].blendParameter = "unknown";
+    EXPECT_FLOAT_EQ(anim.CurrentPose().amount, 1.f) << "a parameter never declared gives full strength";
+    anim.states[0].blendParameter = "speed";
+    EXPECT_FLOAT_EQ(anim.CurrentPose().amount, 0.2f);
+
+    // A restart declares parameters anew and starts them at their defaults.
+    anim.parameters = {{"speed", 0.6f}};
+    player.SetActive(false);
+    player.SetActive(true);
+    EXPECT_FLOAT_EQ(anim.CurrentPose().amount, 0.6f);
+}
+
 TEST_F(AnimatorTest, PoseGivesTheCyclePhase) {
     Frames(60); // 1.2 s in a 1 s loop
     const AnimatorPose pose = anim.CurrentPose();

@@ -39,10 +39,10 @@ TEST(CanvasScalerTest, ScaleFactorFollowsModeReferenceAndMatch) {
     Scene scene;
     auto& scaler = scene.CreateObject("Canvas").AddComponent<CanvasScaler>();
     for (const ScalerCase& c : cases) {
-        scaler.uiScaleMode = c.mode;
-        scaler.referenceResolution = c.reference;
-        scaler.matchWidthOrHeight = c.match;
-        scaler.scaleFactor = c.constant;
+        scaler.SetUiScaleMode(c.mode);
+        scaler.SetReferenceResolution(c.reference);
+        scaler.SetMatchWidthOrHeight(c.match);
+        scaler.SetScaleFactor(c.constant);
         EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.expected, 1e-4f)
             << "screen " << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
@@ -51,13 +51,13 @@ TEST(CanvasScalerTest, ScaleFactorFollowsModeReferenceAndMatch) {
 TEST(CanvasScalerTest, NonPositiveSizesFallBackToOneWithAWarning) {
     Scene scene;
     auto& scaler = scene.CreateObject("HUD").AddComponent<CanvasScaler>();
-    scaler.referenceResolution = {0, 1920};
+    scaler.SetReferenceResolution({0, 1920});
     Log::Capture log;
     EXPECT_EQ(scaler.ComputeScaleFactor({540, 960}), 1.f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_NE(log.Lines()[0].text.find("HUD"), std::string::npos);
-    scaler.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
-    scaler.scaleFactor = -2;
+    scaler.SetUiScaleMode(CanvasScaleMode::ConstantPixelSize);
+    scaler.SetScaleFactor(-2);
     EXPECT_EQ(scaler.ComputeScaleFactor({540, 960}), 1.f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "warned once per scaler";
 }
@@ -69,7 +69,7 @@ TEST(CanvasScalerTest, CanvasReferenceSizeIsTheScreenInReferenceUnits) {
     auto& canvas = o.AddComponent<Canvas>();
     EXPECT_EQ(canvas.ScaleFactor(), 1.f) << "without a scaler one unit is one pixel";
     auto& scaler = o.AddComponent<CanvasScaler>();
-    scaler.referenceResolution = {1080, 1920};
+    scaler.SetReferenceResolution({1080, 1920});
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
     EXPECT_EQ(canvas.ReferenceSize(), Vec2(1080, 1920));
 }

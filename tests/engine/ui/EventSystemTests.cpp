@@ -72,9 +72,9 @@ TEST_F(EventSystemTest, PressGoesToTheTopmostTargetAndSkipsNonTargets) {
 
 TEST_F(EventSystemTest, HigherCanvasSortOrderIsOnTopWhateverTheHierarchy) {
     SceneObject& overlay = scene.CreateObject("Overlay");
-    overlay.AddComponent<Canvas>().sortOrder = 1;
+    overlay.AddComponent<Canvas>().SetSortOrder(1);
     SceneObject& low = scene.CreateObject("Low"); // later in the hierarchy, lower order
-    low.AddComponent<Canvas>().sortOrder = -1;
+    low.AddComponent<Canvas>().SetSortOrder(-1);
     Image& popup = Box(overlay, "Popup", {120, 120}, {10, 10});
     Image& under = Box(low, "Under", {120, 120}, {10, 10});
     std::vector<RaycastResult> hits;

@@ -17,7 +17,7 @@ struct JoystickTest : UiScene {
     FloatingJoystick* joystick = nullptr;
 
     JoystickTest() {
-        scaler.referenceResolution = {1080, 1920};
+        scaler.SetReferenceResolution({1080, 1920});
         area.SetAnchorMax({1, 0.5f});
         Image& hitArea = area.GetSceneObject().AddComponent<Image>();
         hitArea.color.a = 0.f;

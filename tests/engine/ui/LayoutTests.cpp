@@ -10,7 +10,7 @@ namespace {
 
 struct LayoutTest : UiScene {
     CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
-    LayoutTest() { scaler.referenceResolution = {1080, 1920}; } // 0.5 pixels per unit on 540 x 960
+    LayoutTest() { scaler.SetReferenceResolution({1080, 1920}); } // 0.5 pixels per unit on 540 x 960
 };
 
 TEST_F(LayoutTest, AnchoredElementsGetPixelRectanglesAndPivotPositions) {
@@ -76,13 +76,13 @@ TEST_F(LayoutTest, ObjectsWithoutARectTakeTheParentsRectangleAndHiddenOnesAreNot
 
 TEST_F(LayoutTest, DrawListRunsByCanvasOrderThenHierarchy) {
     SceneObject& front = scene.CreateObject("Front");
-    front.AddComponent<Canvas>().sortOrder = 5;
+    front.AddComponent<Canvas>().SetSortOrder(5);
     Image& onFront = Box(front, "OnFront", {0, 0}, {10, 10});
     Image& parent = Box(canvasObject, "Parent", {0, 0}, {10, 10});
     Image& child = Box(parent.GetSceneObject(), "Child", {0, 0}, {10, 10});
     Image& sibling = Box(canvasObject, "Sibling", {0, 0}, {10, 10});
     SceneObject& nested = scene.CreateObject("Nested", &canvasObject);
-    nested.AddComponent<Canvas>().sortOrder = 100; // part of its parent canvas
+    nested.AddComponent<Canvas>().SetSortOrder(100); // part of its parent canvas
     Image& inNested = Box(nested, "InNested", {0, 0}, {10, 10});
     Frame();
     std::vector<Graphic*> order;
@@ -138,9 +138,9 @@ TEST_F(LayoutOnChangeTest, FramesWithoutAChangeDoNoLayoutAndEveryKindOfChangeDoe
         {"screen size", [&] { Screen::SetSize(1080, 1920); }},
         {"canvas scale",
          [&] {
-             scaler.referenceResolution = {540, 960};
+             scaler.SetReferenceResolution({540, 960});
          }},
-        {"canvas order", [&] { canvas.sortOrder = 2; }},
+        {"canvas order", [&] { canvas.SetSortOrder(2); }},
         {"hidden", [&] { rect.GetSceneObject().SetActive(false); }},
         {"shown", [&] { rect.GetSceneObject().SetActive(true); }},
         {"graphic disabled", [&] { box.SetEnabled(false); }},
@@ -160,6 +160,23 @@ TEST_F(LayoutOnChangeTest, FramesWithoutAChangeDoNoLayoutAndEveryKindOfChangeDoe
         EXPECT_EQ(PassesInAFrame(), 0) << "after " << c.name;
     }
     EXPECT_EQ(layout.DrawList().size(), 1u) << "the label; the box is disabled and the other one gone";
+}
+
+TEST_F(LayoutOnChangeTest, CanvasValuesSetAgainDoNoLayoutAndADestroyedScalerCountsAtOnce) {
+    Frame();
+    scaler.SetReferenceResolution(scaler.ReferenceResolution());
+    scaler.SetMatchWidthOrHeight(scaler.MatchWidthOrHeight());
+    canvas.SetSortOrder(canvas.SortOrder());
+    Screen::SetSize(Screen::Width(), Screen::Height());
+    EXPECT_EQ(PassesInAFrame(), 0) << "nothing changed";
+
+    EXPECT_EQ(rect.UnitScale(), Vec2(0.5f));
+    scene.Destroy(scaler);
+    EXPECT_EQ(rect.UnitScale(), Vec2(1.f)) << "read back before the scaler is gone: drawn 1:1 already";
+    const int passes = PassesInAFrame();
+    EXPECT_EQ(passes + PassesInAFrame(), 1) << "its removal at the end of the frame makes one more";
+    EXPECT_EQ(PassesInAFrame(), 0);
+    EXPECT_EQ(rect.UnitScale(), Vec2(1.f));
 }
 
 TEST_F(LayoutOnChangeTest, AReadAfterAChangeSeesTheNewLayoutBeforeTheFrameEnds) {
@@ -314,7 +331,7 @@ TEST_F(SubtreeLayoutTest, AScalerAddedLaterAndARemovedRectAreSeen) {
     Image& mark = Box(front, "Mark", {100, 100}, {10, 10});
     Frame();
     ExpectRect(mark.GetComponent<RectTransform>()->GetScreenRect(), {100, 100}, {10, 10});
-    front.AddComponent<CanvasScaler>().referenceResolution = {1080, 1920};
+    front.AddComponent<CanvasScaler>().SetReferenceResolution({1080, 1920});
     Frame();
     ExpectRect(mark.GetComponent<RectTransform>()->GetScreenRect(), {50, 50}, {5, 5});
 

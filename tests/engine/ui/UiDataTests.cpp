@@ -62,7 +62,7 @@ TEST_F(UiDataTest, ASceneFileBuildsAWorkingUI) {
     scene.Step(1.f / 60.f);
     auto find = [&](const char* path) { return &hud.GetTransform().Find(path)->Object(); };
 
-    EXPECT_EQ(hud.GetComponent<Canvas>()->sortOrder, 2);
+    EXPECT_EQ(hud.GetComponent<Canvas>()->SortOrder(), 2);
     EXPECT_FLOAT_EQ(hud.GetComponent<Canvas>()->ScaleFactor(), 0.5f);
     ExpectRect(find("Next")->GetComponent<RectTransform>()->GetScreenRect(), {170, 50}, {200, 60});
     const Image* next = find("Next")->GetComponent<Image>();

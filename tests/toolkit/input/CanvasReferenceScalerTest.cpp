@@ -50,8 +50,8 @@ TEST_F(CanvasReferenceScalerTest, ReferenceWidthFollowsTheAspectRatioAndHeightSt
     for (const Case& c : cases) {
         const CanvasScaler* scaler = Make(c.screen, c.main).UiScaler();
         ASSERT_NE(scaler, nullptr);
-        EXPECT_NEAR(scaler->referenceResolution.x, c.expected.x, 0.01f) << c.screen.x << "x" << c.screen.y;
-        EXPECT_EQ(scaler->referenceResolution.y, c.expected.y) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(scaler->ReferenceResolution().x, c.expected.x, 0.01f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(scaler->ReferenceResolution().y, c.expected.y) << c.screen.x << "x" << c.screen.y;
     }
 }
 
@@ -62,8 +62,8 @@ TEST_F(CanvasReferenceScalerTest, SetsModeAndMatchAndTheCanvasScalesByIt) {
 
     const CanvasScaler& other =
         *Make({1080, 2340}, {1536, 2048}, 0.7f, CanvasScaleMode::ConstantPixelSize).UiScaler();
-    EXPECT_EQ(other.uiScaleMode, CanvasScaleMode::ConstantPixelSize);
-    EXPECT_FLOAT_EQ(other.matchWidthOrHeight, 0.7f);
+    EXPECT_EQ(other.UiScaleMode(), CanvasScaleMode::ConstantPixelSize);
+    EXPECT_FLOAT_EQ(other.MatchWidthOrHeight(), 0.7f);
 }
 
 TEST_F(CanvasReferenceScalerTest, AdjustsOnlyWhenCreated) {
@@ -73,7 +73,7 @@ TEST_F(CanvasReferenceScalerTest, AdjustsOnlyWhenCreated) {
     r.GetSceneObject().SetActive(false);
     r.GetSceneObject().SetActive(true);
     scene.Step(1.f / 60.f);
-    EXPECT_NEAR(r.UiScaler()->referenceResolution.x, 1535.13f, 0.01f);
+    EXPECT_NEAR(r.UiScaler()->ReferenceResolution().x, 1535.13f, 0.01f);
 }
 
 TEST_F(CanvasReferenceScalerTest, WithoutACanvasScalerItWarnsAndDoesNothing) {
@@ -87,7 +87,7 @@ TEST_F(CanvasReferenceScalerTest, WithoutACanvasScalerItWarnsAndDoesNothing) {
     // A scaler added later is not picked up.
     auto& late = r.GetSceneObject().AddComponent<CanvasScaler>();
     scene.Step(1.f / 60.f);
-    EXPECT_EQ(late.referenceResolution, Vec2(1080, 1920));
+    EXPECT_EQ(late.ReferenceResolution(), Vec2(1080, 1920));
 }
 
 TEST_F(CanvasReferenceScalerTest, RegisteredFieldsCarryTheirDefaultsAndAttributesAndLoadFromData) {
@@ -113,10 +113,10 @@ TEST_F(CanvasReferenceScalerTest, RegisteredFieldsCarryTheirDefaultsAndAttribute
         { "type": "CanvasScaler", "uiScaleMode": "ConstantPixelSize" } ] })";
     SceneObject& o = Instantiate(scene.System<Templates>().LoadFromText("hud.json", hud));
     const CanvasScaler& scaler = *o.GetComponent<CanvasScaler>();
-    EXPECT_EQ(scaler.uiScaleMode, CanvasScaleMode::ScaleWithScreenSize);
-    EXPECT_EQ(scaler.matchWidthOrHeight, 1.f);
-    EXPECT_NEAR(scaler.referenceResolution.x, 1624.08f, 0.01f);
-    EXPECT_EQ(scaler.referenceResolution.y, 500.f);
+    EXPECT_EQ(scaler.UiScaleMode(), CanvasScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler.MatchWidthOrHeight(), 1.f);
+    EXPECT_NEAR(scaler.ReferenceResolution().x, 1624.08f, 0.01f);
+    EXPECT_EQ(scaler.ReferenceResolution().y, 500.f);
 }
 
 } // namespace
