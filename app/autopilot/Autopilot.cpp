@@ -310,8 +310,7 @@ Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& p
         if (Areas::FilmRollDropArea* film = hall->filmRollDropArea.Get()) {
             if (film->IsActiveAndEnabled() && !film->IsFilmRollComplete() && film->TempFilmRollNeed() > 0) {
                 need[2] += film->TempFilmRollNeed();
-                if (carried[2] > 0)
-                    keepNearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
+                if (carried[2] > 0) keepNearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
             }
         }
         for (const auto& ref : hall->foodDropAreas) {

@@ -119,7 +119,8 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     const size_t n = _extra.size();
     if (_cells.size() < n) _cells.resize(n);
     if (_search >= UINT32_MAX / 2 - 1) { // the marks would wrap: start them afresh
-        for (Cell& cell : _cells) cell.mark = 0;
+        for (Cell& cell : _cells)
+            cell.mark = 0;
         _search = 0;
     }
     ++_search;

@@ -18,8 +18,8 @@ using Engine::Vec3;
 bool ObstacleMap::Matches(const Entry& entry, const Engine::BoxCollider& collider) {
     const Engine::SceneObject& object = collider.GetSceneObject();
     return entry.collider.Get() == &collider && entry.transformVersion == object.GetTransform().Version() &&
-           entry.center == collider.Center() && entry.size == collider.Size() && entry.trigger == collider.IsTrigger() &&
-           entry.components == object.Components().size();
+           entry.center == collider.Center() && entry.size == collider.Size() &&
+           entry.trigger == collider.IsTrigger() && entry.components == object.Components().size();
 }
 
 ObstacleMap::Entry ObstacleMap::Look(Engine::BoxCollider& collider) {
@@ -52,14 +52,16 @@ void ObstacleMap::Collect(Engine::Scene& scene, const Engine::SceneObject* skip)
     for (Engine::BoxCollider* collider : _colliders.Get(scene))
         if (collider->IsActiveAndEnabled()) _found.push_back(collider);
     bool changed = _found.size() != _entries.size();
-    for (size_t i = 0; i < _found.size() && !changed; ++i) changed = !Matches(_entries[i], *_found[i]);
+    for (size_t i = 0; i < _found.size() && !changed; ++i)
+        changed = !Matches(_entries[i], *_found[i]);
     if (changed) {
         // Both lists are in the colliders' order: a collider kept is found further on in the old list.
         _next.clear();
         size_t from = 0;
         for (Engine::BoxCollider* collider : _found) {
             size_t at = from;
-            while (at < _entries.size() && _entries[at].collider.Get() != collider) ++at;
+            while (at < _entries.size() && _entries[at].collider.Get() != collider)
+                ++at;
             if (at < _entries.size()) {
                 from = at + 1;
                 if (Matches(_entries[at], *collider)) {

@@ -177,7 +177,8 @@ float RoundRadius(const MeshInstance& instance) {
     const float yy = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
     const float zz = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
     // Spheres and capsule caps curve along y too; cylinder and cone sides run straight along it.
-    const bool curvedAlongY = instance.kind == PrimitiveKind::Sphere || instance.kind == PrimitiveKind::Capsule;
+    const bool curvedAlongY =
+        instance.kind == PrimitiveKind::Sphere || instance.kind == PrimitiveKind::Capsule;
     return 0.5f * std::sqrt(std::max({xx, zz, curvedAlongY ? yy : 0.f}));
 }
 

@@ -125,8 +125,7 @@ public:
         // Calls `changed` on the object after data, a copy or an inspector wrote the field, for a class
         // that must hear of changes to a field it exposes to the registry.
         template <class B>
-            requires std::is_base_of_v<B, C>
-        Builder& Changed(void (B::*changed)()) {
+        requires std::is_base_of_v<B, C> Builder& Changed(void (B::*changed)()) {
             _f.read = [read = std::move(_f.read), changed](void* o, const nlohmann::json& j,
                                                            ReadContext& ctx) {
                 read(o, j, ctx);

@@ -155,7 +155,8 @@ void PhysicsSystem::PhysicsStep() {
     _changed.clear();
     std::swap(_changed, _queued);
     ++_step;
-    for (Collider* c : _changed) Refresh(*c);
+    for (Collider* c : _changed)
+        Refresh(*c);
     if (_changed.empty() && !_removed) return; // every contact stands as it was
     _removed = false;
 

@@ -88,9 +88,10 @@ void RestingGrid::Remove(Collider& c) {
         for (int32_t z = c._cellZ; z < c._cellZ + c._cellsZ; ++z) {
             // Found: the cell got this entry when the collider was added.
             Cell& cell = _cells[_index[Probe(Key(x, z))]];
-            take(cell.entries, c._slots[(x - c._cellX) * c._cellsZ + (z - c._cellZ)], [x, z](Collider& m) -> uint32_t& {
-                return m._slots[(x - m._cellX) * m._cellsZ + (z - m._cellZ)];
-            });
+            take(cell.entries, c._slots[(x - c._cellX) * c._cellsZ + (z - c._cellZ)],
+                 [x, z](Collider& m) -> uint32_t& {
+                     return m._slots[(x - m._cellX) * m._cellsZ + (z - m._cellZ)];
+                 });
         }
 }
 

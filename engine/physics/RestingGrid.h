@@ -19,7 +19,8 @@ class RestingGrid {
 public:
     // Metres: half a money piece's or a character's reach, so one passing a heap shares few cells with it.
     static constexpr float kCell = 0.5f;
-    static constexpr int kMaxSpan = 4; // cells along an axis (up to 1.5 m); wider colliders go to the large list
+    static constexpr int kMaxSpan =
+        4; // cells along an axis (up to 1.5 m); wider colliders go to the large list
 
     // By the collider's bounds as the physics system last refreshed them.
     void Add(Collider& c);
@@ -54,8 +55,8 @@ private:
     Cell& FindOrAdd(int32_t x, int32_t z);
     size_t Probe(uint64_t key) const; // the slot holding the key, or the empty one where it would go
 
-    std::vector<uint64_t> _keys;   // open addressing, a power of two long: cell coordinates or kEmpty
-    std::vector<uint32_t> _index;  // the cell of each used slot
+    std::vector<uint64_t> _keys;  // open addressing, a power of two long: cell coordinates or kEmpty
+    std::vector<uint32_t> _index; // the cell of each used slot
     std::vector<Cell> _cells;
     std::vector<Entry> _large;
     // Colliders in cells, and the cells they may cover (it grows with them and is reset when the last goes),
@@ -81,7 +82,8 @@ template <class F> void RestingGrid::ForEachMeeting(const Vec3& min, const Vec3&
     if (fromX > toX || fromZ > toZ) return;
     const int64_t span = (int64_t{toX} - fromX + 1) * (int64_t{toZ} - fromZ + 1);
     if (span > static_cast<int64_t>(_cells.size())) { // a box over more cells than the group has
-        for (const Cell& cell : _cells) visit(cell);
+        for (const Cell& cell : _cells)
+            visit(cell);
         return;
     }
     for (int32_t x = fromX; x <= toX; ++x)

@@ -69,7 +69,9 @@ public:
 
         // Frames come from the routine frame pool (see RoutineFrames.h).
         static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -140,7 +142,8 @@ private:
 // Resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    inline void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept; // RoutineScheduler.h
+    // Defined in RoutineScheduler.h.
+    inline void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 

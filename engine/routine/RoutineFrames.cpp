@@ -47,7 +47,9 @@ Pool& ThePool() {
     return *pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGrain - 1) / kGrain - 1;
+}
 
 } // namespace
 
@@ -70,7 +72,7 @@ void* Allocate(std::size_t size) {
     } else {
         if (c.next == c.end) {
             const std::size_t count = kSlabBytes / bytes > 0 ? kSlabBytes / bytes : 1;
-            c.next = static_cast<std::byte*>(::operator new(count * bytes));
+            c.next = static_cast<std::byte*>(::operator new(count* bytes));
             c.end = c.next + count * bytes;
             pool.slabs.push_back(c.next);
         }
@@ -97,6 +99,8 @@ void Free(void* frame, std::size_t size) noexcept {
     ROUTINE_FRAME_POISON(f, (index + 1) * kGrain);
 }
 
-std::size_t LiveCount() { return ThePool().live; }
+std::size_t LiveCount() {
+    return ThePool().live;
+}
 
 } // namespace Engine::RoutineFrames

@@ -42,8 +42,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::ve
     const RoutineHandle handle{index, _generations[index]};
     if (ownerList) ownerList->push_back(handle);
     const Running running(*this);
-    if (_step.task != kNoTask) ResumeNested(index);
-    else if (Resume(index)) FileFrameWait(EntryOf(index));
+    if (_step.task != kNoTask)
+        ResumeNested(index);
+    else if (Resume(index))
+        FileFrameWait(EntryOf(index));
     return handle;
 }
 
@@ -67,7 +69,8 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::StopTask(uint32_t index) {
     // A routine that is running right now (it stopped itself or its owner) ends once it suspends.
-    if (index == _step.task) _step.state |= kStopped;
+    if (index == _step.task)
+        _step.state |= kStopped;
     else if (_tasks[index].resuming) _tasks[index].stopRequested = true;
     else Finish(index);
 }
@@ -132,17 +135,22 @@ void RoutineScheduler::ResumeNested(uint32_t index) {
     t.resuming = false;
     const auto suspend = static_cast<RoutineSuspend>(state & kSuspendMask);
     if (t.stopRequested || suspend == RoutineSuspend::End) End(index);
-    else if (suspend == RoutineSuspend::NextFrame) FileFrameWait(EntryOf(index));
+    else if (suspend == RoutineSuspend::NextFrame)
+        FileFrameWait(EntryOf(index));
 }
 
 void RoutineScheduler::FileFrameWait(const Entry& e) {
     switch (_pass) {
-    case Pass::None: _frameFiled.push_back(e); break;
+    case Pass::None:
+        _frameFiled.push_back(e);
+        break;
     case Pass::InPlace: // placed once the running step has ended, before the entries the pass keeps later
         _frameInserts.push_back({kUnplaced, FrameWaitOf(e.task)});
         _step.state |= kFiled;
         break;
-    case Pass::Appending: _frameWaits.push_back(FrameWaitOf(e.task)); break;
+    case Pass::Appending:
+        _frameWaits.push_back(FrameWaitOf(e.task));
+        break;
     }
 }
 

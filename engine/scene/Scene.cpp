@@ -227,7 +227,8 @@ void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
 void Scene::Step(float realDelta, const std::function<void()>& render) {
     Time::BeginFrame(realDelta);
     Input::BeginFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->InputPhase();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i]->InputPhase();
 
     _fixedAccumulator += static_cast<double>(Time::DeltaTime());
     constexpr double step = Time::FixedDeltaTime;
@@ -235,17 +236,20 @@ void Scene::Step(float realDelta, const std::function<void()>& render) {
         _fixedAccumulator -= step;
         Time::SetInFixedStep(true);
         RunHook(_fixedUpdate, &Component::FixedUpdate);
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->PhysicsStep();
+        for (size_t i = 0; i < _systems.size(); ++i)
+            _systems[i]->PhysicsStep();
         Time::SetInFixedStep(false);
     }
 
     StartPass();
     RunHook(_update, &Component::Update);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AnimationPhase();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i]->AnimationPhase();
     _routines.Update();
     StartPass();
     RunHook(_lateUpdate, &Component::LateUpdate);
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterFrame();
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i]->AfterFrame();
     if (render) render();
     FlushDestroyed();
 
@@ -267,7 +271,8 @@ void Scene::Run(float seconds, float delta) {
 // ---- destruction ----
 
 void Scene::StructureChanged(const SceneObject& o) {
-    for (const auto& c : o._components) StructureChanged(*c);
+    for (const auto& c : o._components)
+        StructureChanged(*c);
 }
 
 void Scene::Destroy(SceneObject& object) {

@@ -123,7 +123,7 @@ private:
         std::vector<Component*> list;
         bool present = false;
         size_t firstHole = SIZE_MAX; // the lowest null, SIZE_MAX when there is none
-        uint64_t version = 0; // see StructureVersion
+        uint64_t version = 0;        // see StructureVersion
     };
     // Which exact classes answer a look-up of one class; classes seen with no live component to test wait.
     struct TypeQuery {
@@ -211,7 +211,8 @@ template <class T> void Scene::FindObjectsOfType(std::vector<T*>& out, bool incl
 template <class T> uint64_t Scene::StructureVersion() const {
     // Each class's count only grows, so their sum changes whenever one of them does.
     uint64_t version = _versionBase;
-    for (uint32_t type : MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>)) version += _byType[type].version;
+    for (uint32_t type : MatchingTypes(Component::TypeIdOf<T>(), &IsA<T>))
+        version += _byType[type].version;
     return version;
 }
 

@@ -44,7 +44,8 @@ void Transform::MarkDirty() {
     if (_dirty == DirtyAll) return;
     _dirty = DirtyAll;
     ++_version;
-    for (PlacementListener* l = _listeners; l; l = l->_nextListener) l->PlacementChanged();
+    for (PlacementListener* l = _listeners; l; l = l->_nextListener)
+        l->PlacementChanged();
     for (const auto& child : _object->_children) child->_transform.MarkDirty();
 }
 

@@ -65,8 +65,8 @@ void CanvasLayout::Layout() {
     _screenVersion = Screen::Version();
     _scalerVersion = _scene.StructureVersion<CanvasScaler>();
     for (Canvas* canvas : RootCanvases()) {
-        RootState& root = _roots.emplace_back(
-            RootState{Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f});
+        RootState& root =
+            _roots.emplace_back(RootState{Ref<CanvasScaler>(canvas->GetComponent<CanvasScaler>()), 1.f});
         root.scale = ScaleOf(root);
         const size_t index = _nodes.size();
         Build(canvas->GetSceneObject(), -1, canvas->SortOrder());

@@ -44,7 +44,8 @@ public:
 
     static void Reflect(Fields<CanvasScaler>& f) {
         f.Field("uiScaleMode", &CanvasScaler::_uiScaleMode).Changed(&CanvasScaler::QueueLayout);
-        f.Field("referenceResolution", &CanvasScaler::_referenceResolution).Changed(&CanvasScaler::QueueLayout);
+        f.Field("referenceResolution", &CanvasScaler::_referenceResolution)
+            .Changed(&CanvasScaler::QueueLayout);
         f.Field("matchWidthOrHeight", &CanvasScaler::_matchWidthOrHeight)
             .Range(0, 1)
             .Changed(&CanvasScaler::QueueLayout);

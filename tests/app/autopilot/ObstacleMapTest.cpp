@@ -65,10 +65,23 @@ TEST(ObstacleMap, AKeptMapFollowsEveryChangeAsAFreshOne) {
     const Change changes[] = {
         {"nothing", [] {}, 0},
         {"a frame", [&] { scene.Step(1.f / 60.f); }, 0},
-        {"the counter moved", [&] { counter.GetTransform().SetLocalPosition({4.f, 0.5f, 0.f}); }, 1},
-        {"its hall turned", [&] { hall.GetTransform().SetLocalEulerAngles({0.f, 90.f, 0.f}); }, 1},
-        {"the counter grew", [&] { counterBox.SetSize({1.f, 1.f, 4.f}); }, 1},
-        {"the counter top became solid", [&] { counterTop.GetComponent<Engine::BoxCollider>()->SetTrigger(false); }, 1},
+        {"the counter moved",
+         [&] {
+             counter.GetTransform().SetLocalPosition({4.f, 0.5f, 0.f});
+         },
+         1},
+        {"its hall turned",
+         [&] {
+             hall.GetTransform().SetLocalEulerAngles({0.f, 90.f, 0.f});
+         },
+         1},
+        {"the counter grew",
+         [&] {
+             counterBox.SetSize({1.f, 1.f, 4.f});
+         },
+         1},
+        {"the counter top became solid",
+         [&] { counterTop.GetComponent<Engine::BoxCollider>()->SetTrigger(false); }, 1},
         {"the bin was hidden", [&] { bin.SetActive(false); }, 0},
         {"and shown", [&] { bin.SetActive(true); }, 1},
         {"a box was added",

@@ -98,8 +98,8 @@ TEST(Primitive, RoundRadiusIsTheRadiusOfTheCurvedOutline) {
         float radius;
     };
     const Case cases[] = {
-        {PrimitiveKind::Sphere, {1.f, 1.f, 1.f}, 0.5f},   {PrimitiveKind::Sphere, {1.f, 3.f, 1.f}, 1.5f},
-        {PrimitiveKind::Capsule, {1.f, 1.f, 1.f}, 0.5f},  {PrimitiveKind::Capsule, {0.4f, 2.f, 0.4f}, 1.f},
+        {PrimitiveKind::Sphere, {1.f, 1.f, 1.f}, 0.5f},      {PrimitiveKind::Sphere, {1.f, 3.f, 1.f}, 1.5f},
+        {PrimitiveKind::Capsule, {1.f, 1.f, 1.f}, 0.5f},     {PrimitiveKind::Capsule, {0.4f, 2.f, 0.4f}, 1.f},
         {PrimitiveKind::Cylinder, {0.1f, 4.f, 0.1f}, 0.05f}, {PrimitiveKind::Cylinder, {2.f, 0.1f, 1.f}, 1.f},
         {PrimitiveKind::Cone, {1.f, 5.f, 0.5f}, 0.5f},
     };

@@ -67,7 +67,7 @@ TEST(BroadPhase, ContactsMatchEveryAllowedOverlapWhileCollidersMove) {
             c = &sphere;
         }
         c->SetTrigger(i % 4 != 1);
-        c->SetLayer(i % 5 == 0 ? 1 : 0);           // a heap of pieces on layer 1 ...
+        c->SetLayer(i % 5 == 0 ? 1 : 0);               // a heap of pieces on layer 1 ...
         if (c->Layer() == 1) c->SetContactLayers({0}); // ... that only meet layer 0
         auto& contacts = o.AddComponent<Contacts>();
         contacts.id = i;

@@ -137,16 +137,25 @@ TEST_F(RestingTest, ChangingAStillColliderEndsAndBeginsItsContacts) {
     const std::vector<Case> cases = {
         {"radius", [](SphereCollider& c) { c.SetRadius(0.1f); },
          [](SphereCollider& c) { c.SetRadius(0.45f); }},
-        {"center", [](SphereCollider& c) { c.SetCenter({0, 0, 3}); },
+        {"center",
+         [](SphereCollider& c) {
+             c.SetCenter({0, 0, 3});
+         },
          [](SphereCollider& c) { c.SetCenter({}); }},
         {"layer", [](SphereCollider& c) { c.SetLayer(2); }, [](SphereCollider& c) { c.SetLayer(1); }},
         {"contact layers", [](SphereCollider& c) { c.SetContactLayers({3}); },
          [](SphereCollider& c) { c.SetContactLayers({0}); }},
         {"trigger flag, against a solid character", [](SphereCollider& c) { c.SetTrigger(false); },
          [](SphereCollider& c) { c.SetTrigger(true); }},
-        {"parent moved", [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({0, 0, 5}); },
+        {"parent moved",
+         [](SphereCollider& c) {
+             c.GetTransform().Parent()->SetPosition({0, 0, 5});
+         },
          [](SphereCollider& c) { c.GetTransform().Parent()->SetPosition({}); }},
-        {"parent scaled", [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale({4, 1, 1}); },
+        {"parent scaled",
+         [](SphereCollider& c) {
+             c.GetTransform().Parent()->SetLocalScale({4, 1, 1});
+         },
          [](SphereCollider& c) { c.GetTransform().Parent()->SetLocalScale(Vec3(1.f)); }},
         {"radius through the field registry", [&](SphereCollider& c) { read(c, "radius", 0.1); },
          [&](SphereCollider& c) { read(c, "radius", 0.45); }},
@@ -228,8 +237,10 @@ TEST_F(RestingTest, AColliderDestroyedInEveryStateIsForgotten) {
          },
          now},
         // Destroyed at the end of the next frame, after its step refreshed it.
-        {"moved, only its collider, at the end of the frame", move, [&](SphereCollider& c) { scene.Destroy(c); }},
-        {"resting, at the end of the frame", nothing, [&](SphereCollider& c) { scene.Destroy(c.GetSceneObject()); }},
+        {"moved, only its collider, at the end of the frame", move,
+         [&](SphereCollider& c) { scene.Destroy(c); }},
+        {"resting, at the end of the frame", nothing,
+         [&](SphereCollider& c) { scene.Destroy(c.GetSceneObject()); }},
     };
     SphereCollider& player = Character({0, 0, 0});
     for (const Case& c : cases) {
@@ -271,7 +282,8 @@ TEST_F(RestingTest, EachColliderOfAnObjectFollowsItsMoves) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"player enter p", "p enter player"})) << "the sphere";
     t.SetPosition({3, 0, 0});
     Steps(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"player exit p", "p exit player", "player exit p", "p exit player"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"player exit p", "p exit player", "player exit p", "p exit player"}));
 }
 
 // A still collider whose bounds are not a number (a broken placement) meets nothing and is still forgotten
@@ -309,14 +321,16 @@ TEST_F(RestingTest, StillCollidersOverManyCellsOrFarAwayAreMetExactlyAsTheyOverl
         still.push_back(&b);
     };
     box({-0.25f, 0, 0.25f}, {1.3f, 0.3f, 1.3f}); // over several cells, both sides of zero
-    box({-10, 0, 0}, {5.f, 0.3f, 0.5f});       // too wide for cells
-    const std::vector<Vec3> spots = {{-1, 0, 1},          {-1e6f, 0, -1e6f}, {2e9f, 0, 3e9f},
-                                     {4e9f, 0, 3e9f},     {-5e9f, 0, -5e9f}, {1e30f, 0, -1e30f}};
-    for (const Vec3& at : spots) still.push_back(&Piece("p" + std::to_string(still.size()), at));
+    box({-10, 0, 0}, {5.f, 0.3f, 0.5f});         // too wide for cells
+    const std::vector<Vec3> spots = {{-1, 0, 1},      {-1e6f, 0, -1e6f}, {2e9f, 0, 3e9f},
+                                     {4e9f, 0, 3e9f}, {-5e9f, 0, -5e9f}, {1e30f, 0, -1e30f}};
+    for (const Vec3& at : spots)
+        still.push_back(&Piece("p" + std::to_string(still.size()), at));
 
     std::vector<std::pair<Vec3, float>> path; // the character's place and radius, a step each
     for (float z : {-0.5f, 0.7f, 1.6f})
-        for (float x = -13.f; x <= 3.f; x += 0.2f) path.push_back({{x, 0, z}, 0.45f});
+        for (float x = -13.f; x <= 3.f; x += 0.2f)
+            path.push_back({{x, 0, z}, 0.45f});
     for (const Vec3& at : spots)
         for (const Vec3& off : {Vec3(0.f), Vec3(0.5f, 0, 0), Vec3(0, 0, -0.75f), Vec3(1e3f, 0, 0), Vec3(0.f)})
             path.push_back({at + off, 0.45f});
@@ -402,8 +416,12 @@ TEST_F(RestingTest, ContactsMatchEveryAllowedOverlapWhileAStillHeapIsChanged) {
             switch (step / 3 % 6) {
                 case 0: c.GetTransform().SetPosition({u(rng), 0.f, u(rng)}); break;
                 case 1: c.SetEnabled(!c.Enabled()); break;
-                case 2: c.SetLayer(c.Layer() == 1 ? 2 : 1); break;
-                case 3: c.SetCenter(Vec3(u(rng), 0.f, 0.f) * 0.2f); break;
+                case 2:
+                    c.SetLayer(c.Layer() == 1 ? 2 : 1);
+                    break;
+                case 3:
+                    c.SetCenter(Vec3(u(rng), 0.f, 0.f) * 0.2f);
+                    break;
                 case 4:
                     if (auto* s = dynamic_cast<SphereCollider*>(&c))
                         s->SetRadius(s->Radius() > 0.3f ? 0.3f : 0.6f);

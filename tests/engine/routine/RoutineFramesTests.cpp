@@ -22,7 +22,8 @@ struct Host : Component {
     std::vector<std::string> log;
     Routine Forever() {
         std::string local = "a local that owns heap memory, so a frame not destroyed shows as a leak too";
-        for (;;) co_await NextFrame{};
+        for (;;)
+            co_await NextFrame{};
     }
     Routine Child() { co_await NextFrame{}; }
     Routine Parent() {
@@ -49,33 +50,39 @@ TEST(RoutineFrames, EveryEndingReturnsTheFrames) {
     };
     const std::vector<Case> cases = {
         {"never started", [](Scene&, Host& h) { Routine r = h.Forever(); }},
-        {"ended", [](Scene& s, Host& h) {
+        {"ended",
+         [](Scene& s, Host& h) {
              h.StartRoutine(h.Child());
              s.Step(kFrame);
          }},
-        {"nested, stopped by handle", [](Scene& s, Host& h) {
+        {"nested, stopped by handle",
+         [](Scene& s, Host& h) {
              const RoutineHandle r = h.StartRoutine(h.Parent());
              s.Step(kFrame);
              s.Step(kFrame);
              h.StopRoutine(r);
          }},
-        {"owner disabled", [](Scene&, Host& h) {
+        {"owner disabled",
+         [](Scene&, Host& h) {
              h.StartRoutine(h.Parent());
              h.StartRoutine(h.Sleeps(longWait));
              h.SetEnabled(false);
          }},
-        {"owner destroyed", [](Scene& s, Host& h) {
+        {"owner destroyed",
+         [](Scene& s, Host& h) {
              h.StartRoutine(h.Forever());
              s.Destroy(h.GetSceneObject());
              s.Step(kFrame);
              s.Step(kFrame);
          }},
-        {"thrown", [](Scene& s, Host& h) {
+        {"thrown",
+         [](Scene& s, Host& h) {
              Log::Capture capture;
              h.StartRoutine(h.Throws());
              s.Step(kFrame);
          }},
-        {"scene gone with routines waiting", [](Scene&, Host& h) {
+        {"scene gone with routines waiting",
+         [](Scene&, Host& h) {
              h.StartRoutine(h.Forever());
              h.StartRoutine(h.Sleeps(longWait));
              Tween t = Tweens::Move(h.GetTransform(), {1, 0, 0}, 10.f);
@@ -122,7 +129,8 @@ TEST(RoutineFrames, BlocksAreDistinctAlignedAndReused) {
             EXPECT_EQ(again, blocks.back()) << size;
         }
         blocks.back() = again;
-        for (std::byte* p : blocks) RoutineFrames::Free(p, size);
+        for (std::byte* p : blocks)
+            RoutineFrames::Free(p, size);
         EXPECT_EQ(RoutineFrames::LiveCount(), before) << size;
     }
 }

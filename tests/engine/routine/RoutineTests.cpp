@@ -343,7 +343,8 @@ TEST_F(RoutineTest, ResumeOrderFollowsTheOrderWaitsBegan) {
         host.log.push_back("|");
     }
     std::string order;
-    for (const std::string& l : host.log) order += l;
+    for (const std::string& l : host.log)
+        order += l;
     EXPECT_EQ(order, "ABCDEGK|TACcDEKl|uAcCDdEKTl|AcCdDFTu|A|");
 }
 
@@ -357,8 +358,10 @@ struct Started {
         h.log.push_back("started");
         if (first == FirstStep::Ends) co_return;
         if (first == FirstStep::StopsTheStarter) h.StopRoutine(starter);
-        if (first == FirstStep::WaitsATimer) co_await wait;
-        else co_await NextFrame{};
+        if (first == FirstStep::WaitsATimer)
+            co_await wait;
+        else
+            co_await NextFrame{};
         h.log.push_back("started-again");
     }
     static Routine Starter(Host& h, FirstStep first, RoutineHandle& self, const WaitForSeconds& wait) {
@@ -390,7 +393,8 @@ TEST_F(RoutineTest, ARoutineStartedInsideAStepLeavesThatStepsWaitAlone) {
         host.log.clear();
         RoutineHandle starter;
         starter = host.StartRoutine(Started::Starter(host, c.first, starter, wait));
-        for (int i = 0; i < 10; ++i) scene.Step(kFrame);
+        for (int i = 0; i < 10; ++i)
+            scene.Step(kFrame);
         EXPECT_EQ(host.log, c.log) << static_cast<int>(c.first);
         EXPECT_EQ(scene.Routines().RunningCount(), 0u) << static_cast<int>(c.first);
     }
@@ -431,7 +435,8 @@ TEST_F(RoutineTest, ARoutineStartedWhileADroppedOneIsDestroyedTakesItsPlace) {
         host.log.push_back("|");
     }
     std::string order;
-    for (const std::string& l : host.log) order += l;
+    for (const std::string& l : host.log)
+        order += l;
     EXPECT_EQ(order, "AWB|AWB|AgB|AgB|"); // destroyed at the end of the first frame
 }
 

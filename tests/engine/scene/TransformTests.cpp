@@ -138,11 +138,23 @@ TEST(TransformListeners, AreToldEachTimeTheVersionMovesOn) {
     t.AddListener(a);
     t.AddListener(b);
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"own position", [&] { t.SetLocalPosition({1, 0, 0}); }},
-        {"parent rotated", [&] { parent.GetTransform().SetLocalEulerAngles({0, 30, 0}); }},
-        {"parent scaled", [&] { parent.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"own position",
+         [&] {
+             t.SetLocalPosition({1, 0, 0});
+         }},
+        {"parent rotated",
+         [&] {
+             parent.GetTransform().SetLocalEulerAngles({0, 30, 0});
+         }},
+        {"parent scaled",
+         [&] {
+             parent.GetTransform().SetLocalScale({2, 2, 2});
+         }},
         {"reparented", [&] { t.SetParent(&other.GetTransform()); }},
-        {"new parent moved", [&] { other.GetTransform().SetPosition({0, 0, 4}); }},
+        {"new parent moved",
+         [&] {
+             other.GetTransform().SetPosition({0, 0, 4});
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
