@@ -75,9 +75,9 @@ private:
 
     GlProgram _depthProgram;
     GLuint _fbos[2] = {0, 0}, _maps[2] = {0, 0}; // drawn by turns
-    int _drawn = 0, _sampled = 0;               // this frame's map and the one receivers look up
-    glm::mat4 _previousFit{0.f};                // the window of the map the previous frame drew
-    GLuint _keptFbo = 0, _keptMap = 0;          // the still casters'
+    int _drawn = 0, _sampled = 0;                // this frame's map and the one receivers look up
+    glm::mat4 _previousFit{0.f};                 // the window of the map the previous frame drew
+    GLuint _keptFbo = 0, _keptMap = 0;           // the still casters'
     glm::mat4 _bakedFit{0.f};
     std::unordered_set<uint64_t> _baked, _previous, _current; // casters by KeyOf
     std::vector<uint64_t> _keys;                              // this frame's casters' keys, in order
