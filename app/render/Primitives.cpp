@@ -15,7 +15,7 @@ namespace {
 struct Detail {
     int segments, rings;
 };
-constexpr Detail Details[PrimitiveDetailCount] = {{24, 12}, {16, 8}, {12, 6}, {8, 4}};
+constexpr Detail Details[PrimitiveDetailCount] = {{24, 12}, {16, 8}, {12, 6}, {8, 4}, {4, 2}};
 
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     // a b c d run so that cross(b - a, c - a) is along n.
@@ -165,6 +165,7 @@ bool HasDetailLevels(PrimitiveKind kind) {
 int DetailForRadius(float pixels) {
     // The outline of n segments strays r (1 - cos(pi / n)) from the circle; these bounds keep that
     // under half a pixel.
+    if (pixels <= 1.7f) return 4;
     if (pixels <= 6.f) return 3;
     if (pixels <= 14.f) return 2;
     if (pixels <= 26.f) return 1;

@@ -24,7 +24,7 @@ struct MeshData {
 };
 
 // Levels of detail of the round primitives: 0 is the finest, each further one has fewer segments.
-inline constexpr int PrimitiveDetailCount = 4;
+inline constexpr int PrimitiveDetailCount = 5;
 // Whether the kind has coarser levels; cubes, planes and quads are the same at every level.
 bool HasDetailLevels(PrimitiveKind kind);
 // The coarsest level that still looks round for a shape `pixels` in radius on screen.

@@ -396,7 +396,11 @@ void Renderer::Render(const RenderList& list) {
         _shadows.BindFrame();
         DrawInstances(others, false, texels, _shadows.DepthProgram());
         _shadows.End();
-        if (_shadowReach) _reach.Build(list.light.direction, _shadows.Reach(), casters);
+        if (_shadowReach) {
+            // The map looked up may hold where moving casters stood a frame before.
+            casters.insert(casters.end(), _shadows.StaleCasters().begin(), _shadows.StaleCasters().end());
+            _reach.Build(list.light.direction, _shadows.Reach(), casters);
+        }
     }
     _passTimes.Cut("shadow map");
 
@@ -452,6 +456,9 @@ void Renderer::Render(const RenderList& list) {
         glPolygonOffset(0.f, 4.f);
         DrawInstances(_patched, false, cameraScale, plainProgram);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        // Hand what is drawn so far to the rasteriser's threads now, so they fill it while the rest is
+        // set up, instead of all of it once the frame ends.
+        glFlush();
         meshProgram.Use();
         DrawInstances(_shaded, false, cameraScale, meshProgram);
         items.clear();
@@ -462,6 +469,7 @@ void Renderer::Render(const RenderList& list) {
         meshProgram.Use();
         DrawInstances(items, false, cameraScale, meshProgram);
     }
+    glFlush();
     _passTimes.Cut("opaque");
     _contactShadows.Draw(list, viewProj, _drawCalls);
     _passTimes.Cut("contact");

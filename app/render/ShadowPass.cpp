@@ -37,10 +37,10 @@ uint64_t KeyOf(const MeshInstance& m) {
 } // namespace
 
 ShadowPass::~ShadowPass() {
-    GLuint fbos[] = {_fbo, _keptFbo};
-    GLuint maps[] = {_map, _keptMap};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteTextures(2, maps);
+    GLuint fbos[] = {_fbos[0], _fbos[1], _keptFbo};
+    GLuint maps[] = {_maps[0], _maps[1], _keptMap};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteTextures(3, maps);
 }
 
 bool ShadowPass::Init(std::string& error) {
@@ -48,13 +48,15 @@ bool ShadowPass::Init(std::string& error) {
     return true;
 }
 
-void ShadowPass::EnsureMap(int size) {
-    if (size == _mapSize) return;
-    MakeMap(size, _fbo, _map);
+bool ShadowPass::EnsureMap(int size) {
+    if (size == _mapSize) return false;
+    MakeMap(size, _fbos[0], _maps[0]);
+    MakeMap(size, _fbos[1], _maps[1]);
     MakeMap(size, _keptFbo, _keptMap);
     _mapSize = size;
     _baked.clear();
     _bakedFit = glm::mat4(0.f);
+    return true;
 }
 
 void ShadowPass::MakeMap(int size, GLuint& fbo, GLuint& map) {
@@ -62,7 +64,9 @@ void ShadowPass::MakeMap(int size, GLuint& fbo, GLuint& map) {
     if (map) glDeleteTextures(1, &map);
     glGenTextures(1, &map);
     glBindTexture(GL_TEXTURE_2D, map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits hold the light's depth range finely enough for the offsets below, and halve what the
+    // software rasteriser writes, copies and reads per texel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     // Linear filtering of a compared lookup gives four-texel filtering for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -81,13 +85,19 @@ void ShadowPass::MakeMap(int size, GLuint& fbo, GLuint& map) {
 }
 
 bool ShadowPass::Begin(const RenderList& list, float aspect) {
+    const bool previousDrawn = _taps > 0;
     _taps = 0;
+    _stale.clear();
+    _sampled = _drawn;
     const QualitySettings q = SettingsOf(list.shadows);
     if (q.mapSize == 0) return false;
     _fit = FitShadow(list.camera, aspect, list.light.direction, q.mapSize, list.shadowCasterHeight,
                      list.shadowDistance, list.shadowReach);
     if (!_fit.valid) return false;
-    EnsureMap(q.mapSize);
+    const bool remade = EnsureMap(q.mapSize);
+    _drawn = 1 - _drawn;
+    _sampled = previousDrawn && !remade && _fit.viewProj == _previousFit ? 1 - _drawn : _drawn;
+    _previousFit = _fit.viewProj;
     _taps = q.taps;
     _strength = list.shadowStrength;
     glViewport(0, 0, _mapSize, _mapSize);
@@ -115,6 +125,16 @@ bool ShadowPass::SplitCasters(const std::vector<const MeshInstance*>& casters,
         _keys.push_back(KeyOf(*m));
         _current.insert(_keys.back());
     }
+    // The previous frame's casters stay for this frame's receivers when they look up its map.
+    std::swap(_previousCasters, _casters);
+    std::swap(_previousKeys, _casterKeys);
+    if (FromPreviousFrame())
+        for (size_t i = 0; i < _previousCasters.size(); ++i)
+            if (!_current.contains(_previousKeys[i])) _stale.push_back(&_previousCasters[i]);
+    _casters.clear();
+    for (const MeshInstance* m : casters)
+        _casters.push_back(*m);
+    _casterKeys = _keys;
     // The kept map holds while its window stays put and every shape baked into it is still there.
     bool holds = _fit.viewProj == _bakedFit;
     for (auto it = _baked.begin(); holds && it != _baked.end(); ++it)
@@ -148,9 +168,9 @@ void ShadowPass::BindKept() {
 
 void ShadowPass::BindFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _keptFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbos[_drawn]);
     glBlitFramebuffer(0, 0, _mapSize, _mapSize, 0, 0, _mapSize, _mapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbos[_drawn]);
 }
 
 void ShadowPass::End() {
@@ -162,7 +182,7 @@ void ShadowPass::Apply(const GlProgram& program, int unit) const {
     program.Use();
     glUniform1i(program.Uniform("uShadowMap"), unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, _map);
+    glBindTexture(GL_TEXTURE_2D, _maps[_sampled]);
     glActiveTexture(GL_TEXTURE0);
     glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(_fit.viewProj));
     glUniform1f(program.Uniform("uShadowTexel"), 1.f / static_cast<float>(_mapSize));

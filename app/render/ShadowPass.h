@@ -13,6 +13,12 @@
 // from, so that only what moves is drawn again; the kept map is baked anew when the map's window moves
 // (the camera pans) or a baked caster moves or goes.
 //
+// Frames take turns between two maps. While the map's window stays put, receivers look up the map the
+// previous frame drew: under the software rasteriser a lookup in a map drawn in the same frame waits
+// for all drawing before it, while the previous frame's map is finished. What moves then casts where it
+// stood a frame before (a walking customer strays less than a texel); once the window moves, receivers
+// take this frame's map again, so a pan or a cut never shows a shadow of another view.
+//
 // Low quality: a 512 map, 4 filtered taps; high: 1024, 9 taps. Needs a current GL context for its life.
 #include "app/render/GlProgram.h"
 #include "app/render/RenderList.h"
@@ -44,6 +50,11 @@ public:
     // Starts this frame's map from the kept one and binds it, for the other casters.
     void BindFrame();
     void End();
+    // Whether receivers look up the previous frame's map this frame (then Apply binds that one).
+    bool FromPreviousFrame() const { return _sampled != _drawn; }
+    // The casters whose shadow the looked-up map holds but this frame's casters do not (those that moved
+    // or went since the previous frame), valid until the next Begin; empty unless FromPreviousFrame().
+    const std::vector<const MeshInstance*>& StaleCasters() const { return _stale; }
     // Sets the receiving program's shadow uniforms and binds the map to texture `unit`; with no map
     // this frame there is nothing to set (the program chosen by Taps() makes no lookup).
     void Apply(const GlProgram& program, int unit) const;
@@ -58,15 +69,21 @@ public:
     const GlProgram& DepthProgram() const { return _depthProgram; }
 
 private:
-    void EnsureMap(int size);
+    // Makes the maps for `size`; true when they were made anew.
+    bool EnsureMap(int size);
     static void MakeMap(int size, GLuint& fbo, GLuint& map);
 
     GlProgram _depthProgram;
-    GLuint _fbo = 0, _map = 0;         // this frame's map
-    GLuint _keptFbo = 0, _keptMap = 0; // the still casters'
+    GLuint _fbos[2] = {0, 0}, _maps[2] = {0, 0}; // drawn by turns
+    int _drawn = 0, _sampled = 0;                // this frame's map and the one receivers look up
+    glm::mat4 _previousFit{0.f};                 // the window of the map the previous frame drew
+    GLuint _keptFbo = 0, _keptMap = 0;           // the still casters'
     glm::mat4 _bakedFit{0.f};
     std::unordered_set<uint64_t> _baked, _previous, _current; // casters by KeyOf
     std::vector<uint64_t> _keys;                              // this frame's casters' keys, in order
+    std::vector<MeshInstance> _previousCasters, _casters;     // copies: the previous frame's, this one's
+    std::vector<uint64_t> _previousKeys, _casterKeys;         // their keys
+    std::vector<const MeshInstance*> _stale;
     int _mapSize = 0;
     int _taps = 0; // of this frame's map; 0 when there is none
     ShadowFit _fit;

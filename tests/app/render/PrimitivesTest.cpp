@@ -83,7 +83,8 @@ TEST(Primitive, DetailFallsAsTheShapeShrinksOnScreen) {
     EXPECT_EQ(App::DetailForRadius(40.f), 0);
     EXPECT_EQ(App::DetailForRadius(20.f), 1);
     EXPECT_EQ(App::DetailForRadius(10.f), 2);
-    EXPECT_EQ(App::DetailForRadius(3.f), App::PrimitiveDetailCount - 1);
+    EXPECT_EQ(App::DetailForRadius(3.f), 3);
+    EXPECT_EQ(App::DetailForRadius(1.f), App::PrimitiveDetailCount - 1);
     EXPECT_EQ(App::DetailForRadius(0.f), App::PrimitiveDetailCount - 1);
     for (float px = 0.f; px < 100.f; px += 0.5f)
         EXPECT_GE(App::DetailForRadius(px), App::DetailForRadius(px + 0.5f)) << px;

@@ -174,14 +174,14 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
 
 TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
     // The shadow map keeps what stood still between frames; a caster that then moves or goes must
-    // take its shadow along.
+    // take its shadow along. While the view stands still, receivers look up the map of the frame before,
+    // so the shadow may be a frame late, never more.
     list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
     list.opaque.push_back(Instance(PrimitiveKind::Cube, {-1.f, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f}, glm::vec3(0.6f)));
     list.light.direction = {1.f, -0.8f, 0.f};
-    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
     list.shadows = Engine::ShadowQuality::Low;
-    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
     auto brightness = [&](const Image& img, glm::vec3 world) {
+        const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
         glm::vec4 c = viewProj * glm::vec4(world, 1.f);
         glm::vec2 ndc = glm::vec2(c) / c.w;
         glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
@@ -189,24 +189,38 @@ TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
         return p.x + p.y + p.z;
     };
     const glm::vec3 behindA(-0.3f, 0.f, 0.f), behindB(1.3f, 0.f, 0.f); // in the shadow of a cube at -1, 0.6
-    Image img;
-    for (int frame = 0; frame < 3; ++frame)
+    for (const bool viewMoves : {false, true}) {
+        SCOPED_TRACE(viewMoves ? "the view moves with the caster" : "the view stands still");
+        list.opaque.resize(2);
+        list.opaque[1].model[3].x = -1.f;
+        list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+        Image img;
+        for (int frame = 0; frame < 3; ++frame)
+            img = Draw();
+        const int shaded = brightness(img, behindA), lit = brightness(img, behindB);
+        ASSERT_LT(shaded, lit * 9 / 10);
+        list.opaque[1].model[3].x = 0.6f;
+        if (viewMoves) {
+            // A pan or a cut: the frame shows nothing of the view before.
+            list.camera.LookAt({0.2f, 7.f, -4.f}, {0.2f, 0.f, 0.f});
+        } else {
+            Draw();
+        }
         img = Draw();
-    const int shaded = brightness(img, behindA), lit = brightness(img, behindB);
-    ASSERT_LT(shaded, lit * 9 / 10);
-    list.opaque[1].model[3].x = 0.6f;
-    img = Draw();
-    EXPECT_GT(brightness(img, behindA), lit * 95 / 100) << "the old shadow is gone";
-    EXPECT_LT(brightness(img, behindB), lit * 9 / 10) << "the new one is there";
-    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_GT(brightness(img, behindA), lit * 95 / 100) << "the old shadow is gone";
+        EXPECT_LT(brightness(img, behindB), lit * 9 / 10) << "the new one is there";
+        for (int frame = 0; frame < 2; ++frame)
+            img = Draw();
+        list.opaque.pop_back();
+        Draw();
         img = Draw();
-    list.opaque.pop_back();
-    img = Draw();
-    EXPECT_GT(brightness(img, behindB), lit * 95 / 100) << "no shadow without its caster";
+        EXPECT_GT(brightness(img, behindB), lit * 95 / 100) << "no shadow without its caster";
+    }
 }
 
 TEST_F(RendererTest, LookingUpTheShadowMapOnlyWhereShadowsFallGivesTheSameFrame) {
-    // A floor slab with a carpet on it, and things standing on both, some in each other's shadow.
+    // A floor slab with a carpet on it, and things standing on both, some in each other's shadow. The
+    // second frame, after the sphere moved, looks up the first frame's map with the sphere where it was.
     list.opaque.push_back(
         Instance(PrimitiveKind::Cube, {0, -0.05f, 0}, {0.9f, 0.9f, 0.85f, 1.f}, {8.f, 0.1f, 8.f}));
     list.opaque.push_back(
@@ -233,6 +247,9 @@ TEST_F(RendererTest, LookingUpTheShadowMapOnlyWhereShadowsFallGivesTheSameFrame)
             std::vector<std::string> warnings;
             ASSERT_TRUE(r.Init(options, error, warnings)) << error;
             r.Render(list);
+            RenderList moved = list;
+            moved.opaque[4].model[3].x += 1.2f;
+            r.Render(moved);
             Image& img = frames[reach ? 1 : 0];
             img.rgba = r.ReadPixels(img.width, img.height);
         }
