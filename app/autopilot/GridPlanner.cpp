@@ -44,10 +44,16 @@ uint64_t HeapPop(std::vector<uint64_t>& heap) {
         const size_t first = 4 * i + 1;
         if (first >= n) break;
         size_t least = first;
-        for (size_t c = first + 1; c < std::min(first + 4, n); ++c)
-            if (heap[c] < heap[least]) least = c;
-        if (heap[least] >= last) break;
-        heap[i] = heap[least];
+        uint64_t leastKey = heap[first];
+        for (size_t c = first + 1; c < std::min(first + 4, n); ++c) {
+            // Selects without a branch: which child is least is a coin toss for the predictor.
+            const uint64_t k = heap[c];
+            const bool less = k < leastKey;
+            leastKey = less ? k : leastKey;
+            least = less ? c : least;
+        }
+        if (leastKey >= last) break;
+        heap[i] = leastKey;
         i = least;
     }
     heap[i] = last;
@@ -117,16 +123,19 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     // Cells are numbered on the grid with its border, row by row.
     const int width = _nx + 2;
     const size_t n = _extra.size();
-    if (_cells.size() < n) _cells.resize(n);
+    if (_cells.size() < n) {
+        _cells.resize(n);
+        _marks.resize(n, 0);
+    }
     if (_search >= UINT32_MAX / 2 - 1) { // the marks would wrap: start them afresh
-        for (Cell& cell : _cells)
-            cell.mark = 0;
+        std::fill(_marks.begin(), _marks.end(), 0u);
         _search = 0;
     }
     ++_search;
     // A cell marked below `seen` is unvisited in this search.
     const uint32_t seen = 2 * _search, closed = seen + 1;
     Cell* cells = _cells.data();
+    uint32_t* marks = _marks.data();
 
     int si, sk, gi, gk;
     CellOf(from, si, sk);
@@ -154,12 +163,13 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
                static_cast<float>(std::min(dx, dz)) * DiagonalStep;
     };
     _open.clear();
-    cells[start] = {0.f, -1, seen};
+    cells[start] = {0.f, -1};
+    marks[start] = seen;
     _open.push_back(key(heuristic(si + 1, sk + 1), start));
     while (!_open.empty()) {
         const int cur = static_cast<int>(static_cast<uint32_t>(HeapPop(_open)));
-        if (cells[cur].mark == closed) continue;
-        cells[cur].mark = closed;
+        if (marks[cur] == closed) continue;
+        marks[cur] = closed;
         if (cur == goalCell) break;
         const float currentCost = cells[cur].cost;
         const int ci = cur % width, ck = cur / width;
@@ -167,14 +177,15 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
             for (int di = -1; di <= 1; ++di) {
                 if (!di && !dk) continue;
                 const int next = cur + dk * width + di;
-                Cell& cell = cells[next];
-                if (extra[next] == Blocked || cell.mark == closed) continue;
+                if (extra[next] == Blocked || marks[next] == closed) continue;
                 // No cutting corners between two blocked cells.
                 if (di && dk && (extra[cur + di] == Blocked || extra[cur + dk * width] == Blocked)) continue;
                 const float c =
                     currentCost + (di && dk ? DiagonalStep : StraightStep) * (1.f + ExtraCost[extra[next]]);
-                if (cell.mark != seen || c < cell.cost) {
-                    cell = {c, cur, seen};
+                Cell& cell = cells[next];
+                if (marks[next] != seen || c < cell.cost) {
+                    cell = {c, cur};
+                    marks[next] = seen;
                     HeapPush(_open, key(c + heuristic(ci + di, ck + dk), next));
                 }
             }
@@ -184,7 +195,7 @@ void GridPlanner::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>&
     extra[start] = startExtra;
 
     path.clear();
-    auto parentOf = [&](int c) { return cells[c].mark >= seen ? cells[c].parent : -1; };
+    auto parentOf = [&](int c) { return marks[c] >= seen ? cells[c].parent : -1; };
     if (parentOf(goalCell) == -1 && goalCell != start) {
         path.push_back(to); // no way found: head straight and let the sidestep sort it out
         return;

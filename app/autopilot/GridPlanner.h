@@ -40,13 +40,14 @@ private:
     bool _gridValid = false;
 
     // The search: per cell its cost so far and where it came from, valid while its mark is that of the
-    // current search (2 x the search's number, one more once the cell is closed).
+    // current search (2 x the search's number, one more once the cell is closed). The marks, read for
+    // every neighbour looked at, lie apart, so that they stay in the cache.
     struct Cell {
         float cost;
         int parent;
-        uint32_t mark;
     };
     std::vector<Cell> _cells;
+    std::vector<uint32_t> _marks;
     uint32_t _search = 0;
     std::vector<uint64_t> _open; // see the keys in Plan
     int _plans = 0;

@@ -4,9 +4,11 @@
 // "x real time cpu" the same per second of the thread's processor time (steadier on a machine shared with
 // other work: it leaves out the time the thread waits), "autopilot %" the autopilot's share of the loop,
 // "us/frame" the loop's cost per 1/60 s frame. The share is timed frame by frame with the steady clock
-// (reading the thread's processor time costs microseconds here, as much as a frame of the autopilot).
+// (reading the thread's processor time costs microseconds here, as much as a frame of the autopilot),
+// less what timing an empty stretch costs, which is measured first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -34,11 +36,23 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// What one frame's timing adds to the autopilot's share by itself: a clock read, on average.
+double TimingCost() {
+    constexpr int Reads = 100000;
+    double sum = 0;
+    for (int i = 0; i < Reads; ++i) {
+        const auto t0 = Clock::now();
+        sum += Since(t0);
+    }
+    return sum / Reads;
+}
+
 void BM_PlayedHeadless(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0)) * 60;
     const auto store =
         std::filesystem::temp_directory_path() / ("cinema-bench-app-" + std::to_string(::getpid()));
     double loop = 0, loopCpu = 0, pilot = 0;
+    const double timing = TimingCost();
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(store);
@@ -76,7 +90,7 @@ void BM_PlayedHeadless(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["x real time"] = frames / 60.0 * runs / loop;
     state.counters["x real time cpu"] = frames / 60.0 * runs / loopCpu;
-    state.counters["autopilot %"] = 100.0 * pilot / loop;
+    state.counters["autopilot %"] = 100.0 * std::max(pilot - timing * frames * runs, 0.0) / loop;
     state.counters["us/frame"] = loop * 1e6 / (frames * runs);
 }
 // Ten game minutes, as the command above.
