@@ -83,8 +83,15 @@ void Autopilot::Step(Engine::Scene& scene) {
     const bool look = _frame % LookInterval == 0 || (_target.valid && !_target.object);
     if ((look || _goal == "press Next") && PressWinButton(scene)) return;
 
-    if (look || !_player || !_player->CompareTag("Player")) _player = scene.FindWithTag("Player");
-    if (look || !_camera) _camera = Engine::Camera::Main();
+    // Only the player's template carries the tag: the one found stays the player until it goes or
+    // leaves the scene's active part.
+    if (!_player || !_player->ActiveInHierarchy() || _player->DestroyRequested() ||
+        !_player->CompareTag("Player"))
+        _player = scene.FindWithTag("Player");
+    // Likewise the scene's one main camera.
+    if (!_camera || !_camera->IsActiveAndEnabled() || _camera->DestroyRequested() ||
+        _camera->GetSceneObject().DestroyRequested() || !_camera->GetSceneObject().CompareTag("MainCamera"))
+        _camera = Engine::Camera::Main();
     Engine::SceneObject* player = _player.Get();
     if (!player || !player->ActiveInHierarchy()) {
         ReleaseStick();
