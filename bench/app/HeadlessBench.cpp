@@ -5,7 +5,7 @@
 // other work: it leaves out the time the thread waits), "autopilot %" the autopilot's share of the loop,
 // "us/frame" the loop's cost per 1/60 s frame. The share is timed frame by frame with the steady clock
 // (reading the thread's processor time costs microseconds here, as much as a frame of the autopilot),
-// less what timing an empty stretch costs, which is measured first.
+// less what timing an empty stretch costs ("clock ns"), which is measured first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,6 +92,7 @@ void BM_PlayedHeadless(benchmark::State& state) {
     state.counters["x real time cpu"] = frames / 60.0 * runs / loopCpu;
     state.counters["autopilot %"] = 100.0 * std::max(pilot - timing * frames * runs, 0.0) / loop;
     state.counters["us/frame"] = loop * 1e6 / (frames * runs);
+    state.counters["clock ns"] = timing * 1e9;
 }
 // Ten game minutes, as the command above.
 BENCHMARK(BM_PlayedHeadless)->Arg(600)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
