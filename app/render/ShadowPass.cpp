@@ -119,22 +119,20 @@ bool ShadowPass::SplitCasters(const std::vector<const MeshInstance*>& casters,
     bake.clear();
     others.clear();
     std::swap(_previous, _current);
+    std::swap(_previousKeys, _keys);
+    std::swap(_previousCasters, _casters);
     _current.clear();
     _keys.clear();
+    _casters.clear();
     for (const MeshInstance* m : casters) {
         _keys.push_back(KeyOf(*m));
         _current.insert(_keys.back());
+        _casters.push_back(*m);
     }
     // The previous frame's casters stay for this frame's receivers when they look up its map.
-    std::swap(_previousCasters, _casters);
-    std::swap(_previousKeys, _casterKeys);
     if (FromPreviousFrame())
         for (size_t i = 0; i < _previousCasters.size(); ++i)
             if (!_current.contains(_previousKeys[i])) _stale.push_back(&_previousCasters[i]);
-    _casters.clear();
-    for (const MeshInstance* m : casters)
-        _casters.push_back(*m);
-    _casterKeys = _keys;
     // The kept map holds while its window stays put and every shape baked into it is still there.
     bool holds = _fit.viewProj == _bakedFit;
     for (auto it = _baked.begin(); holds && it != _baked.end(); ++it)

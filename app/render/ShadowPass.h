@@ -80,9 +80,8 @@ private:
     GLuint _keptFbo = 0, _keptMap = 0;           // the still casters'
     glm::mat4 _bakedFit{0.f};
     std::unordered_set<uint64_t> _baked, _previous, _current; // casters by KeyOf
-    std::vector<uint64_t> _keys;                              // this frame's casters' keys, in order
-    std::vector<MeshInstance> _previousCasters, _casters;     // copies: the previous frame's, this one's
-    std::vector<uint64_t> _previousKeys, _casterKeys;         // their keys
+    std::vector<uint64_t> _keys, _previousKeys;           // this frame's casters' keys in order, the last's
+    std::vector<MeshInstance> _casters, _previousCasters; // copies of the casters, in the same order
     std::vector<const MeshInstance*> _stale;
     int _mapSize = 0;
     int _taps = 0; // of this frame's map; 0 when there is none

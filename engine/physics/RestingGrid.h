@@ -19,8 +19,8 @@ class RestingGrid {
 public:
     // Metres: half a money piece's or a character's reach, so one passing a heap shares few cells with it.
     static constexpr float kCell = 0.5f;
-    static constexpr int kMaxSpan =
-        4; // cells along an axis (up to 1.5 m); wider colliders go to the large list
+    // Cells along an axis (up to 1.5 m); wider colliders go to the large list.
+    static constexpr int kMaxSpan = 4;
 
     // By the collider's bounds as the physics system last refreshed them.
     void Add(Collider& c);

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineFrames.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <vector>
@@ -71,9 +72,9 @@ void* Allocate(std::size_t size) {
         p = f;
     } else {
         if (c.next == c.end) {
-            const std::size_t count = kSlabBytes / bytes > 0 ? kSlabBytes / bytes : 1;
-            c.next = static_cast<std::byte*>(::operator new(count* bytes));
-            c.end = c.next + count * bytes;
+            const std::size_t slab = std::max(kSlabBytes / bytes, std::size_t{1}) * bytes;
+            c.next = static_cast<std::byte*>(::operator new(slab));
+            c.end = c.next + slab;
             pool.slabs.push_back(c.next);
         }
         p = c.next;
