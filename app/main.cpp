@@ -20,6 +20,7 @@
 #include "engine/gui/GuiPass.h"
 #include "engine/storage/Application.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/Storage.h"
 
 #include <cstdio>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.seed) Engine::Random::Seed(*options.seed);
+    if (options.now) Engine::WallClock::Set(*options.now);
     if (options.balanceSeeds)
         return App::RunBalance(*options.balanceSeeds, options.balanceCsvPath, options.balancePlotPath,
                                CINEMA_ASSETS_DIR);

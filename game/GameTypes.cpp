@@ -7,6 +7,7 @@
 #include "game/EconomyTypes.h"
 #include "game/FeelTypes.h"
 #include "game/PlayerAndSupplyTypes.h"
+#include "game/ProgressTypes.h"
 #include "game/core/BootStrapper.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelCheckpoint.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterEconomyTypes();
     RegisterFeelTypes();
     RegisterCampaignTypes();
+    RegisterProgressTypes();
     Engine::Registry::Register<Scripts::Managers::GameManager>("GameManager");
     Engine::Registry::Register<Scripts::Managers::LevelCheckpoint>("LevelCheckpoint");
     Engine::Startup::Register(&Scripts::Utils::BootStrapper::Execute);

@@ -194,6 +194,10 @@ def gates(plan, chain, level):
     out.append(gate("LevelZone", [row(h, r) for h, rows in enumerate(plan["rows"]) for r in range(rows)]))
     return {"name": "Gates", "children": out}
 
+# Per level the game minutes to win it in for three stars: the balance report's median time to win
+# (python3 scripts/levels.py after changing them).
+THREE_STAR_MINUTES = [3.2, 2.6, 3.8, 4.0, 4.7, 5.6, 5.5, 5.1, 6.3, 6.1, 5.4, 5.7]
+
 
 def level(number, plan):
     halls = plan["rows"]
@@ -264,7 +268,8 @@ def level(number, plan):
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
     view = framing(half_w, zmin - 0.3, zmax + 0.3, hz - 11.5, spread)
-    return {"name": "Level%d" % number, "components": [view], "children": children}
+    stars = {"type": "LevelStars", "threeStarMinutes": THREE_STAR_MINUTES[number - 1]}
+    return {"name": "Level%d" % number, "components": [view, stars], "children": children}
 
 
 # The main camera (assets/scenes/main.json) and the phone screen the levels are framed for.

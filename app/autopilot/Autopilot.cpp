@@ -26,6 +26,7 @@
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
 #include "game/player/PlayerZoneHolder.h"
+#include "game/progress/PerkButton.h"
 #include "game/settings/SMoneySettings.h"
 #include "game/staff/HireZone.h"
 #include "game/upgrades/UpgradeStation.h"
@@ -81,7 +82,8 @@ void Autopilot::Step(Engine::Scene& scene) {
     // Looks over the whole scene are spread out: a person doesn't react within a frame either.
     constexpr unsigned LookInterval = 10;
     const bool look = _frame % LookInterval == 0 || (_target.valid && !_target.object);
-    if ((look || _goal == "press Next") && PressWinButton(scene)) return;
+    if ((look || _goal == "press Next" || _goal == "buy a perk" || _goal == "collect") && PressWinButton(scene))
+        return;
 
     // Only the player's template carries the tag: the one found stays the player until it goes or
     // leaves the scene's active part.
@@ -178,25 +180,35 @@ void Autopilot::Step(Engine::Scene& scene) {
 }
 
 bool Autopilot::PressWinButton(Engine::Scene& scene) {
+    // The welcome-back panel is dismissed first; on the win panel a perk the stars pay for is bought
+    // before Next: stars buy nothing else.
+    Engine::Button* press = nullptr;
+    int rank = 3;
     for (Engine::Button* button : _buttons.Get(scene)) {
-        if (button->GetSceneObject().Name() != "NextButton" || !button->IsActiveAndEnabled() ||
-            !button->interactable)
-            continue;
+        const std::string& name = button->GetSceneObject().Name();
+        const int r = name == "CollectButton"                                      ? 0
+                      : button->GetComponent<Project::Scripts::Progress::PerkButton>() ? 1
+                      : name == "NextButton"                                       ? 2
+                                                                                   : 3;
+        if (r >= rank || !button->IsActiveAndEnabled() || !button->interactable) continue;
         const auto* rect = button->GetComponent<Engine::RectTransform>();
         if (!rect || !rect->IsLaidOut() || rect->GetScreenRect().size.x <= 0.f) continue;
-        ReleaseStick();
-        _goal = "press Next";
-        // After a click the level change needs a moment before the panel goes away.
-        if (_framesSinceClick < 30) return true;
-        _clickPoint = rect->GetScreenRect().Center();
-        Engine::Input::PointerDown(_clickPoint, PointerId);
-        _clickPressed = true;
-        _framesSinceClick = 0;
-        ++_buttonsPressed;
-        if (Trace()) std::fprintf(stderr, "autopilot %u: pressed Next\n", _frame);
-        return true;
+        press = button;
+        rank = r;
     }
-    return false;
+    if (!press) return false;
+    ReleaseStick();
+    _goal = rank == 0 ? "collect" : rank == 1 ? "buy a perk" : "press Next";
+    // After a click the level change needs a moment before the panel goes away.
+    if (_framesSinceClick < 30) return true;
+    _clickPoint = press->GetComponent<Engine::RectTransform>()->GetScreenRect().Center();
+    Engine::Input::PointerDown(_clickPoint, PointerId);
+    _clickPressed = true;
+    _framesSinceClick = 0;
+    if (rank == 1) ++_perksBought;
+    if (rank == 2) ++_buttonsPressed;
+    if (Trace()) std::fprintf(stderr, "autopilot %u: pressed %s\n", _frame, press->GetSceneObject().Name().c_str());
+    return true;
 }
 
 int Autopilot::NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& station) {

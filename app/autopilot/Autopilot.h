@@ -44,10 +44,12 @@ public:
 
     // What it is doing now, such as "fetch Popcorn" (for traces and tests).
     const std::string& Goal() const { return _goal; }
-    // Win-panel buttons pressed so far.
+    // Next buttons pressed on the win panel so far.
     int ButtonsPressed() const { return _buttonsPressed; }
     // Upgrade buttons pressed so far.
     int UpgradesBought() const { return _upgradesBought; }
+    // Perk buttons pressed so far.
+    int PerksBought() const { return _perksBought; }
 
 private:
     using Box = GridPlanner::Box;
@@ -65,6 +67,7 @@ private:
 
     Target Decide(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
     Target Choose(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
+    // Presses the welcome-back panel's button, else a perk the stars pay for, else Next on the win panel.
     bool PressWinButton(Engine::Scene& scene);
     // The upgrade to buy next (an UpgradeKind), or -1 when the wallet covers none.
     static int NextUpgrade(const Project::Scripts::Upgrades::UpgradeStation& station);
@@ -85,6 +88,7 @@ private:
     Engine::Vec2 _clickPoint{0.f};
     int _buttonsPressed = 0;
     int _upgradesBought = 0;
+    int _perksBought = 0;
     int _framesSinceClick = 1000;
     // Getting unstuck: the last place it made progress from, and a sidestep while one runs.
     Engine::Vec2 _progressPoint{0.f};

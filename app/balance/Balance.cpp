@@ -26,6 +26,8 @@
 #include "game/core/EventBus.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
+#include "game/progress/CampaignStars.h"
+#include "game/progress/Perks.h"
 #include "game/staff/Helper.h"
 
 namespace App {
@@ -37,6 +39,8 @@ using Project::Scripts::Managers::LevelManager;
 using Project::Scripts::Player::PlayerMoney;
 
 constexpr float Step = 1.f / 60.f;
+constexpr const char* Header =
+    "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,stars,perks";
 
 // Listens to the level's news while one level is played.
 struct LevelWatch {
@@ -96,6 +100,9 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             LevelResult& result = results.back();
             const int storedBefore = Engine::Storage::GetInt(LevelManager::PrefsLevelKey, 0);
             const int upgradesBefore = pilot.UpgradesBought();
+            if (auto* perks = scene.FindObjectOfType<Project::Scripts::Progress::Perks>())
+                for (int i = 0; i < perks->Count(); ++i)
+                    result.perks += perks->Steps(i);
             // The wallet's start money is no earning.
             watch = LevelWatch{};
             watch.balance = PlayerMoney::CurrentMoney();
@@ -118,6 +125,8 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             result.minutesToWin = played / 60.0;
             result.moneyEarned = watch.earned;
             result.upgrades = pilot.UpgradesBought() - upgradesBefore;
+            if (auto* stars = scene.FindObjectOfType<Project::Scripts::Progress::CampaignStars>())
+                result.stars = watch.won ? stars->LastStars() : 0;
             for (auto* helper : scene.FindObjectsOfType<Project::Scripts::Staff::Helper>())
                 if (helper->GetSceneObject().ActiveInHierarchy()) ++result.helpers;
             if (!result.won) {
@@ -203,12 +212,12 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
 }
 
 std::string BalanceCsv(const std::vector<LevelResult>& results) {
-    std::string out = "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers\n";
+    std::string out = std::string(Header) + "\n";
     char line[256];
     for (const auto& r : results) {
-        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d\n", r.level,
+        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d,%d,%d\n", r.level,
                       static_cast<unsigned long long>(r.seed), r.won ? 1 : 0, r.minutesToWin, r.moneyEarned,
-                      r.idleMinutes, r.upgrades, r.helpers);
+                      r.idleMinutes, r.upgrades, r.helpers, r.stars, r.perks);
         out += line;
     }
     return out;
@@ -221,7 +230,7 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {
-            if (line != "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers") {
+            if (line != Header) {
                 error = "line 1: not the balance header";
                 return false;
             }
@@ -231,9 +240,10 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
         LevelResult r;
         unsigned long long seed = 0;
         int won = 0;
-        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d", &r.level, &seed, &won, &r.minutesToWin,
-                        &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers) != 8) {
-            error = "line " + std::to_string(number) + ": expected eight comma-separated values";
+        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%d,%d", &r.level, &seed, &won,
+                        &r.minutesToWin, &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers, &r.stars,
+                        &r.perks) != 10) {
+            error = "line " + std::to_string(number) + ": expected ten comma-separated values";
             return false;
         }
         r.seed = seed;
@@ -247,7 +257,8 @@ namespace {
 
 struct LevelSummary {
     int runs = 0, won = 0;
-    double minMinutes = 0, medianMinutes = 0, maxMinutes = 0, money = 0, idle = 0, upgrades = 0, helpers = 0;
+    double minMinutes = 0, medianMinutes = 0, maxMinutes = 0, money = 0, idle = 0, upgrades = 0, helpers = 0,
+           stars = 0, perks = 0;
 };
 
 std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
@@ -257,7 +268,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
     std::map<int, LevelSummary> out;
     for (const auto& [level, list] : byLevel) {
         LevelSummary s;
-        std::vector<double> minutes, money, idle, upgrades, helpers;
+        std::vector<double> minutes, money, idle, upgrades, helpers, stars, perks;
         for (const LevelResult* r : list) {
             ++s.runs;
             if (!r->won) continue;
@@ -267,6 +278,8 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
             idle.push_back(r->idleMinutes);
             upgrades.push_back(r->upgrades);
             helpers.push_back(r->helpers);
+            stars.push_back(r->stars);
+            perks.push_back(r->perks);
         }
         if (!minutes.empty()) {
             s.minMinutes = *std::min_element(minutes.begin(), minutes.end());
@@ -277,6 +290,8 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
         s.idle = Median(idle);
         s.upgrades = Median(upgrades);
         s.helpers = Median(helpers);
+        s.stars = Median(stars);
+        s.perks = Median(perks);
         out[level] = s;
     }
     return out;
@@ -286,16 +301,17 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
     std::string out =
-        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers\n";
+        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  stars  perks\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
         std::snprintf(line, sizeof line,
-                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f\n", level,
-                      s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
-                      s.helpers);
+                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %5.1f  %5.1f\n",
+                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
+                      s.upgrades, s.helpers, s.stars, s.perks);
         out += line;
     }
-    out += "(medians over the seeds that won the level; money, idle time, upgrades and helpers likewise)\n";
+    out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers, stars and perk "
+           "steps likewise)\n";
     return out;
 }
 

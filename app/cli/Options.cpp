@@ -59,7 +59,8 @@ std::string Usage() {
            "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
            "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n"
            "  --assets DIR         the assets folder (default: the installed or built-in one)\n"
-           "  --shadows Q          sun shadows: off, low or high (default: the stored setting, else low)\n";
+           "  --shadows Q          sun shadows: off, low or high (default: the stored setting, else low)\n"
+           "  --now SECONDS        the wall clock reads this moment (seconds since 1970) for the whole run\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -97,6 +98,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              uint64_t n = 0;
              if (!ParseNumber(v, n)) return false;
              o.seed = n;
+             return true;
+         }},
+        {"--now",
+         [&](auto&, const std::string& v, std::string& e) {
+             e = "a number of seconds since 1970, from 0 to 100000000000";
+             double s = 0;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 1e11) return false;
+             o.now = s;
              return true;
          }},
         {"--scene",

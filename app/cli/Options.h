@@ -36,6 +36,7 @@ struct Options {
     std::string balanceCsvPath;           // --csv: the report's rows
     std::string balancePlotPath;          // --plot: the report's curve
     std::string assetsDir;                // empty: the installed or built-in assets folder
+    std::optional<double> now;            // --now: seconds since the epoch standing in for the wall clock
 
     // The longest run --seconds and --frames accept: far beyond any soak test, well before the game
     // clock loses the precision to reach the limit.

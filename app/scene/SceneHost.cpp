@@ -22,6 +22,7 @@
 #include "engine/storage/Storage.h"
 #include "game/GameTypes.h"
 #include "game/managers/LevelCheckpoint.h"
+#include "game/progress/AwayEarnings.h"
 
 namespace App {
 
@@ -124,6 +125,8 @@ std::string SceneHost::Summary() {
     // Whether the level picked up where an earlier run left it.
     if (auto* checkpoint = _scene.FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>())
         if (!checkpoint->ResumeReport().empty()) out << "\n" << checkpoint->ResumeReport();
+    if (auto* away = _scene.FindObjectOfType<Project::Scripts::Progress::AwayEarnings>())
+        if (!away->Report().empty()) out << "\n" << away->Report();
     return out.str();
 }
 

@@ -21,6 +21,9 @@ public:
     virtual bool LoadCheckpoint(const nlohmann::json& state, std::string& error) = 0;
     // How the part reads in a run's summary after a resume ("1 upgrade"); empty to say nothing.
     virtual std::string CheckpointSummary() const { return {}; }
+    // A part whose state moves all the time (a clock) rides along: it is written with every checkpoint,
+    // but a change of its own never asks for a write.
+    virtual bool RidesAlong() const { return false; }
 
     // Raised by a part whose state has just changed in a way worth keeping at once (a purchase); other
     // changes are picked up by the periodic write.

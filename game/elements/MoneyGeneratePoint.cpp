@@ -23,8 +23,10 @@ Money* MoneyGeneratePoint::GenerateMoney() {
 }
 
 void MoneyGeneratePoint::PayForCustomer() {
-    for (int32_t i = 0; i < std::max<int32_t>(1, piecesPerCustomer); ++i)
-        if (!GenerateMoney()) return;
+    int32_t made = 0;
+    for (int32_t i = 0; i < std::max<int32_t>(1, piecesPerCustomer) && GenerateMoney(); ++i)
+        ++made;
+    if (made > 0) OnCustomerPaid.Invoke(*this, made);
 }
 
 } // namespace Project::Scripts::Elements

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 #include "game/elements/Money.h"
@@ -21,6 +22,8 @@ public:
     Money* GenerateMoney();
     // A leaving customer's payment: piecesPerCustomer pieces (at least one).
     void PayForCustomer();
+    // Raised after a customer's payment with its point and the pieces it made.
+    static inline Engine::CallbackList<MoneyGeneratePoint&, int32_t> OnCustomerPaid;
     int CurrentPositionIndex() const { return _currentPositionIndex; }
 
     static void Reflect(Engine::Fields<MoneyGeneratePoint>& f) {

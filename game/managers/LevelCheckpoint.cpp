@@ -135,13 +135,16 @@ json LevelCheckpoint::Capture() {
         if (const Zones::Zone* zone = ref.Get(); zone && zone->PaidMoney() > 0)
             zones[path] = zone->PaidMoney();
     json parts = json::object();
+    _ridingKeys.clear();
     for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
         const std::string key = part->CheckpointKey();
-        if (parts.contains(key))
+        if (parts.contains(key)) {
             Engine::Log::Warning("Level checkpoint: two parts share the key '" + key +
                                  "'; only the first is kept");
-        else
-            parts[key] = part->SaveCheckpoint();
+            continue;
+        }
+        parts[key] = part->SaveCheckpoint();
+        if (part->RidesAlong()) _ridingKeys.push_back(key);
     }
     return {{"format", Format},
             {"level", level->Name()},
@@ -153,12 +156,19 @@ json LevelCheckpoint::Capture() {
 void LevelCheckpoint::WriteIfChanged() {
     _writeDue = false;
     json now = Capture();
-    if (now.is_null() || now == _lastWritten) return;
+    if (now.is_null() || WithoutRiders(now) == WithoutRiders(_lastWritten)) return;
     _lastWriteTime = Engine::Time::RealTimeSinceStart();
     // A failed write is logged by the store; the next change or period tries again.
     if (!Engine::Storage::WriteDocument(DocumentName, now.dump())) return;
     _lastWritten = std::move(now);
     ++_writeCount;
+}
+
+json LevelCheckpoint::WithoutRiders(json checkpoint) const {
+    if (auto parts = checkpoint.find("parts"); parts != checkpoint.end() && parts->is_object())
+        for (const std::string& key : _ridingKeys)
+            parts->erase(key);
+    return checkpoint;
 }
 
 void LevelCheckpoint::ResumeOrStartFresh() {

@@ -65,6 +65,8 @@ private:
     void ResumeOrStartFresh();
     void SetAside(const std::string& why);
     void WriteIfChanged();
+    // The checkpoint without the states of the parts that ride along, for telling whether it changed.
+    nlohmann::json WithoutRiders(nlohmann::json checkpoint) const;
     Engine::Routine KeepLevelRoutine(bool resume);
 
     void OnLevelReset();
@@ -73,6 +75,8 @@ private:
     void OnQuitting();
 
     nlohmann::json _lastWritten;
+    // Keys of the parts that rode along in the last capture.
+    std::vector<std::string> _ridingKeys;
     // The current level's unlock zones by path, as Capture last found them, and for which level and
     // version of the scene's zones.
     std::vector<std::pair<std::string, Engine::Ref<Zones::Zone>>> _zones;

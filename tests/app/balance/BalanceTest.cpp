@@ -40,12 +40,12 @@ TEST(Balance, OptionsAreParsedAndTheFilesBelongToTheReport) {
 
 TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
     std::vector<App::LevelResult> results(2);
-    results[0] = {1, 7, true, 2.5, 115, 0.75, 0, 0};
-    results[1] = {2, 7, false, 20.0, 40, 1.5, 2, 1};
+    results[0] = {1, 7, true, 2.5, 115, 0.75, 0, 0, 3, 0};
+    results[1] = {2, 7, false, 20.0, 40, 1.5, 2, 1, 0, 2};
     const std::string csv = App::BalanceCsv(results);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers");
-    EXPECT_NE(csv.find("\n2,7,0,20.000,40,1.500,2,1\n"), std::string::npos) << csv;
+              "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,stars,perks");
+    EXPECT_NE(csv.find("\n2,7,0,20.000,40,1.500,2,1,0,2\n"), std::string::npos) << csv;
     std::vector<App::LevelResult> back;
     std::string error;
     ASSERT_TRUE(App::ParseBalanceCsv(csv, back, error)) << error;
@@ -54,6 +54,8 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
     EXPECT_FALSE(back[1].won);
     EXPECT_DOUBLE_EQ(back[1].idleMinutes, 1.5);
     EXPECT_EQ(back[1].helpers, 1);
+    EXPECT_EQ(back[0].stars, 3);
+    EXPECT_EQ(back[1].perks, 2);
     EXPECT_FALSE(App::ParseBalanceCsv("level,seed\n", back, error));
     EXPECT_FALSE(App::ParseBalanceCsv(csv + "3,1,1\n", back, error));
     EXPECT_NE(error.find("line 4"), std::string::npos) << error;
