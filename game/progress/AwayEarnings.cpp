@@ -95,9 +95,12 @@ void AwayEarnings::CreditTimeAway() {
     _credited = credit;
     Player::PlayerMoney::AddMoney(credit);
     if (amountText) amountText->text = "$" + std::to_string(credit);
-    if (awayText)
-        awayText->text = "Your helpers earned this in the " + std::to_string(std::lround(_minutesAway)) +
-                         " minutes you were away";
+    if (awayText) {
+        const long minutes = std::lround(_minutesAway);
+        awayText->text = minutes < 1 ? std::string("Your helpers earned this while you were away")
+                                     : "Your helpers earned this in the " + std::to_string(minutes) +
+                                           (minutes == 1 ? " minute" : " minutes") + " you were away";
+    }
     TransformExtensions::SafeShow(panel);
 }
 
