@@ -94,6 +94,8 @@ void AwayEarnings::CreditTimeAway() {
     if (credit <= 0) return;
     _credited = credit;
     Player::PlayerMoney::AddMoney(credit);
+    // Written at once with this start's time, so a crash right after cannot pay the same hours twice.
+    OnCheckpointChanged.Invoke();
     if (amountText) amountText->text = "$" + std::to_string(credit);
     if (awayText) {
         const long minutes = std::lround(_minutesAway);

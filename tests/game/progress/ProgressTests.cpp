@@ -25,6 +25,8 @@
 #include "game/progress/PerkButton.h"
 #include "game/progress/Perks.h"
 #include "game/progress/Stars.h"
+#include "game/staff/Helper.h"
+#include "engine/nav/NavAgent.h"
 
 using namespace Project::Scripts;
 using Progress::StarRecord;
@@ -140,6 +142,15 @@ TEST_F(ProgressTest, AWinShowsItsStarsAndASlowerReplayKeepsTheBest) {
     EXPECT_EQ(game.Object("/ProgressUI/WinStars/Stars").GetComponent<Engine::Text>()->text,
               Progress::StarGlyphs(3));
 
+    // The panel offers the cheapest perk and buys it with a click.
+    const int offered = game.Perks().NextPerk();
+    ASSERT_GE(offered, 0);
+    const int price = game.Perks().NextPrice(offered);
+    ASSERT_LE(price, 3);
+    game.Click("/ProgressUI/WinStars/NextPerk");
+    EXPECT_EQ(game.Perks().Steps(offered), 1);
+    EXPECT_EQ(game.Perks().AvailableStars(), 3 - price);
+
     game.Click("/UI/WinPanel/ReplayButton");
     EXPECT_FALSE(game.Object("/ProgressUI/WinStars").ActiveSelf()) << "a new level hides the stars";
     game.WinAfter(threeStars * 1.5 + 30.0);
@@ -168,39 +179,53 @@ TEST_F(ProgressTest, TheLevelsClockGoesOnFromTheCheckpointAfterARestart) {
 
 // Bought on the campaign screen, a perk holds from the next level on, and again after a restart.
 TEST_F(ProgressTest, APerkBoughtCarriesIntoTheNextLevelAndSurvivesARestart) {
-    StarRecord::Record("Level1", 3);
-    StarRecord::Record("Level2", 2);
-    int baseLimit = 0;
-    int startMoney = 0;
+    Engine::Storage::SetInt("Level", 1);
+    for (const char* level : {"Level1", "Level2", "Level3", "Level4"})
+        StarRecord::Record(level, 3);
+    int baseLimit = 0, startMoney = 0;
+    float baseSpeed = 0.f, baseHelperSpeed = 0.f;
+    float walk = 0.f, helpers = 0.f;
     {
         Game game;
+        ASSERT_EQ(game.LevelName(), "Level2");
         baseLimit = game.StackLimit();
+        baseSpeed = game.MoveSpeed();
         startMoney = Player::PlayerMoney::CurrentMoney();
         game.Click("/ProgressUI/CampaignButton");
         ASSERT_TRUE(game.Map().IsOpen());
-        Progress::PerkButton& carry = game.Row("carry");
-        ASSERT_TRUE(carry.button->interactable);
-        const int price = game.Perks().NextPrice(carry.perk);
-        game.Click(game.RowPath("carry"));
-        EXPECT_EQ(game.Perks().Steps(carry.perk), 1);
-        EXPECT_EQ(game.Perks().AvailableStars(), 5 - price);
+        int spent = 0;
+        for (const char* perk : {"carry", "startMoney", "walkSpeed", "helperSpeed"}) {
+            Progress::PerkButton& row = game.Row(perk);
+            ASSERT_TRUE(row.button->interactable) << perk;
+            spent += game.Perks().NextPrice(row.perk);
+            game.Click(game.RowPath(perk));
+            EXPECT_EQ(game.Perks().Steps(row.perk), 1) << perk;
+        }
+        EXPECT_EQ(game.Perks().AvailableStars(), 12 - spent);
         EXPECT_EQ(game.StackLimit(), baseLimit) << "a perk holds from the next level created";
-        game.Click(game.RowPath("startMoney"));
-        EXPECT_EQ(game.Perks().Steps(game.Row("startMoney").perk), 1);
+        EXPECT_FLOAT_EQ(game.MoveSpeed(), baseSpeed);
+        walk = game.Perks().perks[static_cast<size_t>(game.Row("walkSpeed").perk)].effect;
+        helpers = game.Perks().perks[static_cast<size_t>(game.Row("helperSpeed").perk)].effect;
+        startMoney += static_cast<int>(game.Perks().perks[static_cast<size_t>(game.Row("startMoney").perk)].effect);
         game.Click("/ProgressUI/CampaignPanel/Card/CloseButton");
         EXPECT_FALSE(game.Map().IsOpen());
 
         game.Levels().NextLevel();
         game.Run(0.5);
-        ASSERT_EQ(game.LevelName(), "Level2");
+        ASSERT_EQ(game.LevelName(), "Level3");
         EXPECT_EQ(game.StackLimit(), baseLimit + 1);
-        startMoney += static_cast<int>(game.Perks().perks[static_cast<size_t>(game.Row("startMoney").perk)].effect);
+        EXPECT_FLOAT_EQ(game.MoveSpeed(), baseSpeed * (1.f + walk));
         EXPECT_EQ(Player::PlayerMoney::CurrentMoney(), startMoney);
+        auto staff = game.Levels().GetCurrentLevelObject()->GetComponentsInChildren<Staff::Helper>(true);
+        ASSERT_FALSE(staff.empty()) << "Level3 has helpers to hire";
+        baseHelperSpeed = staff.front()->pathAgent->speed / (1.f + helpers);
+        EXPECT_NEAR(baseHelperSpeed, 3.4f, 1e-4f) << "the helper template's speed, raised by the perk";
         Engine::Application::NotifyQuitting();
     }
     Game game;
-    ASSERT_EQ(game.LevelName(), "Level2");
+    ASSERT_EQ(game.LevelName(), "Level3");
     EXPECT_EQ(game.StackLimit(), baseLimit + 1) << "the stored step is laid on the level after a restart";
+    EXPECT_FLOAT_EQ(game.MoveSpeed(), baseSpeed * (1.f + walk));
     EXPECT_EQ(game.Perks().Steps(game.Row("carry").perk), 1);
     EXPECT_EQ(Player::PlayerMoney::CurrentMoney(), startMoney);
 }
