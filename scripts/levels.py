@@ -65,7 +65,7 @@ def money(x):
 # 10 at level 1, 20 at level 4, 35 at level 12). The character's start money (templates/player.json) stays
 # below a row's price: the first row is earned.
 ROW, ROW_GROWTH = 10.0, 1.02
-LEVEL, LEVEL_GROWTH = 110.0, 1.01
+LEVEL, LEVEL_GROWTH = 110.0, 1.02
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
@@ -196,7 +196,7 @@ def gates(plan, chain, level):
 
 # Per level the game minutes to win it in for three stars: the balance report's median time to win
 # (python3 scripts/levels.py after changing them).
-THREE_STAR_MINUTES = [3.2, 2.6, 3.8, 4.0, 4.7, 5.6, 5.5, 5.1, 6.3, 6.1, 5.4, 5.7]
+THREE_STAR_MINUTES = [3.2, 2.6, 3.8, 4.1, 5.4, 5.5, 5.0, 5.4, 6.1, 5.7, 5.2, 5.7]
 
 
 def level(number, plan):
