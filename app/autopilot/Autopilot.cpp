@@ -82,7 +82,8 @@ void Autopilot::Step(Engine::Scene& scene) {
     // Looks over the whole scene are spread out: a person doesn't react within a frame either.
     constexpr unsigned LookInterval = 10;
     const bool look = _frame % LookInterval == 0 || (_target.valid && !_target.object);
-    if ((look || _goal == "press Next" || _goal == "buy a perk" || _goal == "collect") && PressWinButton(scene))
+    if ((look || _goal == "press Next" || _goal == "buy a perk" || _goal == "collect") &&
+        PressWinButton(scene))
         return;
 
     // Only the player's template carries the tag: the one found stays the player until it goes or
@@ -186,10 +187,10 @@ bool Autopilot::PressWinButton(Engine::Scene& scene) {
     int rank = 3;
     for (Engine::Button* button : _buttons.Get(scene)) {
         const std::string& name = button->GetSceneObject().Name();
-        const int r = name == "CollectButton"                                      ? 0
+        const int r = name == "CollectButton"                                          ? 0
                       : button->GetComponent<Project::Scripts::Progress::PerkButton>() ? 1
-                      : name == "NextButton"                                       ? 2
-                                                                                   : 3;
+                      : name == "NextButton"                                           ? 2
+                                                                                       : 3;
         if (r >= rank || !button->IsActiveAndEnabled() || !button->interactable) continue;
         const auto* rect = button->GetComponent<Engine::RectTransform>();
         if (!rect || !rect->IsLaidOut() || rect->GetScreenRect().size.x <= 0.f) continue;
@@ -207,7 +208,8 @@ bool Autopilot::PressWinButton(Engine::Scene& scene) {
     _framesSinceClick = 0;
     if (rank == 1) ++_perksBought;
     if (rank == 2) ++_buttonsPressed;
-    if (Trace()) std::fprintf(stderr, "autopilot %u: pressed %s\n", _frame, press->GetSceneObject().Name().c_str());
+    if (Trace())
+        std::fprintf(stderr, "autopilot %u: pressed %s\n", _frame, press->GetSceneObject().Name().c_str());
     return true;
 }
 

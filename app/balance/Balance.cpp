@@ -300,14 +300,15 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 } // namespace
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
-    std::string out =
-        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  stars  perks\n";
+    std::string out = "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  "
+                      "stars  perks\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
-        std::snprintf(line, sizeof line,
-                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %5.1f  %5.1f\n",
-                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
-                      s.upgrades, s.helpers, s.stars, s.perks);
+        std::snprintf(
+            line, sizeof line,
+            "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %5.1f  %5.1f\n", level,
+            s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
+            s.helpers, s.stars, s.perks);
         out += line;
     }
     out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers, stars and perk "

@@ -112,12 +112,13 @@ void AwayEarnings::Close() {
 
 std::string AwayEarnings::Report() const {
     if (_credited <= 0) return {};
-    return "welcome back: " + std::to_string(_credited) + " after " + std::to_string(std::lround(_minutesAway)) +
-           " minutes away";
+    return "welcome back: " + std::to_string(_credited) + " after " +
+           std::to_string(std::lround(_minutesAway)) + " minutes away";
 }
 
 nlohmann::json AwayEarnings::SaveCheckpoint() const {
-    return {{"perMinute", std::round(PerMinute() * 100.0) / 100.0}, {"writtenAt", std::floor(Engine::WallClock::Now())}};
+    return {{"perMinute", std::round(PerMinute() * 100.0) / 100.0},
+            {"writtenAt", std::floor(Engine::WallClock::Now())}};
 }
 
 bool AwayEarnings::LoadCheckpoint(const nlohmann::json& state, std::string&) {

@@ -77,11 +77,13 @@ void CampaignMap::Refresh() {
         if (!used) continue;
         const NodeState state = StateOf(static_cast<int>(i));
         if (node.circle)
-            node.circle->color =
-                state == NodeState::Won ? wonColor : state == NodeState::Current ? currentColor : lockedColor;
+            node.circle->color = state == NodeState::Won       ? wonColor
+                                 : state == NodeState::Current ? currentColor
+                                                               : lockedColor;
         if (node.number)
-            node.number->text = state == NodeState::Locked ? "<color=#FFFFFF80>" + std::to_string(i + 1) + "</color>"
-                                                           : std::to_string(i + 1);
+            node.number->text = state == NodeState::Locked
+                                    ? "<color=#FFFFFF80>" + std::to_string(i + 1) + "</color>"
+                                    : std::to_string(i + 1);
         if (node.stars)
             node.stars->text = state == NodeState::Locked ? "" : StarGlyphs(StarRecord::Best(names[i]));
     }

@@ -66,9 +66,8 @@ void CampaignStars::OnLevelWin() {
     StarRecord::Record(level->Name(), _lastStars);
     if (starsText) starsText->text = StarGlyphs(_lastStars);
     if (detailText)
-        detailText->text = "won in " + MinutesAndSeconds(_played) + (_lastStars > before && before > 0
-                                                                         ? " \u2022 new best"
-                                                                         : "") +
+        detailText->text = "won in " + MinutesAndSeconds(_played) +
+                           (_lastStars > before && before > 0 ? " \u2022 new best" : "") +
                            (_lastStars < 3 ? " \u2022 3 stars in " + MinutesAndSeconds(threeStars) : "");
     TransformExtensions::SafeShow(winStars);
 }

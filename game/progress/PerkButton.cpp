@@ -24,9 +24,10 @@ void PerkButton::Refresh() {
         else {
             const Perk& p = perks->perks[static_cast<size_t>(shown)];
             const int32_t steps = perks->Steps(shown);
-            labelText->text = "<b>" + p.label + "</b>  " + std::to_string(steps) + "/" +
-                              std::to_string(perks->MaxSteps(shown)) +
-                              (steps > 0 ? "\n<color=#FFFFFFB0>" + perks->EffectText(shown) + "</color>" : "");
+            labelText->text =
+                "<b>" + p.label + "</b>  " + std::to_string(steps) + "/" +
+                std::to_string(perks->MaxSteps(shown)) +
+                (steps > 0 ? "\n<color=#FFFFFFB0>" + perks->EffectText(shown) + "</color>" : "");
         }
     }
     if (priceText) {

@@ -92,7 +92,8 @@ void Perks::OnDisable() {
 }
 
 void Perks::OnLevelReset() {
-    if (Engine::SceneObject* level = Managers::LevelManager::Instance().GetCurrentLevelObject()) Apply(*level);
+    if (Engine::SceneObject* level = Managers::LevelManager::Instance().GetCurrentLevelObject())
+        Apply(*level);
 }
 
 void Perks::Apply(Engine::SceneObject& level) const {

@@ -30,9 +30,9 @@
 #include "tests/app/support/AutopilotGame.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using Project::Scripts::Player::PlayerMoney;
 using Project::Scripts::Progress::AwayEarnings;
-using nlohmann::json;
 
 namespace {
 
@@ -71,7 +71,9 @@ struct Session {
         return n;
     }
     std::string Level() {
-        return scene->FindObjectOfType<Project::Scripts::Managers::LevelManager>()->GetCurrentLevelObject()->Name();
+        return scene->FindObjectOfType<Project::Scripts::Managers::LevelManager>()
+            ->GetCurrentLevelObject()
+            ->Name();
     }
 
     std::unique_ptr<Engine::Scene> scene;
@@ -129,7 +131,8 @@ TEST(WelcomeBack, HelpersEarningsArePaidForTheTimeAwayUpToTheCapAndNotForAClockS
         EXPECT_EQ(earnings.IsPanelShown(), expected > 0) << c.name;
         if (expected > 0) {
             EXPECT_EQ(earnings.Report(), "welcome back: " + std::to_string(expected) + " after " +
-                                             std::to_string(static_cast<int>(c.minutesPaid)) + " minutes away")
+                                             std::to_string(static_cast<int>(c.minutesPaid)) +
+                                             " minutes away")
                 << c.name;
             EXPECT_EQ(earnings.amountText->text, "$" + std::to_string(expected)) << c.name;
             // Dismissed the way a finger does it.
@@ -165,9 +168,10 @@ TEST(WelcomeBack, ALevelWithoutHelpersEarnsNothingWhileClosed) {
     EXPECT_EQ(saved["parts"]["progress/away"]["perMinute"], 0.0);
     Session next(played.path, Written + 3600.0);
     next.Play(0.5, false);
-    EXPECT_NE(next.scene->FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>()->ResumeReport().find(
-                  "resumed Level1"),
-              std::string::npos);
+    EXPECT_NE(
+        next.scene->FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>()->ResumeReport().find(
+            "resumed Level1"),
+        std::string::npos);
     EXPECT_EQ(next.Away().Credited(), 0);
     EXPECT_FALSE(next.Away().IsPanelShown());
     EXPECT_EQ(next.Away().Report(), "");
@@ -181,12 +185,12 @@ TEST(WelcomeBack, TheCreditForAGapStaysWithinZeroAndTheCap) {
         double minutes;
     };
     const double nan = std::nan("");
-    for (const Case c : {Case{10.0, 1000.0, 1000.0 + 30 * 60, 120.0, 300, 30.0},
-                         Case{10.0, 1000.0, 1000.0 + 500 * 60, 120.0, 1200, 120.0},
-                         Case{10.0, 5000.0, 1000.0, 120.0, 0, 0.0}, Case{-3.0, 1000.0, 9000.0, 120.0, 0, 0.0},
-                         Case{nan, 1000.0, 9000.0, 120.0, 0, 0.0}, Case{10.0, nan, 9000.0, 120.0, 0, 0.0},
-                         Case{1e300, 1000.0, 9000.0, 120.0, 1000000000, 120.0},
-                         Case{2.5, 0.0, 90.0, 120.0, 3, 1.5}}) {
+    for (const Case c :
+         {Case{10.0, 1000.0, 1000.0 + 30 * 60, 120.0, 300, 30.0},
+          Case{10.0, 1000.0, 1000.0 + 500 * 60, 120.0, 1200, 120.0},
+          Case{10.0, 5000.0, 1000.0, 120.0, 0, 0.0}, Case{-3.0, 1000.0, 9000.0, 120.0, 0, 0.0},
+          Case{nan, 1000.0, 9000.0, 120.0, 0, 0.0}, Case{10.0, nan, 9000.0, 120.0, 0, 0.0},
+          Case{1e300, 1000.0, 9000.0, 120.0, 1000000000, 120.0}, Case{2.5, 0.0, 90.0, 120.0, 3, 1.5}}) {
         double minutes = -1.0;
         EXPECT_EQ(AwayEarnings::CreditFor(c.perMinute, c.writtenAt, c.now, c.cap, minutes), c.credit)
             << c.perMinute << " " << c.writtenAt << " " << c.now;

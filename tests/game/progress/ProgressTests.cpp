@@ -8,6 +8,7 @@
 #include "debug/DebugTypes.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Application.h"
@@ -26,7 +27,6 @@
 #include "game/progress/Perks.h"
 #include "game/progress/Stars.h"
 #include "game/staff/Helper.h"
-#include "engine/nav/NavAgent.h"
 
 using namespace Project::Scripts;
 using Progress::StarRecord;
@@ -59,7 +59,8 @@ struct Game {
         for (const auto& root : scene->Roots())
             if (root->Name() == path.substr(1, slash - 1)) {
                 if (slash == std::string::npos) return *root;
-                if (Engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) return t->Object();
+                if (Engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1)))
+                    return t->Object();
             }
         throw std::runtime_error("no object at " + path);
     }
@@ -108,9 +109,11 @@ TEST(StarsTest, AWinsTimeGivesStarsAtTheBoundaries) {
         double seconds, threeStars;
         int stars;
     };
-    for (const Case c : {Case{0.0, 120.0, 3}, Case{120.0, 120.0, 3}, Case{120.01, 120.0, 2}, Case{179.99, 120.0, 2},
-                         Case{180.0, 120.0, 1}, Case{3600.0, 120.0, 1}, Case{100.0, 0.0, 0}, Case{100.0, -5.0, 0}})
-        EXPECT_EQ(StarsForWin(c.seconds, c.threeStars), c.stars) << c.seconds << " s against " << c.threeStars;
+    for (const Case c :
+         {Case{0.0, 120.0, 3}, Case{120.0, 120.0, 3}, Case{120.01, 120.0, 2}, Case{179.99, 120.0, 2},
+          Case{180.0, 120.0, 1}, Case{3600.0, 120.0, 1}, Case{100.0, 0.0, 0}, Case{100.0, -5.0, 0}})
+        EXPECT_EQ(StarsForWin(c.seconds, c.threeStars), c.stars)
+            << c.seconds << " s against " << c.threeStars;
 }
 
 TEST_F(ProgressTest, TheStoreKeepsTheBestStarsAndNeverLowersThem) {
@@ -206,7 +209,8 @@ TEST_F(ProgressTest, APerkBoughtCarriesIntoTheNextLevelAndSurvivesARestart) {
         EXPECT_FLOAT_EQ(game.MoveSpeed(), baseSpeed);
         walk = game.Perks().perks[static_cast<size_t>(game.Row("walkSpeed").perk)].effect;
         helpers = game.Perks().perks[static_cast<size_t>(game.Row("helperSpeed").perk)].effect;
-        startMoney += static_cast<int>(game.Perks().perks[static_cast<size_t>(game.Row("startMoney").perk)].effect);
+        startMoney +=
+            static_cast<int>(game.Perks().perks[static_cast<size_t>(game.Row("startMoney").perk)].effect);
         game.Click("/ProgressUI/CampaignPanel/Card/CloseButton");
         EXPECT_FALSE(game.Map().IsOpen());
 
@@ -279,7 +283,8 @@ TEST_F(ProgressTest, TheCampaignScreenShowsWonCurrentAndLockedLevelsAndLaterTheP
         EXPECT_EQ(nodes[5].circle->color, game.Map().lockedColor);
         EXPECT_EQ(nodes[5].stars->text, "");
         EXPECT_EQ(game.Map().titleText->text, "CAMPAIGN");
-        EXPECT_NE(game.Map().starsText->text.find("4 of 36"), std::string::npos) << game.Map().starsText->text;
+        EXPECT_NE(game.Map().starsText->text.find("4 of 36"), std::string::npos)
+            << game.Map().starsText->text;
     }
     Engine::Storage::SetInt("Level", 12 + 11 + 3);
     Game game;
