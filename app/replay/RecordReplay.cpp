@@ -1,11 +1,13 @@
 #include "app/replay/RecordReplay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
 
 #include "app/AppRunner.h"
 #include "app/scene/SceneHost.h"
+#include "engine/core/WallClock.h"
 #include "engine/storage/Storage.h"
 
 namespace App {
@@ -18,12 +20,16 @@ RecordReplay::~RecordReplay() {
 
 bool RecordReplay::Prepare(Options& options, std::string& error) {
     if (!options.recordPath.empty() && !options.seed) options.seed = std::random_device{}();
+    // A recorded run reads one wall clock throughout, kept in the recording, so the time away a resumed
+    // level is paid for comes out the same in its replay.
+    if (!options.recordPath.empty() && !options.now) options.now = std::floor(Engine::WallClock::Now());
     if (options.replayPath.empty()) return true;
     Recording recording;
     if (!ReadRecording(options.replayPath, recording, error)) return false;
     const RecordingHeader& h = recording.header;
     options.scenePath = h.scene;
     options.seed = h.seed;
+    options.now = h.now;
     options.timeScale = h.timeScale;
     options.windowSize = h.window;
     options.headless = !options.watch;
@@ -62,6 +68,7 @@ bool RecordReplay::Start(const Options& options, std::string& error) {
     h.autopilot = options.autopilot;
     h.stored = Engine::Storage::All();
     h.documents = Engine::Storage::Documents();
+    h.now = options.now;
     _recorder.emplace();
     return _recorder->Begin(options.recordPath, h, error);
 }

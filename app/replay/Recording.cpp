@@ -1,6 +1,7 @@
 #include "app/replay/Recording.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -106,6 +107,11 @@ void ReadHeader(const json& j, RecordingHeader& h) {
     if (j.contains("documents"))
         for (const auto& [name, text] : j.at("documents").items())
             h.documents[name] = text.get<std::string>();
+    h.now.reset();
+    if (j.contains("now")) {
+        h.now = j.at("now").get<double>();
+        if (!std::isfinite(*h.now) || *h.now < 0) throw std::runtime_error("the wall clock is not a time");
+    }
 }
 
 void ReadLine(const json& j, Recording& out) {
@@ -211,17 +217,19 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, st
     json stored = json::object();
     for (const auto& [key, value] : h.stored)
         stored[key] = value;
-    Line({{"recording", "cinema"},
-          {"version", h.version},
-          {"program", h.program},
-          {"scene", h.scene},
-          {"seed", h.seed},
-          {"frameTime", Compact(h.frameTime)},
-          {"timeScale", Compact(h.timeScale)},
-          {"window", WindowJson(h.window)},
-          {"autopilot", h.autopilot},
-          {"stored", stored},
-          {"documents", h.documents}});
+    json header = {{"recording", "cinema"},
+                   {"version", h.version},
+                   {"program", h.program},
+                   {"scene", h.scene},
+                   {"seed", h.seed},
+                   {"frameTime", Compact(h.frameTime)},
+                   {"timeScale", Compact(h.timeScale)},
+                   {"window", WindowJson(h.window)},
+                   {"autopilot", h.autopilot},
+                   {"stored", stored},
+                   {"documents", h.documents}};
+    if (h.now) header["now"] = *h.now;
+    Line(header);
     return true;
 }
 

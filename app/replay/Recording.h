@@ -3,7 +3,8 @@
 // values at start, every input event with its frame) and the state once per second of game time, to check
 // a replay against. The file is JSON lines:
 //   {"recording":"cinema","version":1,"program":"cinema 0.1","scene":"","seed":5,"frameTime":0.016666668,
-//    "timeScale":1,"window":[540,960],"autopilot":true,"stored":{"Level":0},"documents":{"checkpoint":"..."}}
+//    "timeScale":1,"window":[540,960],"autopilot":true,"stored":{"Level":0},"documents":{"checkpoint":"..."},
+//    "now":1800000000}
 //   {"f":12,"dt":0.0171,"window":[540,960],"input":[["down",11,270.5,300],["move",11,280,310],["key","F1"]]}
 //   {"f":60,"second":1.0,"digest":"9f3a...","objects":{"Level1/Player":[1,12345,0,-5000,"c0ffee..."]},
 //    "gone":["..."]}
@@ -41,6 +42,7 @@ struct RecordingHeader {
     bool autopilot = false;
     std::map<std::string, int32_t, std::less<>> stored; // the key-value store at start
     std::map<std::string, std::string, std::less<>> documents; // the store's documents at start (a checkpoint)
+    std::optional<double> now; // the wall clock the run stood at (seconds since 1970); absent in older files
 };
 
 struct RecordedFrame {

@@ -28,6 +28,8 @@
 #include "game/progress/AwayEarnings.h"
 #include "game/staff/Helper.h"
 #include "tests/app/support/AutopilotGame.h"
+#include "tests/app/support/Files.h"
+#include "tests/app/support/Xvfb.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -213,6 +215,39 @@ TEST(WelcomeBack, NowStandsInForTheWallClockOnTheCommandLine) {
         EXPECT_NE(r.message.find("--now"), std::string::npos) << r.message;
     }
     EXPECT_NE(App::Usage().find("--now SECONDS"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::string LineWith(const std::string& output, const std::string& start) {
+    const size_t at = output.find(start);
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// A recorded run that was paid for the time away replays with the same payment: the recording keeps the
+// wall clock the run stood at.
+TEST(WelcomeBack, ARecordedRunPaidForTheTimeAwayReplaysTheSame) {
+    AppTest::TempFolder dir("cinema-away-replay");
+    const std::string exe = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) + "' ";
+    const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+    fs::create_directories(dir.path / "data");
+    AppTest::Spit(dir.path / "data" / "storage.json", "{\"Level\": 3, \"TutorialDone\": 1}");
+    ASSERT_EQ(AppTest::RunCommand(exe + "--headless --autopilot --seconds 200 --seed 1 --now 1800000000" + data)
+                  .exitCode,
+              0);
+    const std::string recording = (dir.path / "run.jsonl").string();
+    const auto rec = AppTest::RunCommand(exe + "--headless --autopilot --seconds 5 --seed 3 --now 1800003600" +
+                                         data + " --record '" + recording + "'");
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    const std::string paid = LineWith(rec.output, "welcome back: ");
+    ASSERT_NE(paid, "") << rec.output;
+    EXPECT_NE(paid.find(" after 60 minutes away"), std::string::npos) << paid;
+    const auto play = AppTest::RunCommand(exe + "--replay '" + recording + "'");
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(LineWith(play.output, "welcome back: "), paid);
+    EXPECT_EQ(LineWith(play.output, "state digest: "), LineWith(rec.output, "state digest: "));
 }
 
 } // namespace
