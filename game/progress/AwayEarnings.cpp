@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/storage/Storage.h"
 #include "game/areas/Cinema.h"
 #include "game/core/EventBus.h"
 #include "game/elements/MoneyGeneratePoint.h"
@@ -131,7 +132,9 @@ bool AwayEarnings::LoadCheckpoint(const nlohmann::json& state, std::string&) {
     double perMinute = 0.0, writtenAt = 0.0;
     if (!number("perMinute", perMinute) || !number("writtenAt", writtenAt) || perMinute < 0.0) {
         // The level itself comes back; only the time away earns nothing.
-        Engine::Log::Warning("Level checkpoint: \"" + CheckpointKey() +
+        Engine::Log::Warning("Level checkpoint " +
+                             Engine::Storage::DocumentPath(Managers::LevelCheckpoint::DocumentName) + ": \"" +
+                             CheckpointKey() +
                              "\" holds no usable earnings rate and time of writing; nothing is paid for "
                              "the time away");
         return true;

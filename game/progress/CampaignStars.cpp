@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Storage.h"
 #include "game/core/EventBus.h"
+#include "game/managers/LevelCheckpoint.h"
 #include "game/managers/LevelManager.h"
 #include "game/progress/Stars.h"
 #include "toolkit/extensions/TransformExtensions.h"
@@ -81,8 +83,9 @@ bool CampaignStars::LoadCheckpoint(const nlohmann::json& state, std::string&) {
     if (played == state.end() || !played->is_number() || !std::isfinite(played->get<double>()) ||
         played->get<double>() < 0.0) {
         // Only the stars' clock is lost: the level itself goes on.
-        Engine::Log::Warning("Level checkpoint: \"" + CheckpointKey() +
-                             "\" holds no time played; the level's clock starts again");
+        Engine::Log::Warning("Level checkpoint " +
+                             Engine::Storage::DocumentPath(Managers::LevelCheckpoint::DocumentName) + ": \"" +
+                             CheckpointKey() + "\" holds no time played; the level's clock starts again");
         return true;
     }
     _played = played->get<double>();

@@ -11,6 +11,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/cli/Options.h"
 #include "debug/DebugTypes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
 #include "engine/data/Templates.h"
@@ -153,6 +154,28 @@ TEST(WelcomeBack, HelpersEarningsArePaidForTheTimeAwayUpToTheCapAndNotForAClockS
         }
         fs::remove_all(folder);
     }
+
+    // A damaged rate in the file costs only the payment: the level comes back, and the warning names the
+    // file and the part.
+    const fs::path damaged = CopyOf(played.path, "damaged");
+    json edited = saved;
+    edited["parts"]["progress/away"]["perMinute"] = "lots";
+    Engine::Storage::SetDataDirectory(damaged.string());
+    ASSERT_TRUE(Engine::Storage::WriteDocument("checkpoint", edited.dump()));
+    Engine::Log::Capture log;
+    Session next(damaged, Written + 3600.0);
+    next.Play(0.5, false);
+    EXPECT_EQ(
+        next.scene->FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>()->ResumeReport().rfind(
+            "resumed Level4", 0),
+        0u);
+    EXPECT_EQ(next.Away().Credited(), 0);
+    EXPECT_EQ(PlayerMoney::CurrentMoney(), wallet);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning,
+                     "Level checkpoint " + Engine::Storage::DocumentPath("checkpoint") +
+                         ": \"progress/away\" holds no usable earnings rate and time of writing; nothing "
+                         "is paid for the time away"));
 }
 
 TEST(WelcomeBack, ALevelWithoutHelpersEarnsNothingWhileClosed) {
@@ -234,12 +257,14 @@ TEST(WelcomeBack, ARecordedRunPaidForTheTimeAwayReplaysTheSame) {
     const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
     fs::create_directories(dir.path / "data");
     AppTest::Spit(dir.path / "data" / "storage.json", "{\"Level\": 3, \"TutorialDone\": 1}");
-    ASSERT_EQ(AppTest::RunCommand(exe + "--headless --autopilot --seconds 200 --seed 1 --now 1800000000" + data)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        AppTest::RunCommand(exe + "--headless --autopilot --seconds 200 --seed 1 --now 1800000000" + data)
+            .exitCode,
+        0);
     const std::string recording = (dir.path / "run.jsonl").string();
-    const auto rec = AppTest::RunCommand(exe + "--headless --autopilot --seconds 5 --seed 3 --now 1800003600" +
-                                         data + " --record '" + recording + "'");
+    const auto rec =
+        AppTest::RunCommand(exe + "--headless --autopilot --seconds 5 --seed 3 --now 1800003600" + data +
+                            " --record '" + recording + "'");
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
     const std::string paid = LineWith(rec.output, "welcome back: ");
     ASSERT_NE(paid, "") << rec.output;
