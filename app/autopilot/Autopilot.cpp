@@ -206,7 +206,6 @@ bool Autopilot::PressWinButton(Engine::Scene& scene) {
     Engine::Input::PointerDown(_clickPoint, PointerId);
     _clickPressed = true;
     _framesSinceClick = 0;
-    if (rank == 1) ++_perksBought;
     if (rank == 2) ++_buttonsPressed;
     if (Trace())
         std::fprintf(stderr, "autopilot %u: pressed %s\n", _frame, press->GetSceneObject().Name().c_str());

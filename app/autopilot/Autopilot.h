@@ -48,8 +48,6 @@ public:
     int ButtonsPressed() const { return _buttonsPressed; }
     // Upgrade buttons pressed so far.
     int UpgradesBought() const { return _upgradesBought; }
-    // Perk buttons pressed so far.
-    int PerksBought() const { return _perksBought; }
 
 private:
     using Box = GridPlanner::Box;
@@ -88,7 +86,6 @@ private:
     Engine::Vec2 _clickPoint{0.f};
     int _buttonsPressed = 0;
     int _upgradesBought = 0;
-    int _perksBought = 0;
     int _framesSinceClick = 1000;
     // Getting unstuck: the last place it made progress from, and a sidestep while one runs.
     Engine::Vec2 _progressPoint{0.f};

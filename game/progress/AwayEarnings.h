@@ -30,9 +30,8 @@ public:
 
     // Money per minute the level's helpers earn now.
     double PerMinute() const;
-    // What the last resume credited, and for how many minutes away (0 and 0 before one).
+    // What the last resume credited (0 before one).
     int32_t Credited() const { return _credited; }
-    double MinutesAway() const { return _minutesAway; }
     // "welcome back: 120 after 60 minutes away", or empty when nothing was credited in this run.
     std::string Report() const;
     bool IsPanelShown() const { return panel && panel->ActiveSelf(); }

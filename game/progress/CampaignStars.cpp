@@ -17,11 +17,16 @@ using Core::EventBus;
 using Managers::LevelManager;
 using Toolkit::TransformExtensions;
 
+namespace {
+
+// "3:07" for 187 seconds.
 std::string MinutesAndSeconds(double seconds) {
     const long total = std::lround(std::max(0.0, seconds));
     const long s = total % 60;
     return std::to_string(total / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
+
+} // namespace
 
 std::vector<std::string> CampaignStars::LevelNames() {
     std::vector<std::string> names;

@@ -51,7 +51,4 @@ private:
     int _lastStars = 0;
 };
 
-// "3:07" for 187 seconds.
-std::string MinutesAndSeconds(double seconds);
-
 } // namespace Project::Scripts::Progress
