@@ -82,7 +82,8 @@ TEST_F(StorageTest, EveryChangeIsOnDiskForTheNextRun) {
     Storage::DeleteAll();
     Restart();
     EXPECT_FALSE(Storage::HasKey("Level"));
-    EXPECT_FALSE(fs::exists(File() + ".tmp")) << "the temporary file is renamed into place";
+    for (const auto& e : fs::directory_iterator(Dir()))
+        EXPECT_NE(e.path().extension(), ".tmp") << "the temporary file is renamed into place";
 }
 
 struct Corrupt {
