@@ -141,8 +141,13 @@ std::string ReadDataFile(const std::filesystem::path& file, const std::string& n
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw LoadError(name + ": the file can't be read (" + std::strerror(errno) + ")");
-    if (!S_ISREG(info.st_mode))
-        throw UnfitFileError(name + ": expected a regular file, " + file.string() + " is not one");
+    if (!S_ISREG(info.st_mode)) {
+        const char* found = S_ISDIR(info.st_mode)                             ? "a folder"
+                            : S_ISFIFO(info.st_mode)                          ? "a pipe"
+                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                              : "something else";
+        throw UnfitFileError(name + ": expected a regular file, found " + found);
+    }
     const auto tooLarge = [&](std::uintmax_t size) {
         return UnfitFileError(name + ": the file is " + std::to_string(size) +
                               " bytes, more than the limit of " + std::to_string(maxBytes));
@@ -162,6 +167,21 @@ std::string ReadDataFile(const std::filesystem::path& file, const std::string& n
         text.append(buffer, static_cast<size_t>(n));
     }
     return text;
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto f = full.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++f)
+        if (b->empty())
+            continue;
+        else if (f == full.end() || *f != *b)
+            return false;
+    return true;
 }
 
 json ParseData(const std::string& name, const std::string& text) {

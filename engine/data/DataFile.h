@@ -29,6 +29,8 @@ public:
 // or a device is refused without waiting on it or reading from it.
 std::string ReadDataFile(const std::filesystem::path& file, const std::string& name,
                          std::uintmax_t maxBytes = kMaxDataFileBytes);
+// Whether `path` lies inside `folder` once links are followed in both (so no link leads out).
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
 // Parses JSON; refuses nesting deeper than kMaxDataDepth, duplicate keys in one object and numbers no
 // double can hold.
 nlohmann::json ParseData(const std::string& name, const std::string& text);
