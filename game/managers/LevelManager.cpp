@@ -1,7 +1,6 @@
 #include "game/managers/LevelManager.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
@@ -35,17 +34,14 @@ void LevelManager::Start() {
 }
 
 int32_t LevelManager::CompletedLevels() {
-    const int32_t stored = Engine::Storage::GetInt(PrefsLevelKey, 0);
-    if (stored >= 0) return stored;
-    static int32_t warned = 0;
-    if (std::exchange(warned, stored) != stored)
-        Engine::Log::Warning("LevelManager: the stored count of completed levels is " + std::to_string(stored) +
-                             ", below 0; it counts as 0 (" + Engine::Storage::FilePath() + " is kept as it is)");
-    return 0;
+    return std::max(Engine::Storage::GetInt(PrefsLevelKey, 0), 0);
 }
 
 void LevelManager::CreateLevelList() {
     _shuffledLevels.assign(levels.begin(), levels.end());
+    if (const int32_t stored = Engine::Storage::GetInt(PrefsLevelKey, 0); stored < 0)
+        Engine::Log::Warning("LevelManager: the stored count of completed levels is " + std::to_string(stored) +
+                             ", below 0; it counts as 0 (" + Engine::Storage::FilePath() + " is kept as it is)");
     const int32_t completed = CompletedLevels();
     if (completed >= static_cast<int32_t>(_shuffledLevels.size())) {
         if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());

@@ -25,8 +25,8 @@ public:
     // The templates still ahead in this pass; the first is the one being played.
     const std::vector<Engine::Ref<Engine::SceneObject>>& ShuffledLevels() const { return _shuffledLevels; }
 
-    // The stored count of completed levels. A negative count reads as 0, with a warning; the file is
-    // left as it is.
+    // The stored count of completed levels; a negative count reads as 0 (the order of play warns of it
+    // and leaves the file as it is).
     static int32_t CompletedLevels();
 
     // Invoked by user-interface controls: counts the level as completed and creates the next one.
