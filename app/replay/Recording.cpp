@@ -75,14 +75,14 @@ int64_t Whole(const json& j, const char* what, int64_t min, int64_t max) {
 }
 
 // A finite number from `min` to `max` (above `min` when `aboveMin`), or a failure naming `what`.
-float Number(const json& j, const char* what, double min, double max, bool aboveMin = false) {
+double Number(const json& j, const char* what, double min, double max, bool aboveMin = false) {
     const double v = j.is_number() ? j.get<double>() : std::nan("");
-    if (!std::isfinite(v) || v < min || (aboveMin && v <= min) || v > max || !std::isfinite(static_cast<float>(v))) {
+    if (!std::isfinite(v) || v < min || (aboveMin && v <= min) || v > max) {
         std::ostringstream range;
         range << (aboveMin ? "above " : "from ") << min << " to " << max;
         throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) + ", expected a number " + range.str());
     }
-    return static_cast<float>(v);
+    return v;
 }
 
 Engine::InputEvent EventFrom(const json& j) {
@@ -103,7 +103,8 @@ Engine::InputEvent EventFrom(const json& j) {
         throw std::runtime_error("unknown input event '" + kind.substr(0, 40) + "'");
     e.pointerId = static_cast<int>(Whole(j.at(1), "a pointer id", INT32_MIN, INT32_MAX));
     const double most = std::numeric_limits<float>::max();
-    e.position = {Number(j.at(2), "a pointer position", -most, most), Number(j.at(3), "a pointer position", -most, most)};
+    e.position = {static_cast<float>(Number(j.at(2), "a pointer position", -most, most)),
+                  static_cast<float>(Number(j.at(3), "a pointer position", -most, most))};
     return e;
 }
 
@@ -126,8 +127,8 @@ void ReadHeader(const json& j, RecordingHeader& h) {
         throw std::runtime_error("the seed is " + Engine::Excerpt(seed) +
                                  ", expected a whole number from 0 to 18446744073709551615");
     h.seed = seed.get<uint64_t>();
-    h.frameTime = Number(j.at("frameTime"), "the frame time", 0, MaxFrameTime, true);
-    h.timeScale = Number(j.at("timeScale"), "the time scale", 0, Options::MaxTimeScale);
+    h.frameTime = static_cast<float>(Number(j.at("frameTime"), "the frame time", 0, MaxFrameTime, true));
+    h.timeScale = static_cast<float>(Number(j.at("timeScale"), "the time scale", 0, Options::MaxTimeScale));
     h.window = WindowFrom(j.at("window"));
     h.autopilot = j.at("autopilot").get<bool>();
     h.stored.clear();
@@ -159,7 +160,7 @@ void ReadLine(const json& j, Recording& out) {
     }
     RecordedFrame f;
     f.frame = frame;
-    if (j.contains("dt")) f.delta = Number(j.at("dt"), "the frame time", 0, MaxFrameTime, true);
+    if (j.contains("dt")) f.delta = static_cast<float>(Number(j.at("dt"), "the frame time", 0, MaxFrameTime, true));
     if (j.contains("window")) f.window = WindowFrom(j.at("window"));
     if (j.contains("input"))
         for (const auto& e : j.at("input"))
@@ -186,18 +187,20 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
     }
     // Each line is read like a data file: bounded depth, no key twice, numbers a double can hold.
     const auto parse = [&](size_t line) { return Engine::ParseData("line " + std::to_string(line + 1), std::string(lines[line])); };
-    const auto tryParse = [&](size_t line) {
+    const auto tryParse = [&](size_t line, std::string* why = nullptr) {
         try {
             return parse(line);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (why) *why = e.what();
             return json();
         }
     };
     size_t lineNo = 0;
     try {
-        json header = lines.empty() ? json() : tryParse(0);
+        std::string why;
+        json header = lines.empty() ? json() : tryParse(0, &why);
         if (!header.is_object() || header.value("recording", "") != "cinema") {
-            error = "'" + path + "' is not a cinema recording";
+            error = "'" + path + "' is not a cinema recording" + (why.empty() ? "" : " (" + why + ")");
             return false;
         }
         out = Recording{};
