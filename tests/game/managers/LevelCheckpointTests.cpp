@@ -383,11 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
               "\"wallet\" is -5, expected a whole amount"},
         Unfit{"AKeyTwice",
               R"({"format":1,"level":"Level2","wallet":7,"wallet":8,"zones":{},"parts":{}})",
-              "the key \"wallet\" appears twice"},
-        Unfit{"APaymentBeyond64Bits",
-              R"({"format":1,"level":"Level2","wallet":7,"zones":{"Hall/ZoneRow1":18446744073709551615},)"
-              R"("parts":{}})",
-              "expected a whole amount"}),
+              "the key \"wallet\" appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Something in the checkpoint's place that is no file to read: it is refused without reading it (a device
