@@ -9,6 +9,7 @@
 
 #include "debug/DebugTypes.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 #include "engine/scene/Scene.h"
@@ -35,13 +36,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return s;
     }();
     Engine::Log::Capture quiet;
+    const std::string text(reinterpret_cast<const char*>(data), size);
     // A checkpoint is read by the first level a checkpoint component sees: a new component, a new level.
     if (auto* old = scene->FindObjectOfType<LevelCheckpoint>()) scene->Destroy(*old);
     scene->Step(1.f / 60.f);
-    Engine::Storage::WriteDocument(LevelCheckpoint::DocumentName,
-                                   std::string(reinterpret_cast<const char*>(data), size));
-    auto& checkpoint = scene->FindObjectOfType<LevelManager>()->GetSceneObject().AddComponent<LevelCheckpoint>();
-    scene->FindObjectOfType<LevelManager>()->ReplayLevel();
+    // The level the input names is played, when there is one of that name, so its zones and parts are
+    // the ones restored: with no completed levels stored, the next pass starts again from the first level.
+    LevelManager& levels = *scene->FindObjectOfType<LevelManager>();
+    std::string wanted;
+    try {
+        const auto j = Engine::ParseData("checkpoint", text);
+        if (j.is_object() && j.contains("level") && j["level"].is_string()) wanted = j["level"].get<std::string>();
+    } catch (const std::exception&) {
+    }
+    Engine::Storage::SetInt(LevelManager::PrefsLevelKey, 0);
+    for (int step = 0; step < 2 * static_cast<int>(levels.levels.size()) && !wanted.empty() &&
+                       levels.GetCurrentLevelObject()->Name() != wanted;
+         ++step) {
+        levels.NextLevel();
+        scene->Step(1.f / 60.f);
+    }
+    Engine::Storage::WriteDocument(LevelCheckpoint::DocumentName, text);
+    auto& checkpoint = levels.GetSceneObject().AddComponent<LevelCheckpoint>();
+    levels.ReplayLevel();
     for (int frame = 0; frame < 3; ++frame)
         scene->Step(1.f / 60.f);
     if (checkpoint.ResumeReport().empty()) __builtin_trap(); // every start says whether it resumed

@@ -91,8 +91,14 @@ std::string Storage::Lock() {
     const fs::path file = folder / kLockFile;
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // A folder that can't be locked at all (a file system without locks) is used unlocked, as before.
+    const auto unlocked = [&](int error) {
+        Log::Warning("Storage: couldn't lock the data folder " + folder.string() + " (" + std::strerror(error) +
+                     "); another game on it would not be noticed");
+        return std::string();
+    };
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return "can't lock the data folder " + folder.string() + ": " + std::strerror(errno);
+    if (fd < 0) return unlocked(errno);
     // The lock is the kernel's: it ends with the process however that ends, so a game that was killed
     // leaves a file the next one simply takes over.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -100,8 +106,7 @@ std::string Storage::Lock() {
         char holder[32] = {};
         const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
         ::close(fd);
-        if (error != EWOULDBLOCK)
-            return "can't lock the data folder " + folder.string() + ": " + std::strerror(error);
+        if (error != EWOULDBLOCK) return unlocked(error);
         std::string pid(holder, n > 0 ? static_cast<size_t>(n) : 0);
         while (!pid.empty() && !std::isdigit(static_cast<unsigned char>(pid.back())))
             pid.pop_back();

@@ -70,7 +70,8 @@ public:
     static std::string NotSavedBecause();
 
     // Takes the data folder's lock ("lock", holding this process's id) for the rest of the run, or until
-    // the store moves to another folder. "" when taken; else why not, naming the holder.
+    // the store moves to another folder. "" when taken (or when the folder can't be locked at all, with a
+    // warning); else why not, naming the holder.
     static std::string Lock();
 
 private:
