@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,8 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 // Parses JSON; refuses nesting deeper than kMaxDataDepth, duplicate keys in one object and numbers no
 // double can hold.
 nlohmann::json ParseData(const std::string& name, const std::string& text);
+// The same limits for CBOR (RFC 8949).
+nlohmann::json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes);
 // A key as one step of a JSON pointer ("~" -> "~0", "/" -> "~1").
 std::string EscapeKey(const std::string& key);
 // A short excerpt of a value for messages (about `max` characters), without serialising all of it.
