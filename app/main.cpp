@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
     if (options.editor) InspectorSwitch::Open();
     hooks.start = [&](std::string& error) {
         if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
-        if (!options.headless && !options.benchRenderFrames)
-            audio.Open(assets + "/audio/sounds.json");
+        if (!options.headless && !options.benchRenderFrames) audio.Open(assets + "/audio/sounds.json");
         if (options.autopilot) autopilot.emplace();
         return true;
     };

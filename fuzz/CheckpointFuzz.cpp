@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Project::RegisterGameTypes();
         RegisterDebugTypes();
         Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
-        Engine::Storage::SetDataDirectory(
-            (std::filesystem::temp_directory_path() / ("cinema-checkpoint-fuzz-" + std::to_string(::getpid()))).string());
+        Engine::Storage::SetDataDirectory((std::filesystem::temp_directory_path() /
+                                           ("cinema-checkpoint-fuzz-" + std::to_string(::getpid())))
+                                              .string());
         Engine::Storage::DeleteAll();
         auto* s = new Engine::Scene();
         Engine::Log::Capture quiet;
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string wanted;
     try {
         const auto j = Engine::ParseData("checkpoint", text);
-        if (j.is_object() && j.contains("level") && j["level"].is_string()) wanted = j["level"].get<std::string>();
+        if (j.is_object() && j.contains("level") && j["level"].is_string())
+            wanted = j["level"].get<std::string>();
     } catch (const std::exception&) {
     }
     Engine::Storage::SetInt(LevelManager::PrefsLevelKey, 0);

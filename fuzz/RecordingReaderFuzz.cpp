@@ -9,9 +9,9 @@
 #include "app/replay/Recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("cinema-recording-fuzz-" + std::to_string(::getpid()) + ".jsonl"))
-            .string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("cinema-recording-fuzz-" + std::to_string(::getpid()) + ".jsonl"))
+                                        .string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     App::Recording recording;

@@ -67,10 +67,12 @@ json EventJson(const Engine::InputEvent& e) {
 
 // A whole number from `min` to `max`, or a failure naming `what`.
 int64_t Whole(const json& j, const char* what, int64_t min, int64_t max) {
-    const bool whole = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT64_MAX) : j.is_number_integer();
+    const bool whole =
+        j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT64_MAX) : j.is_number_integer();
     if (!whole || j.get<int64_t>() < min || j.get<int64_t>() > max)
-        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) + ", expected a whole number from " +
-                                 std::to_string(min) + " to " + std::to_string(max));
+        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) +
+                                 ", expected a whole number from " + std::to_string(min) + " to " +
+                                 std::to_string(max));
     return j.get<int64_t>();
 }
 
@@ -80,7 +82,8 @@ double Number(const json& j, const char* what, double min, double max, bool abov
     if (!std::isfinite(v) || v < min || (aboveMin && v <= min) || v > max) {
         std::ostringstream range;
         range << (aboveMin ? "above " : "from ") << min << " to " << max;
-        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) + ", expected a number " + range.str());
+        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) + ", expected a number " +
+                                 range.str());
     }
     return v;
 }
@@ -160,7 +163,8 @@ void ReadLine(const json& j, Recording& out) {
     }
     RecordedFrame f;
     f.frame = frame;
-    if (j.contains("dt")) f.delta = static_cast<float>(Number(j.at("dt"), "the frame time", 0, MaxFrameTime, true));
+    if (j.contains("dt"))
+        f.delta = static_cast<float>(Number(j.at("dt"), "the frame time", 0, MaxFrameTime, true));
     if (j.contains("window")) f.window = WindowFrom(j.at("window"));
     if (j.contains("input"))
         for (const auto& e : j.at("input"))
@@ -186,7 +190,9 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         at = end + 1;
     }
     // Each line is read like a data file: bounded depth, no key twice, numbers a double can hold.
-    const auto parse = [&](size_t line) { return Engine::ParseData("line " + std::to_string(line + 1), std::string(lines[line])); };
+    const auto parse = [&](size_t line) {
+        return Engine::ParseData("line " + std::to_string(line + 1), std::string(lines[line]));
+    };
     const auto tryParse = [&](size_t line, std::string* why = nullptr) {
         try {
             return parse(line);
@@ -206,8 +212,8 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         out = Recording{};
         const json& version = header.at("version");
         if (!version.is_number_integer() || version != RecordingVersion) {
-            error = "recording '" + path + "' is of format version " + Engine::Excerpt(version) + " (made by " +
-                    header.value("program", "an unknown program").substr(0, 80) +
+            error = "recording '" + path + "' is of format version " + Engine::Excerpt(version) +
+                    " (made by " + header.value("program", "an unknown program").substr(0, 80) +
                     "); this program reads version " + std::to_string(RecordingVersion) + " only";
             return false;
         }
@@ -231,7 +237,8 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         // Frames count up and stay below the end line's count, or a replay would pass some by.
         auto ordered = [&](const auto& list) {
             for (size_t k = 0; k < list.size(); ++k)
-                if (list[k].frame >= out.frameCount || (k && list[k].frame <= list[k - 1].frame)) return false;
+                if (list[k].frame >= out.frameCount || (k && list[k].frame <= list[k - 1].frame))
+                    return false;
             return true;
         };
         if (!ordered(out.frames) || !ordered(out.checks)) {

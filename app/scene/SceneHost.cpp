@@ -126,7 +126,8 @@ std::string SceneHost::Summary() {
     out << (stored == onDisk.end() ? 0 : stored->second);
     if (const std::string why = Engine::Storage::NotSavedBecause(); !why.empty()) {
         const int32_t inPlay = Engine::Storage::GetInt("Level", 0);
-        if (stored == onDisk.end() || stored->second != inPlay) out << " (" << inPlay << " not stored: " << why << ")";
+        if (stored == onDisk.end() || stored->second != inPlay)
+            out << " (" << inPlay << " not stored: " << why << ")";
     }
     out << "\nstate digest: " << std::hex << digest;
     // Whether the level picked up where an earlier run left it.

@@ -125,15 +125,16 @@ std::string EscapeKey(const std::string& key) {
     return out;
 }
 
-std::string ReadDataFile(const std::filesystem::path& file, const std::string& name, std::uintmax_t maxBytes) {
+std::string ReadDataFile(const std::filesystem::path& file, const std::string& name,
+                         std::uintmax_t maxBytes) {
     // Opened without blocking, so a pipe in the file's place can't hold the program up; what was opened
     // is checked, not the name, so nothing can be swapped in between.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw LoadError(name + ": the file can't be read (" +
-                        (error == ENOENT ? "looked for " + file.string() : std::string(std::strerror(error))) +
-                        ")");
+        throw LoadError(
+            name + ": the file can't be read (" +
+            (error == ENOENT ? "looked for " + file.string() : std::string(std::strerror(error))) + ")");
     }
     struct Closer {
         int fd;
@@ -143,10 +144,10 @@ std::string ReadDataFile(const std::filesystem::path& file, const std::string& n
     if (::fstat(fd, &info) != 0)
         throw LoadError(name + ": the file can't be read (" + std::strerror(errno) + ")");
     if (!S_ISREG(info.st_mode)) {
-        const char* found = S_ISDIR(info.st_mode)                             ? "a folder"
-                            : S_ISFIFO(info.st_mode)                          ? "a pipe"
+        const char* found = S_ISDIR(info.st_mode)                            ? "a folder"
+                            : S_ISFIFO(info.st_mode)                         ? "a pipe"
                             : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                                              : "something else";
+                                                                             : "something else";
         throw UnfitFileError(name + ": expected a regular file, found " + found);
     }
     const auto tooLarge = [&](std::uintmax_t size) {

@@ -87,7 +87,8 @@ std::unique_ptr<SettingsAsset> ReadFile(const std::filesystem::path& path) {
 
 // Reads every settings file under `root` in file order, handing each asset to `keep`, or throws the
 // LoadError of the first that can't be used.
-void ReadFiles(const std::filesystem::path& root, const std::function<void(std::unique_ptr<SettingsAsset>)>& keep) {
+void ReadFiles(const std::filesystem::path& root,
+               const std::function<void(std::unique_ptr<SettingsAsset>)>& keep) {
     std::map<std::type_index, std::string> onlyOnes; // the file of each type that has only one
     for (const auto& path : SettingsFiles(root)) {
         const std::string name = "settings/" + path.filename().string();

@@ -31,7 +31,8 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) throw WriteError(parent.string() + ": couldn't create the folder: " + ec.message(), ec.value());
+        if (ec)
+            throw WriteError(parent.string() + ": couldn't create the folder: " + ec.message(), ec.value());
     }
     // Two writers of one file (two threads, or two processes) never share a temporary file.
     static std::atomic<uint64_t> writes{0};

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -93,8 +93,8 @@ std::string Storage::Lock() {
     fs::create_directories(folder, ec);
     // A folder that can't be locked at all (a file system without locks) is used unlocked, as before.
     const auto unlocked = [&](int error) {
-        Log::Warning("Storage: couldn't lock the data folder " + folder.string() + " (" + std::strerror(error) +
-                     "); another game on it would not be noticed");
+        Log::Warning("Storage: couldn't lock the data folder " + folder.string() + " (" +
+                     std::strerror(error) + "); another game on it would not be noticed");
         return std::string();
     };
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -115,7 +115,8 @@ std::string Storage::Lock() {
                "; close that one first, or give this one another folder with --data-dir";
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
         Log::Warning("Storage: couldn't note this process in " + file.string() + ": " + std::strerror(errno));
     _lock = fd;
     // Whoever wrote a temporary file that is still here died before renaming it: nothing else writes here.

@@ -67,7 +67,9 @@ std::string LevelCheckpoint::KeptLevelName() {
         if (!text) return "";
         const json checkpoint = Engine::ParseData(DocumentName, *text);
         const auto level = checkpoint.is_object() ? checkpoint.find("level") : checkpoint.end();
-        return checkpoint.is_object() && level != checkpoint.end() && level->is_string() ? level->get<std::string>() : "";
+        return checkpoint.is_object() && level != checkpoint.end() && level->is_string()
+                   ? level->get<std::string>()
+                   : "";
     } catch (const std::exception&) {
         return "";
     }
@@ -220,7 +222,8 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     }
     const auto format = checkpoint.find("format");
     if (format == checkpoint.end() || !format->is_number_integer() || *format != Format) {
-        why = "it is of format " + (format == checkpoint.end() ? std::string("none") : Engine::Excerpt(*format)) +
+        why = "it is of format " +
+              (format == checkpoint.end() ? std::string("none") : Engine::Excerpt(*format)) +
               ", this version reads " + std::to_string(Format);
         return false;
     }

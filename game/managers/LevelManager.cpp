@@ -40,8 +40,9 @@ int32_t LevelManager::CompletedLevels() {
 void LevelManager::CreateLevelList() {
     _shuffledLevels.assign(levels.begin(), levels.end());
     if (const int32_t stored = Engine::Storage::GetInt(PrefsLevelKey, 0); stored < 0)
-        Engine::Log::Warning("LevelManager: the stored count of completed levels is " + std::to_string(stored) +
-                             ", below 0; it counts as 0 (" + Engine::Storage::FilePath() + " is kept as it is)");
+        Engine::Log::Warning("LevelManager: the stored count of completed levels is " +
+                             std::to_string(stored) + ", below 0; it counts as 0 (" +
+                             Engine::Storage::FilePath() + " is kept as it is)");
     const int32_t completed = CompletedLevels();
     if (completed >= static_cast<int32_t>(_shuffledLevels.size())) {
         if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());

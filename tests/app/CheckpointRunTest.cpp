@@ -41,8 +41,8 @@ protected:
     }
     // The autopilot playing on and on in the background, its output going to `log`.
     pid_t StartPlaying(const fs::path& log, uint64_t seed = 1) const {
-        const std::vector<std::string> args = {CINEMA_EXE,  "--headless",           "--autopilot",
-                                               "--seconds", "100000",               "--seed",
+        const std::vector<std::string> args = {CINEMA_EXE,           "--headless", "--autopilot",
+                                               "--seconds",          "100000",     "--seed",
                                                std::to_string(seed), "--data-dir", dataDir.string()};
         std::vector<char*> argv;
         for (const auto& a : args)
@@ -153,7 +153,8 @@ TEST_F(CheckpointRun, KillingThePlayerAtAnyMomentNeverLeavesAnUnreadableState) {
 
         auto next = Run("--frames 2");
         ASSERT_EQ(next.exitCode, 0) << next.output;
-        EXPECT_EQ(next.output.find("not used"), std::string::npos) << "round " << round << ": " << next.output;
+        EXPECT_EQ(next.output.find("not used"), std::string::npos)
+            << "round " << round << ": " << next.output;
         EXPECT_EQ(next.output.find("unreadable"), std::string::npos) << next.output;
         const std::string line = ResumeLine(next.output);
         EXPECT_TRUE(line.rfind("resumed Level", 0) == 0 || line == "not resumed: no checkpoint")
@@ -174,7 +175,8 @@ TEST_F(CheckpointRun, ARunOfOneFrameSaysItDidNotResumeAndKeepsTheCheckpoint) {
     std::ofstream(Checkpoint()) << kept;
     auto one = Run("--frames 1");
     ASSERT_EQ(one.exitCode, 0) << one.output;
-    EXPECT_EQ(ResumeLine(one.output), "not resumed: the run ended before the checkpoint was read (it is kept)")
+    EXPECT_EQ(ResumeLine(one.output),
+              "not resumed: the run ended before the checkpoint was read (it is kept)")
         << one.output;
     auto two = Run("--frames 2");
     EXPECT_EQ(ResumeLine(two.output), "resumed Level1: 0 zones open") << two.output;
@@ -204,14 +206,15 @@ TEST_F(CheckpointRun, ASecondGameOnTheSameDataFolderIsRefusedUntilTheFirstIsGone
 // logged a few times, not at every write.
 TEST_F(CheckpointRun, WhenNothingCanBeWrittenTheSummaryTellsWhatIsStored) {
     std::ofstream(dataDir / "storage.json") << R"({"Level": 3, "TutorialDone": 1})";
-    auto run = AppTest::RunCommand("trap '' XFSZ; ulimit -f 0; exec env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                   std::string(CINEMA_EXE) + "' --headless --autopilot --seconds 400 --seed 2 --data-dir '" +
-                                   dataDir.string() + "'");
+    auto run = AppTest::RunCommand(
+        "trap '' XFSZ; ulimit -f 0; exec env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) +
+        "' --headless --autopilot --seconds 400 --seed 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("stored level count 3 (4 not stored: File too large)"), std::string::npos)
         << run.output;
     size_t errors = 0;
-    for (size_t at = run.output.find("couldn't save"); at != std::string::npos; at = run.output.find("couldn't save", at + 1))
+    for (size_t at = run.output.find("couldn't save"); at != std::string::npos;
+         at = run.output.find("couldn't save", at + 1))
         ++errors;
     EXPECT_GE(errors, 2u) << run.output;
     EXPECT_LE(errors, 6u) << "logged once per file and cause, then at tenfold counts: " << run.output;

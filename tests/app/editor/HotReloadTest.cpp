@@ -137,10 +137,11 @@ TEST_F(EditedGame, ASecondSettingsAssetOfAOneOnlyTypeIsRefused) {
     App::HotReload reload(host);
     Frames(30);
     Engine::Ref<Engine::SceneObject> running(Level());
-    Write("settings/dup.json", Slurp(assets / "settings/SMoneySettings.json"));
+    AppTest::Spit(assets / "settings/dup.json", Slurp(assets / "settings/SMoneySettings.json"));
     EXPECT_TRUE(reload.CheckNow());
-    EXPECT_NE(reload.Error().find("settings/SMoneySettings.json and settings/dup.json are both SMoneySettings"),
-              std::string::npos)
+    EXPECT_NE(
+        reload.Error().find("settings/SMoneySettings.json and settings/dup.json are both SMoneySettings"),
+        std::string::npos)
         << reload.Error();
     Frames(30);
     EXPECT_TRUE(running) << "the running level stays";

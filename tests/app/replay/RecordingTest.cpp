@@ -184,14 +184,17 @@ TEST_F(RecordingFile, RefusesHeaderValuesOutsideTheCommandLinesLimits) {
         std::string to;
         const char* message;
     } cases[] = {
-        {"\"end\":61", "\"end\":9000000000000000000", "the end is 9000000000000000000, expected a whole number from 0 to 6000000000"},
+        {"\"end\":61", "\"end\":9000000000000000000",
+         "the end is 9000000000000000000, expected a whole number from 0 to 6000000000"},
         {"\"end\":61", "\"end\":1e300", "the end is 1e+300"},
         {"\"end\":61", "\"end\":-1", "the end is -1"},
-        {"\"frameTime\":0.016666668", "\"frameTime\":1e30", "the frame time is 1e+30, expected a number above 0 to 1"},
+        {"\"frameTime\":0.016666668", "\"frameTime\":1e30",
+         "the frame time is 1e+30, expected a number above 0 to 1"},
         {"\"frameTime\":0.016666668", "\"frameTime\":1e39", "the frame time is 1e+39"},
         {"\"frameTime\":0.016666668", "\"frameTime\":0", "the frame time is 0,"},
         {"\"frameTime\":0.016666668", "\"frameTime\":-0.5", "the frame time is -0.5"},
-        {"\"timeScale\":1.5", "\"timeScale\":1e30", "the time scale is 1e+30, expected a number from 0 to 100"},
+        {"\"timeScale\":1.5", "\"timeScale\":1e30",
+         "the time scale is 1e+30, expected a number from 0 to 100"},
         {"\"timeScale\":1.5", "\"timeScale\":-1", "the time scale is -1"},
         {"\"seed\":18446744073709551615", "\"seed\":-1", "the seed is -1"},
         {"\"seed\":18446744073709551615", "\"seed\":1.5", "the seed is 1.5"},

@@ -126,7 +126,8 @@ TEST(Replay, RefusesADamagedRecordingWithExitCode2) {
 TEST(Replay, RefusesADeviceOrAPipeWithExitCode2) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
-    const std::pair<std::string, std::string> cases[] = {{"/dev/zero", "found a device"}, {dir / "pipe", "found a pipe"}};
+    const std::pair<std::string, std::string> cases[] = {{"/dev/zero", "found a device"},
+                                                         {dir / "pipe", "found a pipe"}};
     for (const auto& [file, message] : cases) {
         const auto play = Cinema("--replay '" + file + "'");
         EXPECT_EQ(play.exitCode, 2) << play.output;
@@ -151,8 +152,9 @@ TEST(Replay, ItsDataFolderIsItsOwnAndRemovedWithThoseOfKilledReplays) {
     const auto rec = Cinema("--headless --seconds 2 --seed 1 --data-dir '" + dir / "data" + "' --record '" +
                             dir / "run.jsonl" + "'");
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
-    const auto play = AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + temp.string() + "' '" +
-                                          std::string(CINEMA_EXE) + "' --replay '" + dir / "run.jsonl" + "'");
+    const auto play =
+        AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + temp.string() + "' '" +
+                            std::string(CINEMA_EXE) + "' --replay '" + dir / "run.jsonl" + "'");
     EXPECT_EQ(play.exitCode, 0) << play.output;
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(temp))

@@ -298,7 +298,8 @@ TEST_F(HostileDataTest, SettingsFilesStayInsideTheAssetsFolder) {
     const struct {
         const char* name;
         std::filesystem::path target;
-    } cases[] = {{"out.json", dir / "outside.json"}, {"passwd.json", "/etc/passwd"}, {"zero.json", "/dev/zero"}};
+    } cases[] = {
+        {"out.json", dir / "outside.json"}, {"passwd.json", "/etc/passwd"}, {"zero.json", "/dev/zero"}};
     for (const auto& c : cases) {
         std::filesystem::create_symlink(c.target, settings / c.name);
         Resources::Reset();
@@ -307,7 +308,8 @@ TEST_F(HostileDataTest, SettingsFilesStayInsideTheAssetsFolder) {
             ADD_FAILURE() << c.name << " was read";
         } catch (const LoadError& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "settings/" + std::string(c.name) + ": expected a file inside the assets folder, it leads out of it");
+                      "settings/" + std::string(c.name) +
+                          ": expected a file inside the assets folder, it leads out of it");
         }
         EXPECT_THROW(Resources::Check(), LoadError) << c.name;
         std::filesystem::remove(settings / c.name);
@@ -324,8 +326,8 @@ TEST_F(HostileDataTest, ASecondFileOfAOneOnlyTypeRefusesTheSet) {
     EXPECT_EQ(Resources::LoadAll<SOnlySettings>().size(), 1u);
     EXPECT_EQ(Resources::LoadAll<SCrateSettings>().size(), 2u);
     Write("assets/settings/d.json", R"({"type": "SOnlySettings", "count": 2})");
-    const std::string message =
-        "settings/a.json and settings/d.json are both SOnlySettings, of which there may be one only; remove one of them";
+    const std::string message = "settings/a.json and settings/d.json are both SOnlySettings, of which there "
+                                "may be one only; remove one of them";
     for (int look = 0; look < 2; ++look) {
         Resources::Reset();
         try {

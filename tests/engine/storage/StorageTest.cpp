@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <optional>
 #include <random>
 #include <signal.h>
 #include <string>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -136,7 +136,8 @@ TEST_F(StorageTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
         std::function<void(const std::string&)> make;
         const char* fault;
     } cases[] = {
-        {"a link to a device", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }, "found a device"},
+        {"a link to a device", [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+         "found a device"},
         {"a pipe", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "found a pipe"},
         {"a huge file",
          [](const std::string& f) {
@@ -153,8 +154,10 @@ TEST_F(StorageTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
         Log::Capture log;
         EXPECT_EQ(Storage::GetInt("Level", 7), 7) << c.name;
         ASSERT_EQ(log.Count(LogLevel::Warning), 1) << c.name;
-        EXPECT_NE(log.Lines()[0].text.find(c.fault), std::string::npos) << c.name << ": " << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find("kept as " + File() + ".corrupt"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.fault), std::string::npos)
+            << c.name << ": " << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("kept as " + File() + ".corrupt"), std::string::npos)
+            << log.Lines()[0].text;
         EXPECT_TRUE(fs::exists(fs::symlink_status(File() + ".corrupt"))) << c.name;
         EXPECT_EQ(Storage::ReadProblem(), "") << c.name;
         Storage::SetInt("Level", 2);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -373,16 +373,14 @@ INSTANTIATE_TEST_SUITE_P(
         Unfit{"RefusedByAPart",
               R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
               "the part 'counter' refused its state: no count"},
-        Unfit{"NestedVeryDeep",
-              R"({"format":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        Unfit{"NestedVeryDeep", R"({"format":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
               "nested deeper than 128 levels"},
         Unfit{"AWalletBeyond64Bits",
               R"({"format":1,"level":"Level2","wallet":18446744073709551615,"zones":{},"parts":{}})",
               "\"wallet\" is 18446744073709551615, expected a whole amount from 0 to 2147483647"},
         Unfit{"ANegativeWallet", R"({"format":1,"level":"Level2","wallet":-5,"zones":{},"parts":{}})",
               "\"wallet\" is -5, expected a whole amount"},
-        Unfit{"AKeyTwice",
-              R"({"format":1,"level":"Level2","wallet":7,"wallet":8,"zones":{},"parts":{}})",
+        Unfit{"AKeyTwice", R"({"format":1,"level":"Level2","wallet":7,"wallet":8,"zones":{},"parts":{}})",
               "the key \"wallet\" appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -428,7 +426,8 @@ TEST_F(LevelCheckpointTest, AfterTheCampaignTheLevelInProgressIsResumed) {
         Storage::WriteDocument(LevelCheckpoint::DocumentName, kept);
         Game game;
         EXPECT_EQ(game.Level().Name(), level);
-        EXPECT_EQ(game.Checkpoint().ResumeReport(), "resumed " + std::string(level) + ": 0 zones open, 5 counted");
+        EXPECT_EQ(game.Checkpoint().ResumeReport(),
+                  "resumed " + std::string(level) + ": 0 zones open, 5 counted");
         EXPECT_EQ(PlayerMoney::CurrentMoney(), 77);
         EXPECT_EQ(Storage::GetInt("Level"), 24);
     }
