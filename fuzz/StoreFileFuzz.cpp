@@ -21,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto values = Engine::Storage::All();
     // What was read is saved back and read again alike.
     if (!values.empty()) {
-        Engine::Storage::SetInt("fuzz-probe", 1);
+        auto expected = values;
+        const int32_t probe = values.contains("fuzz-probe") ? values.at("fuzz-probe") ^ 1 : 1;
+        expected["fuzz-probe"] = probe;
+        Engine::Storage::SetInt("fuzz-probe", probe);
         Engine::Storage::SetDataDirectory(dir.string());
-        auto again = Engine::Storage::All();
-        again.erase("fuzz-probe");
-        if (again != values) __builtin_trap();
+        if (Engine::Storage::All() != expected) __builtin_trap();
     }
     return 0;
 }
