@@ -42,6 +42,9 @@ struct Options {
     // clock loses the precision to reach the limit.
     static constexpr double MaxSeconds = 1e8;
     static constexpr int64_t MaxFrames = 6'000'000'000;
+    static constexpr float MaxTimeScale = 100.f;
+    // The latest moment --now accepts (some 3000 years on).
+    static constexpr double MaxNow = 1e11;
     std::optional<Engine::ShadowQuality> shadows; // empty: the stored setting
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,
