@@ -4,6 +4,8 @@
 #include "app/platform/Window.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/support/Xvfb.h"
+#include "engine/data/SettingsAsset.h"
+#include "engine/render/Model.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -95,6 +97,22 @@ TEST_F(RendererTest, DrawsAnOpaqueCubeInItsColourOnTheClearColour) {
     EXPECT_EQ(img.At(2, 2), glm::ivec3(0));
     // Two faces turned differently to the light are shaded differently.
     EXPECT_NE(img.At(Size / 2 - 12, Size / 2), img.At(Size / 2 + 12, Size / 2));
+}
+
+TEST_F(RendererTest, DrawsAModelPartInItsColourWithinItsBox) {
+    Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+    const Engine::Model* model = Engine::Models::Get("models/counter.glb");
+    ASSERT_NE(model, nullptr);
+    MeshInstance m = Instance(PrimitiveKind::Model, {0, 0, 0}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(2.f), 20.f);
+    m.part = model->parts[0]; // the counter's body, which fills most of its box
+    list.opaque.push_back(m);
+    Image img = Draw();
+    const glm::ivec3 centre = img.At(Size / 2, Size / 2);
+    EXPECT_GT(centre.y, 100);
+    EXPECT_LT(centre.x, 10);
+    EXPECT_EQ(img.At(2, 2), glm::ivec3(0));
+    // Outside the box nothing is drawn.
+    EXPECT_EQ(img.At(Size / 2, 4), glm::ivec3(0));
 }
 
 TEST_F(RendererTest, OneSidedSurfacesShowFromBothSides) {
