@@ -11,6 +11,7 @@ order of stepping on zones can lock the level. Run it after changing a plan: pyt
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
 
@@ -314,13 +315,13 @@ def framing(half_w, south, north, player_z, spread):
 # their trim, the halls' carpet, walls, seats and curtains, and the lobby's decorations. A level's floor
 # plan does not depend on them: themed() dresses a level already laid out.
 THEMES = {
-    1: dict(floor="#EBDCC7", tiles="#D9C3A5", pattern="planks", wall="#8C5A3C", trim="#F2C14E", carpet="#B23A48",
+    1: dict(music="MusicLoop", floor="#EBDCC7", tiles="#D9C3A5", pattern="planks", wall="#8C5A3C", trim="#F2C14E", carpet="#B23A48",
             hall_wall="#7A2E3A", hall_carpet="#4A2330", seat="#C0392B", curtain="#8E1B2E", valance="#6E1423",
             posters=["#E76F51", "#2A9D8F"], pot="#C8553D", plants=2, ropes=False, booth=False),
-    2: dict(floor="#F4F1EA", tiles="#C9D6E3", pattern="checker", wall="#293241", trim="#98C1D9", carpet="#EE6C4D",
+    2: dict(music="MusicTier2", floor="#F4F1EA", tiles="#C9D6E3", pattern="checker", wall="#293241", trim="#98C1D9", carpet="#EE6C4D",
             hall_wall="#1D3557", hall_carpet="#14213D", seat="#2A9D8F", curtain="#1A759F", valance="#184E77",
             posters=["#E63946", "#F4A261", "#457B9D"], pot="#E0E1DD", plants=4, ropes=True, booth=False),
-    3: dict(floor="#F3E9DC", tiles="#C9A96E", pattern="diamond", wall="#3C1642", trim="#D4A72C", carpet="#7B2CBF",
+    3: dict(music="MusicTier3", floor="#F3E9DC", tiles="#C9A96E", pattern="diamond", wall="#3C1642", trim="#D4A72C", carpet="#7B2CBF",
             hall_wall="#4A1942", hall_carpet="#240046", seat="#9D4EDD", curtain="#D4A72C", valance="#5A189A",
             posters=["#FFB703", "#E63946", "#8ECAE6", "#F72585"], pot="#D4A72C", plants=4, ropes=True, booth=True),
 }
@@ -421,6 +422,7 @@ def themed(number, plan, data):
         deco.append(prop("TicketBooth", "ticket_booth", [-half_w + 1.4, 0, hz - 7.2], [2.3, 2.63, 1.7], [0, 1.315, 0],
                          [theme["wall"], "#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFFFFF"], yaw=90))
     data["children"].append({"name": "Decorations", "children": deco})
+    data["components"].append({"type": "LevelMusic", "music": theme["music"]})
     return data
 
 
@@ -435,9 +437,11 @@ def rounded(node):
 
 
 def main():
+    # An optional folder to write to (the check of the generated files writes elsewhere and compares).
+    root = sys.argv[1] if len(sys.argv) > 1 else ROOT
     for i, plan in enumerate(PLANS):
         data = rounded(themed(i + 1, plan, level(i + 1, plan)))
-        with open(os.path.join(ROOT, "level%d.json" % (i + 1)), "w") as f:
+        with open(os.path.join(root, "level%d.json" % (i + 1)), "w") as f:
             json.dump(data, f, indent=2)
             f.write("\n")
 
