@@ -409,12 +409,13 @@ def themed(number, plan, data):
         x = (half_w - 0.9) * (-1 if k % 2 == 0 else 1)
         z = zmin + 0.9 if k < 2 else hz - 4.6
         deco.append(prop("Plant", "plant", [x, 0, z], [0.83, 1.73, 0.71], [0, 0.865, 0], [theme["pot"], "#FFFFFF"]))
+    # Poster boards facing the camera beside the halls: between two halls and past the outer ones.
     n = len(plan["rows"])
-    for k, colour in enumerate(theme["posters"]):
-        # Poster boards facing the camera, on the halls' front walls between their doors.
-        x = (k - (len(theme["posters"]) - 1) / 2.0) * (HALL_SPACING * max(1, n - 1) / max(1, len(theme["posters"]) - 1) if n > 1 else 3.0)
-        deco.append(prop("Poster", "poster", [x + (HALL_SPACING / 2 if n % 2 == 0 and n > 1 else 0) * 0 , 0, hz - 4.2], [1.2, 1.7, 0.09], [0, 0.85, 0],
-                         ["#2B2118", colour, "#FFFFFF"]))
+    edges = [(i - (n - 1) / 2.0) * HALL_SPACING + side * HALL_SPACING / 2.0 for i in range(n) for side in (-1, 1)]
+    edges = sorted(set(round(x, 3) for x in edges if abs(x) <= half_w - 0.8))
+    for k, x in enumerate(edges):
+        deco.append(prop("Poster", "poster", [x, 0, hz - 3.0], [1.2, 1.7, 0.09], [0, 0.85, 0],
+                         ["#2B2118", theme["posters"][k % len(theme["posters"])], "#FFFFFF"]))
     if theme["ropes"]:
         for x in (-1.9, 1.9):
             deco.append(prop("Ropes", "rope_posts", [x, 0, zmin + 3.2], [2.34, 1.02, 0.34], [0, 0.51, 0], ["#FFFFFF", theme["carpet"]], yaw=90))
