@@ -9,7 +9,8 @@ namespace {
 
 void SetFloatAttribute(GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(location, 0);
 }
 

@@ -218,8 +218,9 @@ void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool
             const float w = glm::dot(scale.wRow, m->model[3]);
             detail = DetailForRadius(RoundRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
         }
-        const int mesh = m->kind == PrimitiveKind::Model ? ModelBatchBase + m->part
-                                                         : static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
+        const int mesh = m->kind == PrimitiveKind::Model
+                             ? ModelBatchBase + m->part
+                             : static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
         _batched.emplace_back(mesh * 2 + (Mirrored(m->model) ? 1 : 0), m);
     }
     // Opaque draws may be regrouped freely; transparent ones keep their back-to-front order and are

@@ -7,9 +7,9 @@
 // shadow only where a caster stands higher on the same ray. A coarse grid over the floor plane records
 // the highest casters over each cell. A receiver under no caster but itself (a box does not shade its
 // own sunlit faces; the parts of a model count as one body) is drawn with the program without lookups,
-// which gives the same colour there. A flat slab on the floor (the floor itself, a carpet, a painted area) partly in shadow is drawn without lookups, and
-// patches on its top face, where a caster stands over it, are drawn with them over it; its sides, a few
-// pixels high at most, stay without.
+// which gives the same colour there. A flat slab on the floor (the floor itself, a carpet, a painted
+// area) partly in shadow is drawn without lookups, and patches on its top face, where a caster stands
+// over it, are drawn with them over it; its sides, a few pixels high at most, stay without.
 //
 // PatchFaces goes further for the boxes left shaded whole (walls, counters, machines): such a box is drawn
 // without lookups and patched only on the faces that the camera and the sun both see, over the parts of

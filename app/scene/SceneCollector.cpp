@@ -57,16 +57,17 @@ glm::mat4 ModelOf(const Engine::Renderer& r) {
 
 // A model fills the box a cube of the renderer's size would: part i in material i's colour (the last
 // material's when there are fewer) times its own.
-void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderList& list, LabelOcclusion& occlusion) {
+void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderList& list,
+                  LabelOcclusion& occlusion) {
     const glm::mat4 world = r.GetTransform().LocalToWorldMatrix();
-    const glm::mat4 box = world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), r.size);
+    const glm::mat4 box =
+        world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), r.size);
+    r.GetMaterial(); // makes the default material from `color` when none were given
     const std::vector<Engine::Material>& materials = r.materials;
-    const Engine::Material fallback = r.GetMaterial();
     bool occludes = false;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const Engine::ModelPart& part = Engine::Models::Part(model.parts[i]);
-        const Engine::Color tint =
-            materials.empty() ? fallback.MainColor() : materials[std::min(i, materials.size() - 1)].MainColor();
+        const Engine::Color tint = materials[std::min(i, materials.size() - 1)].MainColor();
         const glm::vec4 c = ToVec(part.color) * ToVec(tint);
         if (c.w <= 0.f) continue;
         const MeshInstance m{PrimitiveKind::Model, box, c, model.parts[i]};

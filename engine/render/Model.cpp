@@ -33,15 +33,18 @@ Store& TheStore() {
 }
 
 // The accessor's elements as floats (`width` per element), or an error.
-std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width, int type, const std::string& what) {
-    if (index < 0 || index >= static_cast<int>(m.accessors.size())) throw LoadError(what + " has no accessor");
+std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width, int type,
+                              const std::string& what) {
+    if (index < 0 || index >= static_cast<int>(m.accessors.size()))
+        throw LoadError(what + " has no accessor");
     const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
     if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.type != type)
         throw LoadError(what + " is not a float vector of " + std::to_string(width));
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
         throw LoadError(what + " has no buffer view");
     const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) throw LoadError(what + " has no buffer");
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
+        throw LoadError(what + " has no buffer");
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
     const size_t stride = v.byteStride ? v.byteStride : sizeof(float) * static_cast<size_t>(width);
     const size_t start = v.byteOffset + a.byteOffset;
@@ -53,18 +56,25 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width, in
     return out;
 }
 
-std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t vertices, const std::string& what) {
+std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t vertices,
+                                  const std::string& what) {
     if (index < 0 || index >= static_cast<int>(m.accessors.size())) throw LoadError(what + " has no indices");
     const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
     size_t size = 0;
-    if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) size = 4;
-    else if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) size = 2;
-    else if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) size = 1;
-    else throw LoadError(what + " has indices of an unsupported type");
-    if (a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        size = 4;
+    else if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+        size = 2;
+    else if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+        size = 1;
+    else
+        throw LoadError(what + " has indices of an unsupported type");
+    if (a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 ||
+        a.bufferView >= static_cast<int>(m.bufferViews.size()))
         throw LoadError(what + " has malformed indices");
     const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) throw LoadError(what + " has no buffer");
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
+        throw LoadError(what + " has no buffer");
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
     const size_t stride = v.byteStride ? v.byteStride : size;
     const size_t start = v.byteOffset + a.byteOffset;
@@ -75,9 +85,14 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t ve
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = &data[start + i * stride];
         uint32_t value = 0;
-        if (size == 4) std::memcpy(&value, p, 4);
-        else if (size == 2) { uint16_t s; std::memcpy(&s, p, 2); value = s; }
-        else value = *p;
+        if (size == 4)
+            std::memcpy(&value, p, 4);
+        else if (size == 2) {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            value = s;
+        } else
+            value = *p;
         if (value >= vertices) throw LoadError(what + " has an index past its vertices");
         out[i] = value;
     }
@@ -95,8 +110,10 @@ std::vector<ModelPart> Convert(const tinygltf::Model& m, const std::string& name
             const auto normal = p.attributes.find("NORMAL");
             if (position == p.attributes.end() || normal == p.attributes.end())
                 throw LoadError(what + " lacks positions or normals");
-            const std::vector<float> pos = ReadFloats(m, position->second, 3, TINYGLTF_TYPE_VEC3, what + " POSITION");
-            const std::vector<float> nor = ReadFloats(m, normal->second, 3, TINYGLTF_TYPE_VEC3, what + " NORMAL");
+            const std::vector<float> pos =
+                ReadFloats(m, position->second, 3, TINYGLTF_TYPE_VEC3, what + " POSITION");
+            const std::vector<float> nor =
+                ReadFloats(m, normal->second, 3, TINYGLTF_TYPE_VEC3, what + " NORMAL");
             if (pos.size() != nor.size()) throw LoadError(what + " has fewer normals than positions");
             const size_t count = pos.size() / 3;
             const std::vector<uint32_t> idx = ReadIndices(m, p.indices, count, what);
@@ -108,8 +125,8 @@ std::vector<ModelPart> Convert(const tinygltf::Model& m, const std::string& name
                     part.material = mat.name;
                     const std::vector<double>& c = mat.pbrMetallicRoughness.baseColorFactor;
                     if (c.size() == 4)
-                        part.color = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
-                                      static_cast<float>(c[3])};
+                        part.color = {static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                      static_cast<float>(c[2]), static_cast<float>(c[3])};
                 }
                 parts.push_back(std::move(part));
             }
@@ -134,7 +151,8 @@ std::vector<ModelPart> Models::ReadBytes(const std::vector<unsigned char>& bytes
     tinygltf::Model model;
     std::string error, warning;
     if (bytes.size() > MaxModelBytes) throw LoadError(name + ": the file is larger than 16 MB");
-    if (!loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned>(bytes.size())))
+    if (!loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                     static_cast<unsigned>(bytes.size())))
         throw LoadError(name + ": not a glTF binary file (" + (error.empty() ? "unreadable" : error) + ")");
     return Convert(model, name);
 }

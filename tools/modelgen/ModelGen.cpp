@@ -181,7 +181,8 @@ void Cylinder(Part& p, const Json& s) {
         const uint32_t b0 = base + 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
         const glm::vec3 out = p.vertices[b0].position - centre;
         auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
-            const glm::vec3 pa = p.vertices[a].position, pb = p.vertices[b].position, pc = p.vertices[c].position;
+            const glm::vec3 pa = p.vertices[a].position, pb = p.vertices[b].position,
+                            pc = p.vertices[c].position;
             const glm::vec3 cr = glm::cross(pb - pa, pc - pa);
             if (glm::dot(cr, cr) < 1e-14f) return;
             if (glm::dot(cr, out) < 0.f) std::swap(b, c);
@@ -227,7 +228,8 @@ void Sphere(Part& p, const Json& s) {
             const uint32_t a = base + k * stride + i, b = a + 1, c = a + stride, d = c + 1;
             const glm::vec3 out = p.vertices[a].normal + p.vertices[d].normal;
             auto tri = [&](uint32_t x, uint32_t y, uint32_t z) {
-                const glm::vec3 px = p.vertices[x].position, py = p.vertices[y].position, pz = p.vertices[z].position;
+                const glm::vec3 px = p.vertices[x].position, py = p.vertices[y].position,
+                                pz = p.vertices[z].position;
                 const glm::vec3 cr = glm::cross(py - px, pz - px);
                 if (glm::dot(cr, cr) < 1e-14f) return; // collapsed at a pole
                 if (glm::dot(cr, out) < 0.f) std::swap(y, z);
@@ -247,7 +249,8 @@ void Sphere(Part& p, const Json& s) {
         for (int i = 0; i < segments; ++i) {
             auto at = [&](int j) {
                 const float a = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
-                return glm::vec3(m * glm::vec4(std::cos(phi) * std::cos(a) * r.x, y, std::cos(phi) * std::sin(a) * r.z, 1.f));
+                return glm::vec3(m * glm::vec4(std::cos(phi) * std::cos(a) * r.x, y,
+                                               std::cos(phi) * std::sin(a) * r.z, 1.f));
             };
             FlatTriangle(p, mid, at(i), at(i + 1), outward);
         }
@@ -263,14 +266,16 @@ void Tube(Part& p, const Json& s) {
     const float h = size.y * 0.5f;
     auto at = [&](int i, float y, float share) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
-        return glm::vec3(m * glm::vec4(std::cos(a) * size.x * 0.5f * share, y, std::sin(a) * size.z * 0.5f * share, 1.f));
+        return glm::vec3(
+            m * glm::vec4(std::cos(a) * size.x * 0.5f * share, y, std::sin(a) * size.z * 0.5f * share, 1.f));
     };
     const glm::vec3 up = glm::mat3(m) * glm::vec3(0.f, 1.f, 0.f);
     const glm::vec3 axisPoint(m * glm::vec4(0.f, 0.f, 0.f, 1.f));
     for (int i = 0; i < n; ++i) {
         const int j = i + 1;
         for (float share : {1.f, inner}) {
-            const glm::vec3 a = at(i, -h, share), b = at(j, -h, share), c = at(j, h, share), d = at(i, h, share);
+            const glm::vec3 a = at(i, -h, share), b = at(j, -h, share), c = at(j, h, share),
+                            d = at(i, h, share);
             const glm::vec3 mid = (a + b + c + d) * 0.25f;
             glm::vec3 out = mid - axisPoint;
             out -= up * glm::dot(out, up) / glm::dot(up, up);
@@ -300,11 +305,16 @@ Built Build(const Json& model) {
         part.material = jp.at("material").get<std::string>();
         part.colour = Colour(jp.value("color", std::string("#FFFFFF")));
         for (const Json& s : jp.at("shapes")) {
-            if (s.contains("box")) Box(part, s);
-            else if (s.contains("cylinder")) Cylinder(part, s);
-            else if (s.contains("sphere")) Sphere(part, s);
-            else if (s.contains("tube")) Tube(part, s);
-            else throw std::runtime_error(model.at("name").get<std::string>() + ": a shape of no known kind");
+            if (s.contains("box"))
+                Box(part, s);
+            else if (s.contains("cylinder"))
+                Cylinder(part, s);
+            else if (s.contains("sphere"))
+                Sphere(part, s);
+            else if (s.contains("tube"))
+                Tube(part, s);
+            else
+                throw std::runtime_error(model.at("name").get<std::string>() + ": a shape of no known kind");
         }
         out.parts.push_back(std::move(part));
     }
@@ -364,13 +374,16 @@ tinygltf::Model ToGltf(const std::string& name, const Built& built) {
                 positions.push_back(Snap(v.position[k]));
                 normals.push_back(Snap(v.normal[k]));
             }
-            lo = glm::min(lo, glm::vec3(positions[positions.size() - 3], positions[positions.size() - 2], positions.back()));
-            hi = glm::max(hi, glm::vec3(positions[positions.size() - 3], positions[positions.size() - 2], positions.back()));
+            lo = glm::min(lo, glm::vec3(positions[positions.size() - 3], positions[positions.size() - 2],
+                                        positions.back()));
+            hi = glm::max(hi, glm::vec3(positions[positions.size() - 3], positions[positions.size() - 2],
+                                        positions.back()));
         }
         tinygltf::Primitive prim;
         prim.mode = TINYGLTF_MODE_TRIANGLES;
         tinygltf::Accessor pa;
-        pa.bufferView = view(positions.data(), positions.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
+        pa.bufferView =
+            view(positions.data(), positions.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
         pa.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
         pa.type = TINYGLTF_TYPE_VEC3;
         pa.count = p.vertices.size();
@@ -386,7 +399,8 @@ tinygltf::Model ToGltf(const std::string& name, const Built& built) {
         g.accessors.push_back(na);
         prim.attributes["NORMAL"] = static_cast<int>(g.accessors.size() - 1);
         tinygltf::Accessor ia;
-        ia.bufferView = view(p.indices.data(), p.indices.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        ia.bufferView =
+            view(p.indices.data(), p.indices.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         ia.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
         ia.type = TINYGLTF_TYPE_SCALAR;
         ia.count = p.indices.size();

@@ -36,7 +36,9 @@ struct ModelScene {
     Scene scene;
 };
 
-glm::vec4 Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+glm::vec4 Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
     ModelScene s;
@@ -57,8 +59,11 @@ TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
     }
     // The unit cube maps onto the renderer's box: size 2 x 1 x 0.5 around the offset above the object.
     const glm::mat4& box = list.opaque[0].model;
-    EXPECT_NEAR(glm::length(glm::vec3(box * glm::vec4(0.5f, 0.5f, 0.5f, 1.f)) - glm::vec3(2.f, 1.f, 2.25f)), 0.f, 1e-5f);
-    EXPECT_NEAR(glm::length(glm::vec3(box * glm::vec4(-0.5f, -0.5f, -0.5f, 1.f)) - glm::vec3(0.f, 0.f, 1.75f)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(box * glm::vec4(0.5f, 0.5f, 0.5f, 1.f)) - glm::vec3(2.f, 1.f, 2.25f)),
+                0.f, 1e-5f);
+    EXPECT_NEAR(
+        glm::length(glm::vec3(box * glm::vec4(-0.5f, -0.5f, -0.5f, 1.f)) - glm::vec3(0.f, 0.f, 1.75f)), 0.f,
+        1e-5f);
 }
 
 TEST(ModelCollect, ASeeThroughTintGoesToTheTransparentList) {

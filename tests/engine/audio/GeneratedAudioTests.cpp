@@ -27,9 +27,12 @@ Pcm Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Pcm p;
-    auto u32 = [&](size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+    };
     auto u16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return p;
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return p;
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = u32(at + 4);
         if (std::memcmp(&b[at], "fmt ", 4) == 0) {
@@ -92,7 +95,8 @@ TEST(GeneratedAudio, EveryMusicLoopRunsAMinuteAtSpeechRateOrBetterAndWrapsWithou
         std::vector<int> steps;
         for (size_t i = 0; i + 1 < p.samples.size(); ++i)
             steps.push_back(std::abs(p.samples[i + 1] - p.samples[i]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100),
+                         steps.end());
         const int typical = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::abs(p.samples.back() - p.samples.front()), typical);
         // And the loop is not silent.

@@ -74,7 +74,8 @@ TEST(Models, EveryModelATemplateOrLevelNamesIsShipped) {
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator();
+                 ++it)
                 named.insert((*it)[1].str());
         }
     ASSERT_FALSE(named.empty());
@@ -94,7 +95,8 @@ TEST(Models, AMalformedFileIsRefusedNamingTheFile) {
     // The last four bytes belong to the last index of the binary chunk: past every vertex.
     for (size_t i = badIndex.size() - 4; i < badIndex.size(); ++i)
         badIndex[i] = 0xFF;
-    const Case cases[] = {{"empty", {}}, {"truncated", truncated}, {"noise", noise}, {"index past the vertices", badIndex}};
+    const Case cases[] = {
+        {"empty", {}}, {"truncated", truncated}, {"noise", noise}, {"index past the vertices", badIndex}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -113,7 +115,8 @@ TEST(Models, AMissingFileGivesNoModelAndOneErrorNamingIt) {
     EXPECT_EQ(Models::Get("models/no_such_model.glb"), nullptr); // asked again: no second error
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     ASSERT_FALSE(log.Lines().empty());
-    EXPECT_NE(log.Lines().front().text.find("models/no_such_model.glb"), std::string::npos) << log.Lines().front().text;
+    EXPECT_NE(log.Lines().front().text.find("models/no_such_model.glb"), std::string::npos)
+        << log.Lines().front().text;
 }
 
 TEST(Models, ALoadedModelKeepsItsPartsUnderStableIdentifiers) {
