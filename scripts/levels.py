@@ -420,7 +420,10 @@ def themed(number, plan, data):
         for x in (-1.9, 1.9):
             deco.append(prop("Ropes", "rope_posts", [x, 0, zmin + 3.2], [2.34, 1.02, 0.34], [0, 0.51, 0], ["#FFFFFF", theme["carpet"]], yaw=90))
     if theme["booth"]:
-        deco.append(prop("TicketBooth", "ticket_booth", [-half_w + 1.4, 0, hz - 7.2], [2.3, 2.63, 1.7], [0, 1.315, 0],
+        # Against the west wall, between the film rolls and the upgrade pad.
+        film_z, upgrade_z = (plan["supply_z"] + hz - 4.0) / 2.0, plan["supply_z"] + 2.6
+        booth_z = (film_z - 1.4 + upgrade_z + 0.95) / 2.0
+        deco.append(prop("TicketBooth", "ticket_booth", [-half_w + 0.8, 0, booth_z], [1.84, 2.1, 1.36], [0, 1.05, 0],
                          [theme["wall"], "#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFFFFF"], yaw=90))
     data["children"].append({"name": "Decorations", "children": deco})
     data["components"].append({"type": "LevelMusic", "music": theme["music"]})
