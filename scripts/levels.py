@@ -332,6 +332,10 @@ def child(data, name):
     return next(c for c in data["children"] if c.get("name") == name)
 
 
+def mesh(node):
+    return next(c for c in node["components"] if c["type"] == "MeshRenderer")
+
+
 def slab(name, position, size, colour, yaw=0):
     node = {"name": name, "position": position, "components": [
         {"type": "MeshRenderer", "shape": "Cube", "size": size, "offset": [0, 0, 0], "color": colour}]}
@@ -372,14 +376,14 @@ def themed(number, plan, data):
     """Dresses a laid-out level in its tier's theme."""
     theme = THEMES[len(plan["rows"])]
     floor = child(data, "Floor")
-    size = floor["components"][1]["size"]
+    size = mesh(floor)["size"]
     half_w, cz, depth = size[0] / 2.0, floor["position"][2], size[2]
     zmin, zmax = cz - depth / 2.0, cz + depth / 2.0
-    floor["components"][1]["color"] = theme["floor"]
-    child(data, "Carpet")["components"][0]["color"] = theme["carpet"]
+    mesh(floor)["color"] = theme["floor"]
+    mesh(child(data, "Carpet"))["color"] = theme["carpet"]
     for name in ("WallNorth", "WallSouth", "WallWest", "WallEast"):
         wall = child(data, name)
-        renderer = wall["components"][-1]
+        renderer = mesh(wall)
         renderer["color"] = theme["wall"]
         # A trim along the wall's top.
         top = renderer["size"]
