@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -144,6 +145,24 @@ std::vector<ModelPart> Convert(const tinygltf::Model& m, const std::string& name
     return parts;
 }
 
+// Whether the relative `path` stays inside the assets folder (links followed).
+bool InsideAssets(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    if (p.empty() || p.is_absolute()) return false;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(Resources::Root(), ec);
+    const fs::path full = fs::weakly_canonical(Resources::Root() / p, ec);
+    if (ec) return false;
+    auto f = full.begin();
+    for (const fs::path& part : root) {
+        if (part.empty()) continue;
+        if (f == full.end() || *f != part) return false;
+        ++f;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<ModelPart> Models::ReadBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
@@ -176,6 +195,8 @@ const Model* Models::Get(std::string_view path) {
     std::unique_ptr<Model> model;
     const std::string file = (Resources::Root() / std::string(path)).string();
     try {
+        if (!InsideAssets(std::string(path)))
+            throw LoadError("\"" + std::string(path) + "\": expected a path inside the assets folder");
         std::vector<ModelPart> parts = Read(file);
         model = std::make_unique<Model>();
         model->path = std::string(path);

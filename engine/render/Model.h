@@ -32,7 +32,8 @@ struct Model {
 class Models {
 public:
     // The model in `path` (relative to Resources::Root()), read at the first call. A file that is missing
-    // or malformed gives nullptr, with one error naming the file and what is wrong.
+    // or malformed, or a path that leads out of the assets folder, gives nullptr, with one error naming
+    // the file and what is wrong.
     static const Model* Get(std::string_view path);
     // A part of a loaded model; identifiers run from 0 and stay valid for the run.
     static const ModelPart& Part(int id);

@@ -119,6 +119,18 @@ TEST(Models, AMissingFileGivesNoModelAndOneErrorNamingIt) {
         << log.Lines().front().text;
 }
 
+TEST(Models, APathOutOfTheAssetsFolderIsRefused) {
+    Resources::SetRoot(Assets / "templates"); // a real model then lies outside, one folder up
+    for (const std::string path : {"../models/seat.glb", "/tmp/seat.glb", "models/../../models/seat.glb"}) {
+        SCOPED_TRACE(path);
+        Log::Capture log;
+        EXPECT_EQ(Models::Get(path), nullptr);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines().front().text.find("inside the assets folder"), std::string::npos);
+    }
+    Resources::SetRoot(Assets);
+}
+
 TEST(Models, ALoadedModelKeepsItsPartsUnderStableIdentifiers) {
     Resources::SetRoot(Assets);
     const Model* seat = Models::Get("models/seat.glb");
