@@ -145,6 +145,9 @@ struct RenderList {
     float contactShadowReach = 0.12f;
 
     std::vector<MeshInstance> opaque;
+    // The models among `opaque`, each as one mesh (its Model::whole), which the shadow map draws in place
+    // of their parts: a depth map needs no colours, and one draw costs less than one per part.
+    std::vector<MeshInstance> modelCasters;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer
     std::vector<Particle> particles;
     std::vector<VideoScreen> videos;

@@ -371,6 +371,9 @@ void Renderer::Render(const RenderList& list) {
         std::vector<const MeshInstance*> casters;
         casters.reserve(list.opaque.size());
         for (const auto& m : list.opaque)
+            if (m.kind != PrimitiveKind::Model && CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m))
+                casters.push_back(&m);
+        for (const auto& m : list.modelCasters)
             if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
         // Orthographic: one map texel is one pixel, at any depth. The filtered lookups blur edges over
         // a couple of texels, so an outline may stray twice as far as on screen.

@@ -74,7 +74,9 @@ void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderL
         (c.w < 1.f ? list.transparent : list.opaque).push_back(m);
         occludes = occludes || c.w >= 1.f;
     }
-    if (occludes) occlusion.Add(r.GetSceneObject(), PrimitiveKind::Model, box);
+    if (!occludes) return;
+    occlusion.Add(r.GetSceneObject(), PrimitiveKind::Model, box);
+    list.modelCasters.push_back({PrimitiveKind::Model, box, glm::vec4(1.f), model.whole});
 }
 
 HAlign HorizontalOf(Engine::TextAlignment a) {

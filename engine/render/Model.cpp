@@ -200,10 +200,21 @@ const Model* Models::Get(std::string_view path) {
         std::vector<ModelPart> parts = Read(file);
         model = std::make_unique<Model>();
         model->path = std::string(path);
+        ModelPart whole;
+        whole.material = "Whole";
+        for (const ModelPart& p : parts) {
+            const auto base = static_cast<uint32_t>(whole.positions.size());
+            whole.positions.insert(whole.positions.end(), p.positions.begin(), p.positions.end());
+            whole.normals.insert(whole.normals.end(), p.normals.begin(), p.normals.end());
+            for (uint32_t i : p.indices)
+                whole.indices.push_back(base + i);
+        }
         for (ModelPart& p : parts) {
             model->parts.push_back(static_cast<int>(store.parts.size()));
             store.parts.push_back(std::move(p));
         }
+        model->whole = model->parts.size() == 1 ? model->parts[0] : static_cast<int>(store.parts.size());
+        if (model->parts.size() > 1) store.parts.push_back(std::move(whole));
     } catch (const LoadError& e) {
         Log::Error(std::string(e.what()) + "; the primitive shape is drawn instead");
     }

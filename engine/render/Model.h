@@ -27,6 +27,7 @@ struct ModelPart {
 struct Model {
     std::string path;
     std::vector<int> parts; // identifiers for Models::Part
+    int whole = -1;         // a part with every part's triangles, for drawing the model in one colour
 };
 
 class Models {

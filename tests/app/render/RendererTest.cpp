@@ -190,6 +190,37 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
     }
 }
 
+TEST_F(RendererTest, AModelCastsItsShadowThroughItsWholeMeshNotItsParts) {
+    Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+    const Engine::Model* model = Engine::Models::Get("models/counter.glb");
+    ASSERT_NE(model, nullptr);
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    MeshInstance body = Instance(PrimitiveKind::Model, {0, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f});
+    body.part = model->parts[0];
+    list.opaque.push_back(body);
+    list.light.direction = {1.f, -0.8f, 0.f};
+    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+    list.shadows = Engine::ShadowQuality::Low;
+    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
+    auto brightness = [&](const Image& img, glm::vec3 world) {
+        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
+                              static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
+        return p.x + p.y + p.z;
+    };
+    // Its parts alone cast nothing: the floor beside it keeps the sun.
+    const glm::vec3 floor(1.1f, 0.f, 0.f);
+    Draw();
+    const int without = brightness(Draw(), floor);
+    MeshInstance whole = body;
+    whole.part = model->whole;
+    list.modelCasters.push_back(whole);
+    Draw();
+    const int with = brightness(Draw(), floor);
+    EXPECT_LT(with, without * 9 / 10) << with << " against " << without;
+}
+
 TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
     // The shadow map keeps what stood still between frames; a caster that then moves or goes must
     // take its shadow along. While the view stands still, receivers look up the map of the frame before,

@@ -57,6 +57,10 @@ TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
         const glm::vec4 expected = Times(own, i == 0 ? first : last);
         EXPECT_NEAR(glm::length(m.colour - expected), 0.f, 1e-5f) << "part " << i;
     }
+    // The shadow map draws the model as one mesh in the same box.
+    ASSERT_EQ(list.modelCasters.size(), 1u);
+    EXPECT_EQ(list.modelCasters[0].part, model->whole);
+    EXPECT_EQ(list.modelCasters[0].model, list.opaque[0].model);
     // The unit cube maps onto the renderer's box: size 2 x 1 x 0.5 around the offset above the object.
     const glm::mat4& box = list.opaque[0].model;
     EXPECT_NEAR(glm::length(glm::vec3(box * glm::vec4(0.5f, 0.5f, 0.5f, 1.f)) - glm::vec3(2.f, 1.f, 2.25f)),

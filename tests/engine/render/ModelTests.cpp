@@ -140,6 +140,13 @@ TEST(Models, ALoadedModelKeepsItsPartsUnderStableIdentifiers) {
     EXPECT_EQ(Models::Part(seat->parts[0]).material, "Upholstery");
     EXPECT_EQ(Models::Part(seat->parts[1]).material, "Frame");
     EXPECT_LE(seat->parts.back(), Models::PartCount() - 1);
+    // The whole model in one part: every part's triangles.
+    const ModelPart& whole = Models::Part(seat->whole);
+    size_t indices = 0;
+    for (int id : seat->parts)
+        indices += Models::Part(id).indices.size();
+    EXPECT_EQ(whole.indices.size(), indices);
+    EXPECT_EQ(whole.positions.size(), whole.normals.size());
 }
 
 } // namespace
