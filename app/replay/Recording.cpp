@@ -98,6 +98,7 @@ void ReadHeader(const json& j, RecordingHeader& h) {
     if (h.window.x < 64 || h.window.y < 64 || h.window.x > 8192 || h.window.y > 8192)
         throw std::runtime_error("the window size is outside 64 to 8192 pixels");
     h.autopilot = j.at("autopilot").get<bool>();
+    h.tester = j.value("tester", true);
     h.stored.clear();
     for (const auto& [key, value] : j.at("stored").items())
         h.stored[key] = value.get<int32_t>();
@@ -220,6 +221,7 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, st
           {"timeScale", Compact(h.timeScale)},
           {"window", WindowJson(h.window)},
           {"autopilot", h.autopilot},
+          {"tester", h.tester},
           {"stored", stored},
           {"documents", h.documents}});
     return true;
