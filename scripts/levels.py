@@ -22,9 +22,9 @@ ROW_X = 0.6
 # supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
 # popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
-    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, film=[2, 5], orders=([2, 4], [0, 0]),
+    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=True, film=[2, 5], orders=([2, 4], [0, 0]),
          colours=("#F2E9E4", "#E5989B", "#9A8C98")),
-    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, film=[2, 4], orders=([1, 3], [1, 2]),
+    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
     dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([2, 4], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
