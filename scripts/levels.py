@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the campaign's level templates (assets/levels/levelN.json) from the floor plans below.
 
-Each level is a walled floor with one to three halls in a line, the film-roll station on the west wall,
-the food machines on the south wall and the trash on the east wall. The halls reuse
+Each level is a walled floor with one to three halls in a line, the film-roll station and the food machines
+side by side on the south wall and the trash on the east wall. The halls reuse
 templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. One zone
 shows at a time: the row zones open the rows along a chain (each shown by a ZoneGate once the row before
 it is open), the hire zones show after the first row, and the level zone once every row is open, so no
@@ -225,15 +225,18 @@ def level(number, plan):
     ]
     sz = plan["supply_z"]
     food = plan["food"]
-    # Machines on the south wall, further from the halls' middle the bigger the level.
-    spread = 2.6 + 0.3 * max(0, n - 1) + 0.1 * max(0, number - 3)
+    # Every supply on the south wall under the start view (below the character's start), whatever the
+    # width of the level: the film rolls in the middle, the popcorn west of them and the cola east (without
+    # cola, the two side by side).
+    spread = 3.2 if "Cola" in food else 1.7
+    film_x = start_x if "Cola" in food else start_x + spread
     children.append({"template": "templates/popcorn_machine.json", "name": "PopcornMachine",
-                     "position": [-spread if "Cola" in food else 0.0, 0, sz], "rotation": [0, 180, 0]})
+                     "position": [start_x - spread, 0, sz], "rotation": [0, 180, 0]})
     if "Cola" in food:
         children.append({"template": "templates/cola_machine.json", "name": "ColaMachine",
-                         "position": [spread, 0, sz], "rotation": [0, 180, 0]})
+                         "position": [start_x + spread, 0, sz], "rotation": [0, 180, 0]})
     children.append({"template": "templates/filmroll_station.json", "name": "FilmRollStation",
-                     "position": [-half_w + 0.75, 0, (sz + hz - 4.0) / 2.0], "rotation": [0, -90, 0]})
+                     "position": [film_x, 0, sz + 0.45], "rotation": [0, 180, 0]})
     if plan["trash"]:
         children.append({"template": "templates/trash_bin.json", "name": "TrashBin",
                          "position": [half_w - 0.55, 0, (sz + hz - 4.0) / 2.0 - 1.0], "rotation": [0, 90, 0]})
@@ -263,13 +266,19 @@ def level(number, plan):
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    view = framing(half_w, zmin - 0.3, zmax + 0.3, hz - 11.5, spread)
+    # The top of the halls' movie screens (templates/hall.json: 2.6 high about 1.9, on the back wall).
+    screen = (hz + (6.7 if max(halls) == 4 else 4.7), 1.9 + 1.3)
+    view = framing(half_w, zmin - 0.3, zmax + 0.3, screen, hz - 11.5, spread, TOP_HINT if number == 1 else TOP_BAR)
     return {"name": "Level%d" % number, "components": [view], "children": children}
 
 
 # The main camera (assets/scenes/main.json) and the phone screen the levels are framed for.
 PITCH, FOV, ASPECT = math.radians(62.0), math.radians(48.0), 540.0 / 960.0
-TOP_BAR = 0.06     # of the screen height: the level text and the wallet, over which the back walls may sit
+# Of the screen height (templates/ui_canvas.json, 1920 reference units): the HUD's bar (level text, progress,
+# wallet, gear) and, in the first level, the tutorial's hint below it. The view starts below them, so
+# neither covers the halls' movie screens nor an order badge.
+TOP_BAR = 190 / 1920.0
+TOP_HINT = 325 / 1920.0
 MACHINE_MARGIN = 1.6  # beyond a machine's middle, to keep its pad and sign on screen
 
 
@@ -287,18 +296,25 @@ def bottom_half_width(height):
     return math.tan(FOV / 2) * ASPECT * height / math.sin(ray) * math.cos(FOV / 2)
 
 
-def framing(half_w, south, north, player_z, spread):
+def framing(half_w, south, north, screen, player_z, spread, top):
     """The start view on the portrait screen: the south wall's foot on the bottom edge, the camera as low
-    as lets the north wall reach the top bar (no band of background above the level) but high enough for
-    the machines to fit the bottom edge; then the camera follows only sideways, as far as keeps the bottom
-    edge on the floor."""
+    as lets the north wall and the movie screens reach the bottom of the HUD's bar (no band of background
+    above the level, nothing of a hall under the bar) but high enough for the machines to fit the bottom
+    edge; then the camera follows only sideways, as far as keeps the bottom edge on the floor.
+
+    The rule the levels are laid out and framed by (checked per level by
+    tests/app/campaign/LevelFramingTest.cpp): at the start view every station of the first goal (the
+    supplies, the first hall's projector and open counters, the first zone) is whole on screen below the
+    bar; no order badge and no movie screen lies under the bar (or, in the first level, the tutorial's
+    hint)."""
     def back(height):
         return south - height / math.tan(PITCH + FOV / 2)
 
     lo, hi = 5.0, 80.0
     for _ in range(50):
         mid = (lo + hi) / 2
-        if screen_y(mid, back(mid), north, 1.0) > TOP_BAR:
+        # A hair below the bar, against the rounding of the camera's place.
+        if min(screen_y(mid, back(mid), north, 1.0), screen_y(mid, back(mid), screen[0], screen[1])) > top + 0.01:
             hi = mid
         else:
             lo = mid

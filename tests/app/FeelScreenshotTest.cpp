@@ -134,10 +134,11 @@ TEST_P(FeelScreenshot, TheTutorialArrowStandsOverItsTargetAndPointsFromTheEdgeWh
     EXPECT_FALSE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     ExpectTallEnoughButtons();
 
-    // Walk the character to the far side of the floor, away from the stand on the west wall: the camera
-    // follows as far as the floor lets it and the edge arrow takes over.
-    Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(8.f, 0.f, 0.f));
+    // The level shows the stand from the start; moved far to the west, it leaves the screen and the edge
+    // arrow takes over.
+    Engine::SceneObject* stand = host->GetScene().Find("Level1/FilmRollStation");
+    ASSERT_NE(stand, nullptr);
+    stand->GetTransform().SetPosition(stand->GetTransform().Position() - Engine::Vec3(30.f, 0.f, 0.f));
     Run(120);
     ASSERT_TRUE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     const Engine::Vec2 edge = Centre("UI/TutorialPanel/EdgeArrow");
