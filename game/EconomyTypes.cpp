@@ -12,6 +12,7 @@
 #include "game/settings/SMoneySettings.h"
 #include "game/ui/LevelProgressPresenter.h"
 #include "game/ui/MoneyPresenter.h"
+#include "game/ui/WinSummary.h"
 #include "game/ui/UnlockMoneyPresenter.h"
 #include "game/ui/ZoneNamePresenter.h"
 #include "game/zones/LevelZone.h"
@@ -35,6 +36,7 @@ void RegisterEconomyTypes() {
     Engine::Registry::Register<Managers::Analytics>("Analytics");
     Engine::Registry::Register<UI::MoneyPresenter>("MoneyPresenter");
     Engine::Registry::Register<UI::LevelProgressPresenter>("LevelProgressPresenter");
+    Engine::Registry::Register<UI::WinSummary>("WinSummary");
     Engine::Registry::Register<UI::UnlockMoneyPresenter>("UnlockMoneyPresenter");
     Engine::Registry::Register<UI::ZoneNamePresenter>("ZoneNamePresenter");
     Engine::Registry::Register<Zones::Zone>("Zone");

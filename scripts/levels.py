@@ -22,13 +22,13 @@ ROW_X = 0.6
 # supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
 # popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
-    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=True, film=[2, 5], orders=([2, 4], [0, 0]),
+    dict(rows=[3], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=True, film=[2, 5], orders=([2, 4], [0, 0]),
          colours=("#F2E9E4", "#E5989B", "#9A8C98")),
     dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
-    dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([2, 4], [1, 2]),
+    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#F1FAEE", "#A8DADC", "#457B9D")),
     dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
@@ -40,11 +40,11 @@ PLANS = [
          colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
     dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(rows=[3, 4, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(rows=[4, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(rows=[4, 4, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[4, 3, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
@@ -58,14 +58,18 @@ def money(x):
 
 # The price curve, one for the whole campaign (tuned with cinema --balance). A customer pays PAY[n] money
 # pieces per seat in level n (1 with one hall, 2 with two, 3 with three): a bigger cinema charges more,
-# and every price scales with it. In level n a row zone costs ROW * ROW_GROWTH^(n-1) * PAY[n], the level
-# zone LEVEL * LEVEL_GROWTH^(n-1) * PAY[n], a hire HIRE_SHARE of a row, an upgrade's steps
-# UPGRADE * UPGRADE_GROWTH^(n-1) * PAY[n] times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2 of
-# that); all rounded to the money value, so no kind of price ever falls from one level to the next (a row
-# 10 at level 1, 20 at level 4, 35 at level 12). The character's start money (templates/player.json) stays
-# below a row's price: the first row is earned.
-ROW, ROW_GROWTH = 10.0, 1.02
-LEVEL, LEVEL_GROWTH = 110.0, 1.01
+# and prices grow with it. In level n a row zone costs ROW * ROW_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)),
+# the level zone LEVEL * LEVEL_GROWTH^(n-1) * (1 + LEVEL_PAY_SHARE * (PAY[n] - 1)), a hire HIRE_SHARE of a row, an
+# upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)) times (1, 2, 3.5) (walking speed 0.8 and supply
+# speed 1.2 of that); all rounded to the money value, so no kind of price ever falls from one level to the
+# next (a row 20 at level 1, 30 at level 4, 50 at level 12; the level zone 70, 110, 155). The character's
+# start money (templates/player.json) stays below a row's price: the first row is earned.
+# No dead minute: the level zone, the last purchase, costs what the full cinema earns in well under a
+# minute, and the rows before it are bought one after another (the balance report's longest_gap_s).
+ROW, ROW_GROWTH = 20.0, 1.02
+LEVEL, LEVEL_GROWTH = 50.0, 1.03
+LEVEL_PAY_SHARE = 0.25
+PAY_SHARE = 0.5
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
@@ -76,9 +80,10 @@ def pay(level):
 
 def prices(level):
     k = level - 1
-    row = ROW * ROW_GROWTH ** k * pay(level)
-    step = UPGRADE * UPGRADE_GROWTH ** k * pay(level)
-    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(LEVEL * LEVEL_GROWTH ** k * pay(level)),
+    row = ROW * ROW_GROWTH ** k * (1 + PAY_SHARE * (pay(level) - 1))
+    step = UPGRADE * UPGRADE_GROWTH ** k * (1 + PAY_SHARE * (pay(level) - 1))
+    level_zone = LEVEL * LEVEL_GROWTH ** k * (1 + LEVEL_PAY_SHARE * (pay(level) - 1))
+    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(level_zone),
                 upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
@@ -167,12 +172,13 @@ def hall_name(plan, index):
 
 
 def row_chain(plan):
-    """The order in which the row zones show, as (hall, row) pairs: hall by hall from the middle of the
-    level (where the character starts, so the first zone is in view) westwards, then east; front row
-    first."""
+    """The order in which the row zones show, as (hall, row) pairs: front rows first, and within a row the
+    halls from the middle of the level (where the character starts, so the first zone is in view)
+    westwards, then east. Zones one after another lie in different halls, so the next is open for paying
+    while the hall of the last one plays its movie."""
     n = len(plan["rows"])
     halls = sorted(range(n), key=lambda h: (abs(h - (n - 1) / 2.0), h))
-    return [(h, r) for h in halls for r in range(1, plan["rows"][h])]
+    return [(h, r) for r in range(1, max(plan["rows"])) for h in halls if r < plan["rows"][h]]
 
 
 def gates(plan, chain, level):
@@ -246,14 +252,14 @@ def level(number, plan):
             {"type": "MeshRenderer", "shape": "Cube", "size": [1.2, 0.8, 1.2], "offset": [0, 0.4, 0], "color": "#606C38"}],
             "children": [{"name": "Bush", "components": [
                 {"type": "MeshRenderer", "shape": "Sphere", "size": [1.3, 1.1, 1.3], "offset": [0, 1.2, 0], "color": "#283618"}]}]})
-    if number >= 2:
-        # The upgrade pad between the character's start and the supply.
-        up = prices(number)["upgrades"]
-        children.append({"template": "templates/upgrade_station.json", "name": "UpgradeStation",
-                         "position": [-half_w + 2.2, 0, sz + 2.6],
-                         "override": {".": {"UpgradeStation": {
-                             "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
-                             "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
+    # The upgrade pad, in every level a purchase between the zones: in front of the popcorn machine, clear
+    # of its pad.
+    up = prices(number)["upgrades"]
+    children.append({"template": "templates/upgrade_station.json", "name": "UpgradeStation",
+                     "position": [start_x - spread - 0.5, 0, sz + 3.6],
+                     "override": {".": {"UpgradeStation": {
+                         "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
+                         "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
     p = prices(number)
     for i, rows in enumerate(halls):
         children.append(hall(i, xs[i], hz, rows, plan, number, chain, p))

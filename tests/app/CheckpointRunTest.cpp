@@ -80,12 +80,12 @@ protected:
 };
 
 TEST_F(CheckpointRun, AHeadlessRunEndsWithACheckpointTheNextRunResumes) {
-    auto first = Run("--autopilot --seconds 120");
+    auto first = Run("--autopilot --seconds 150");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(ResumeLine(first.output), "not resumed: no checkpoint") << first.output;
     const auto kept = nlohmann::json::parse(std::ifstream(Checkpoint()));
     ASSERT_EQ(kept["level"], "Level1");
-    ASSERT_FALSE(kept["zones"].empty()) << "the autopilot opened a zone in two minutes: " << kept;
+    ASSERT_FALSE(kept["zones"].empty()) << "the autopilot opened a zone in 150 seconds: " << kept;
 
     auto second = Run("--frames 5");
     ASSERT_EQ(second.exitCode, 0) << second.output;

@@ -31,7 +31,8 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
             // Checked on targets that stood still through the frame: money flies, and a zone that opens
             // hands the arrow on to the next one in the next frame.
             Engine::SceneObject* target = guide->Target();
-            if (guide->IsShowing() && target == lastTarget && guide->Step() != TutorialStep::CollectMoney) {
+            if (target && guide->IsShowing() && target == lastTarget &&
+                guide->Step() != TutorialStep::CollectMoney) {
                 // Over the middle of the place's floor marking, where the character has to stand.
                 const Engine::Vec3 d =
                     guide->arrow->GetTransform().Position() - Feel::TutorialGuide::MarkedPoint(*target);
