@@ -30,6 +30,10 @@ public:
         return _shuffledLevels.size() > 1 ? _shuffledLevels[1].Get() : nullptr;
     }
 
+    // The stored count of completed levels; a negative count reads as 0 (the order of play warns of it
+    // and leaves the file as it is).
+    static int32_t CompletedLevels();
+
     // Invoked by user-interface controls: counts the level as completed and creates the next one.
     void NextLevel();
     // A fresh copy of the current level; the count is kept.
@@ -47,6 +51,8 @@ public:
 
 private:
     void CreateLevelList();
+    // In the shuffled passes: the level a checkpoint was kept for goes first, so it is resumed.
+    void PutKeptLevelFirst();
     Engine::Routine LevelChangeRoutine();
     void OnZoneOpen() { _isZoneOpen = true; }
     void OnLevelWin() {}
