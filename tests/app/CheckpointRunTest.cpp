@@ -208,7 +208,7 @@ TEST_F(CheckpointRun, WhenNothingCanBeWrittenTheSummaryTellsWhatIsStored) {
     std::ofstream(dataDir / "storage.json") << R"({"Level": 3, "TutorialDone": 1})";
     auto run = AppTest::RunCommand(
         "trap '' XFSZ; ulimit -f 0; exec env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) +
-        "' --headless --autopilot --seconds 400 --seed 2 --data-dir '" + dataDir.string() + "'");
+        "' --headless --autopilot --seconds 300 --seed 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("stored level count 3 (4 not stored: File too large)"), std::string::npos)
         << run.output;
