@@ -130,7 +130,8 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
                 last = now;
             }
             // A level not won ends in a stretch without a purchase.
-            if (!watch.won) result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
+            if (!watch.won)
+                result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
             result.won = watch.won;
             result.minutesToWin = played / 60.0;
             result.moneyEarned = watch.earned;
@@ -249,8 +250,9 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
         LevelResult r;
         unsigned long long seed = 0;
         int won = 0;
-        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%lf", &r.level, &seed, &won, &r.minutesToWin,
-                        &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers, &r.longestGapSeconds) != 9) {
+        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%lf", &r.level, &seed, &won,
+                        &r.minutesToWin, &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers,
+                        &r.longestGapSeconds) != 9) {
             error = "line " + std::to_string(number) + ": expected nine comma-separated values";
             return false;
         }
@@ -306,14 +308,14 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 } // namespace
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
-    std::string out =
-        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  longest gap s\n";
+    std::string out = "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  "
+                      "longest gap s\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
         std::snprintf(line, sizeof line,
-                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %13.1f\n", level,
-                      s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
-                      s.helpers, s.longestGap);
+                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %13.1f\n",
+                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
+                      s.upgrades, s.helpers, s.longestGap);
         out += line;
     }
     out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers and the longest "

@@ -115,7 +115,8 @@ bool Window::ReadShown(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string
         auto channel = [](unsigned long pixel, unsigned long mask) {
             if (!mask) return uint8_t{0};
             int shift = 0;
-            while (!((mask >> shift) & 1ul)) ++shift;
+            while (!((mask >> shift) & 1ul))
+                ++shift;
             const unsigned long top = mask >> shift;
             return static_cast<uint8_t>(((pixel & mask) >> shift) * 255ul / top);
         };

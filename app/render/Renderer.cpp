@@ -46,13 +46,14 @@ void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& v
         items[i] = byDepth[i].second;
 }
 
-// Whether the window's own framebuffer can take the scene: it needs a depth buffer.
-// The bits of the window's depth buffer (0 without one) and whether they hold floating-point values.
+// The window's own framebuffer can take the scene when it has a depth buffer: its bits (0 without one)
+// and whether they hold floating-point values.
 int WindowDepthBits(bool& floating) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint bits = 0, type = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &type);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+                                          &type);
     floating = type == GL_FLOAT;
     return glGetError() == GL_NO_ERROR ? bits : 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/replay/StateDigest.h"
 #include "app/scene/SceneCollector.h"
+#include "debug/DebugManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataFile.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/Startup.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
-#include "debug/DebugManager.h"
 #include "game/GameTypes.h"
 #include "game/managers/LevelCheckpoint.h"
 

@@ -51,7 +51,8 @@ Vec2 FloatingJoystick::DrawnCenter(Vec2 press) const {
     const float unit = PixelsPerUnit();
     Vec2 half(0.f);
     if (const RectTransform* bg = background.Get()) half = bg->SizeDelta() * 0.5f * unit;
-    if (const RectTransform* h = handle.Get()) half = glm::max(half, Vec2(handleRange * unit) + h->SizeDelta() * 0.5f * unit);
+    if (const RectTransform* h = handle.Get())
+        half = glm::max(half, Vec2(handleRange * unit) + h->SizeDelta() * 0.5f * unit);
     const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     const Vec2 lo = glm::min(half, screen * 0.5f), hi = glm::max(screen - half, screen * 0.5f);
     return glm::clamp(press, lo, hi);

@@ -73,7 +73,8 @@ void FloorMarking::Start() {
         const float rx = std::max(0.f, s.x / 2 - w - iconSize.x / 2);
         const float rz = std::max(0.f, s.z / 2 - w - iconSize.z / 2);
         const Vec3 size(std::min(iconSize.x, s.x - 2 * w), iconSize.y, std::min(iconSize.z, s.z - 2 * w));
-        const Vec3 at(c.x + std::clamp(iconOffset.x, -rx, rx), h + size.y / 2, c.z + std::clamp(iconOffset.z, -rz, rz));
+        const Vec3 at(c.x + std::clamp(iconOffset.x, -rx, rx), h + size.y / 2,
+                      c.z + std::clamp(iconOffset.z, -rz, rz));
         Piece("MarkIcon", iconShape, size, at).SetColor(iconColor);
     }
     Paint();
@@ -107,7 +108,8 @@ void FloorMarking::Paint() {
         if (piece) piece->SetColor(line);
     if (_fill) {
         Engine::Color fill = fillColor;
-        if (_wanted) fill = {highlightColor.r, highlightColor.g, highlightColor.b, std::max(fillColor.a, 0.45f)};
+        if (_wanted)
+            fill = {highlightColor.r, highlightColor.g, highlightColor.b, std::max(fillColor.a, 0.45f)};
         _fill->SetColor(fill);
     }
 }

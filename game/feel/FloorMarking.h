@@ -17,8 +17,8 @@ namespace Project::Scripts::Feel {
 
 class FloorMarking : public Engine::Component {
 public:
-    Engine::Color color{1.f, 1.f, 1.f, 1.f};             // outline
-    Engine::Color fillColor{1.f, 1.f, 1.f, 0.25f};       // inside the outline
+    Engine::Color color{1.f, 1.f, 1.f, 1.f};              // outline
+    Engine::Color fillColor{1.f, 1.f, 1.f, 0.25f};        // inside the outline
     Engine::Color highlightColor{1.f, 0.82f, 0.25f, 1.f}; // outline while wanted; the fill takes its hue
     float lineWidth = 0.1f;
     float lift = 0.05f; // top of the marking above the object's floor (above carpets)
@@ -44,7 +44,8 @@ private:
     const Engine::BoxCollider* Trigger() const;
     bool Wants();
     void Paint();
-    Engine::Renderer& Piece(const char* name, Engine::PrimitiveShape shape, Engine::Vec3 size, Engine::Vec3 at);
+    Engine::Renderer& Piece(const char* name, Engine::PrimitiveShape shape, Engine::Vec3 size,
+                            Engine::Vec3 at);
 
     Engine::Ref<Player::PlayerStackOrderer> _carrier;
     std::vector<Engine::Ref<Engine::Renderer>> _outline;

@@ -17,7 +17,8 @@ LevelProgress LevelProgressPresenter::Measure(const Engine::SceneObject& level, 
         ++p.total;
         if (zone->UnlockMoney() <= 0) {
             ++p.opened;
-        } else if (zone->GetSceneObject().ActiveInHierarchy() && (p.price == 0 || zone->UnlockMoney() < p.price)) {
+        } else if (zone->GetSceneObject().ActiveInHierarchy() &&
+                   (p.price == 0 || zone->UnlockMoney() < p.price)) {
             p.price = zone->UnlockMoney();
         }
     }
@@ -28,7 +29,8 @@ LevelProgress LevelProgressPresenter::Measure(const Engine::SceneObject& level, 
 void LevelProgressPresenter::Update() {
     const Engine::SceneObject* level = Managers::LevelManager::Instance().GetCurrentLevelObject();
     const LevelProgress now = level ? Measure(*level, Player::PlayerMoney::CurrentMoney()) : LevelProgress{};
-    if (_shown && now.opened == _progress.opened && now.total == _progress.total && now.toward == _progress.toward)
+    if (_shown && now.opened == _progress.opened && now.total == _progress.total &&
+        now.toward == _progress.toward)
         return;
     _shown = true;
     _progress = now;

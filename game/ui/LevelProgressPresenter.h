@@ -15,10 +15,12 @@ namespace Project::Scripts::UI {
 
 struct LevelProgress {
     int opened = 0, total = 0;
-    int price = 0;     // what the next zone still asks (0 when none shows)
+    int price = 0;      // what the next zone still asks (0 when none shows)
     float toward = 0.f; // the wallet's share of that price, 0..1
     // The bar's fill, 0..1.
-    float Fill() const { return total > 0 ? (static_cast<float>(opened) + toward) / static_cast<float>(total) : 0.f; }
+    float Fill() const {
+        return total > 0 ? (static_cast<float>(opened) + toward) / static_cast<float>(total) : 0.f;
+    }
 };
 
 class LevelProgressPresenter : public Engine::Component {

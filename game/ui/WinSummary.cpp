@@ -94,21 +94,24 @@ void WinSummary::ShowHud(bool show) {
 void WinSummary::DrawPreview(const Engine::SceneObject* next) {
     if (!preview) return;
     Engine::SceneObject& box = preview->GetSceneObject();
-    for (const auto& child : box.Children()) GetScene().Destroy(*child);
+    for (const auto& child : box.Children())
+        GetScene().Destroy(*child);
     if (!next) return;
     // The halls from west to east, each with its rows (open or still to buy).
     std::vector<std::pair<float, int>> halls;
     for (const Areas::Cinema* hall : next->GetComponentsInChildren<Areas::Cinema>(true))
-        halls.emplace_back(hall->GetTransform().LocalPosition().x,
-                           static_cast<int>(hall->GetSceneObject().GetComponentsInChildren<Areas::FoodDropArea>(true).size()));
+        halls.emplace_back(
+            hall->GetTransform().LocalPosition().x,
+            static_cast<int>(
+                hall->GetSceneObject().GetComponentsInChildren<Areas::FoodDropArea>(true).size()));
     std::sort(halls.begin(), halls.end());
     // Side by side and centred, each at most a third of the box wide.
     const auto n = static_cast<float>(halls.size());
     const float gap = 0.04f, width = std::min(0.3f, (1.f - gap * (n + 1.f)) / std::max(n, 1.f));
     const float start = 0.5f - (n * width + (n - 1.f) * gap) / 2.f;
     // A rounded rectangle stretched over a part of its parent.
-    auto shape = [this](Engine::SceneObject& parent, const std::string& name, Engine::Vec2 min, Engine::Vec2 max,
-                        Engine::Color color, float radius) -> Engine::SceneObject& {
+    auto shape = [this](Engine::SceneObject& parent, const std::string& name, Engine::Vec2 min,
+                        Engine::Vec2 max, Engine::Color color, float radius) -> Engine::SceneObject& {
         Engine::SceneObject& object = GetScene().CreateObject(name, &parent);
         auto& rect = object.AddComponent<Engine::RectTransform>();
         rect.SetAnchorMin(min);
@@ -130,8 +133,8 @@ void WinSummary::DrawPreview(const Engine::SceneObject* next) {
         for (int r = 0; r < rows; ++r) {
             // Front row at the bottom, as the level shows them.
             const float bottom = 0.1f + slot * static_cast<float>(r);
-            shape(hall, "Row" + std::to_string(r), {0.15f, bottom + slot * 0.25f}, {0.85f, bottom + slot * 0.75f},
-                  rowColor, 8.f);
+            shape(hall, "Row" + std::to_string(r), {0.15f, bottom + slot * 0.25f},
+                  {0.85f, bottom + slot * 0.75f}, rowColor, 8.f);
         }
     }
 }

@@ -16,9 +16,9 @@ namespace Project::Scripts::UI {
 
 class WinSummary : public Engine::Component {
 public:
-    Engine::Ref<Engine::Text> earnedText;  // "Earned $125"
-    Engine::Ref<Engine::Text> timeText;    // "Time 2:35"
-    Engine::Ref<Engine::Text> nextText;    // "Next: Level 3"
+    Engine::Ref<Engine::Text> earnedText;       // "Earned $125"
+    Engine::Ref<Engine::Text> timeText;         // "Time 2:35"
+    Engine::Ref<Engine::Text> nextText;         // "Next: Level 3"
     Engine::Ref<Engine::RectTransform> preview; // the next level's halls are drawn in it
     std::vector<Engine::Ref<Engine::SceneObject>> hud;
     Engine::Color hallColor{0.48f, 0.18f, 0.23f, 1.f};

@@ -99,7 +99,8 @@ Engine::Routine Zone::EntryRoutine(Ref<Engine::Collider> player, uint32_t ticket
             const Engine::Vec3 now = player->GetTransform().Position();
             const float dt = Engine::Time::DeltaTime();
             const Engine::Vec3 step = now - last;
-            const bool standing = step.x * step.x + step.z * step.z <= StandingSpeed * StandingSpeed * dt * dt;
+            const bool standing =
+                step.x * step.x + step.z * step.z <= StandingSpeed * StandingSpeed * dt * dt;
             still = standing ? still + dt : 0.f;
             last = now;
         }

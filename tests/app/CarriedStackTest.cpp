@@ -20,7 +20,8 @@ TEST(CarriedStack, WalkingWithEightFilmRollsKeepsThemAColumn) {
     Engine::SceneObject& roll = game.scene.System<Engine::Templates>().Load("templates/filmroll.json");
     const Engine::Vec3 at = stack->GetTransform().Position();
     for (int i = 0; i < stack->stackLimit; ++i)
-        stack->ProcessNewStack(Engine::Instantiate(roll, at + Engine::Vec3(0, 1, 0), Engine::Math::Identity()));
+        stack->ProcessNewStack(
+            Engine::Instantiate(roll, at + Engine::Vec3(0, 1, 0), Engine::Math::Identity()));
     game.PlayUntil(1.0, [] { return false; }); // every pick-up jump has landed
 
     // A full push sideways through the joystick, as a finger does it.

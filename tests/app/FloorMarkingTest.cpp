@@ -86,7 +86,8 @@ TEST(FloorMarkings, APlaceLightsUpWhileItWantsWhatTheCharacterCarries) {
 
     auto carry = [&](const char* path) {
         Engine::SceneObject& item = game.scene.System<Engine::Templates>().Load(path);
-        stack->ProcessNewStack(Engine::Instantiate(item, stack->GetTransform().Position(), Engine::Math::Identity()));
+        stack->ProcessNewStack(
+            Engine::Instantiate(item, stack->GetTransform().Position(), Engine::Math::Identity()));
         game.PlayUntil(0.5, [] { return false; });
     };
     carry("templates/popcorn.json");

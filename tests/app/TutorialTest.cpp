@@ -40,7 +40,8 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
                                   std::abs(d.z) < 1e-3f && d.y > 1.f;
                 // A row's counter stands beside its chairs, and the arrow over the counter.
                 if (guide->Step() == TutorialStep::ServeRow) {
-                    const Engine::Vec3 off = guide->arrow->GetTransform().Position() - target->GetTransform().Position();
+                    const Engine::Vec3 off =
+                        guide->arrow->GetTransform().Position() - target->GetTransform().Position();
                     arrowAtCounter = arrowAtCounter && std::hypot(off.x, off.z) > 2.f;
                 }
             }

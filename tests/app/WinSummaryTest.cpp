@@ -44,12 +44,14 @@ TEST(WinSummary, TheWinPanelTellsTheEarningsTheTimeAndTheNextLevelsHallsWithTheH
     const auto& halls = summary->preview->GetSceneObject().Children();
     ASSERT_EQ(halls.size(), 1u);
     EXPECT_EQ(halls.front()->Children().size(), 3u);
-    for (const auto& element : summary->hud) EXPECT_FALSE(element->ActiveSelf()) << element->Name();
+    for (const auto& element : summary->hud)
+        EXPECT_FALSE(element->ActiveSelf()) << element->Name();
 
     // Next: the HUD comes back with the new level.
     ASSERT_TRUE(game.PlayUntil(10.0, [&] { return game.StoredLevel() == 1 && !panel->ActiveSelf(); }));
     game.PlayUntil(0.1, [] { return false; });
-    for (const auto& element : summary->hud) EXPECT_TRUE(element->ActiveSelf()) << element->Name();
+    for (const auto& element : summary->hud)
+        EXPECT_TRUE(element->ActiveSelf()) << element->Name();
 }
 
 TEST(WinSummary, TheClockShowsMinutesAndTwoDigitSeconds) {
@@ -57,7 +59,8 @@ TEST(WinSummary, TheClockShowsMinutesAndTwoDigitSeconds) {
         double seconds;
         const char* text;
     };
-    for (const Case c : {Case{0.0, "0:00"}, Case{59.9, "0:59"}, Case{61.0, "1:01"}, Case{600.5, "10:00"}, Case{-3.0, "0:00"}})
+    for (const Case c : {Case{0.0, "0:00"}, Case{59.9, "0:59"}, Case{61.0, "1:01"}, Case{600.5, "10:00"},
+                         Case{-3.0, "0:00"}})
         EXPECT_EQ(UI::WinSummary::Clock(c.seconds), c.text) << c.seconds;
 }
 

@@ -11,11 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/areas/Cinema.h"
+#include "game/areas/ColaCollectArea.h"
 #include "game/areas/FilmRollCollectArea.h"
 #include "game/areas/FilmRollDropArea.h"
 #include "game/areas/FoodDropArea.h"
 #include "game/areas/PopcornCollectArea.h"
-#include "game/areas/ColaCollectArea.h"
 #include "game/feel/FloorMarking.h"
 #include "game/feel/TutorialGuide.h"
 #include "game/ui/CustomerNeedsPresenter.h"
@@ -58,9 +58,10 @@ protected:
         EXPECT_NE(marking, nullptr) << place.GetSceneObject().Name();
         if (!marking) return box;
         const Engine::Vec4 f = marking->Footprint();
-        for (const Engine::Vec2 corner : {Engine::Vec2(f.x, f.y), Engine::Vec2(f.z, f.y), Engine::Vec2(f.x, f.w),
-                                          Engine::Vec2(f.z, f.w)})
-            box.Add(camera->WorldToScreenPoint(place.GetTransform().TransformPoint({corner.x, 0.f, corner.y})));
+        for (const Engine::Vec2 corner :
+             {Engine::Vec2(f.x, f.y), Engine::Vec2(f.z, f.y), Engine::Vec2(f.x, f.w), Engine::Vec2(f.z, f.w)})
+            box.Add(
+                camera->WorldToScreenPoint(place.GetTransform().TransformPoint({corner.x, 0.f, corner.y})));
         return box;
     }
     void ExpectInView(const ScreenBox& box, const std::string& what) {
@@ -96,7 +97,8 @@ TEST_P(LevelFraming, TheFirstGoalsStationsAreWholeOnScreenBelowTheBar) {
         if (counter && counter->GetSceneObject().ActiveInHierarchy()) add(counter.Get());
     ASSERT_GE(places.size(), 5u);
     for (const Engine::Component* place : places)
-        ExpectInView(Marking(*place), "level " + std::to_string(GetParam()) + ": " + place->GetSceneObject().Name());
+        ExpectInView(Marking(*place),
+                     "level " + std::to_string(GetParam()) + ": " + place->GetSceneObject().Name());
 }
 
 TEST_P(LevelFraming, NoOrderBadgeOrMovieScreenLiesUnderTheBarOrTheHint) {
@@ -122,9 +124,11 @@ TEST_P(LevelFraming, NoOrderBadgeOrMovieScreenLiesUnderTheBarOrTheHint) {
             if (child->Name() == "Frame") frame = child.get();
         ASSERT_NE(frame, nullptr);
         const auto* mesh = frame->GetComponent<Engine::Renderer>();
-        const Engine::Vec3 top = frame->GetTransform().TransformPoint(mesh->offset + Engine::Vec3(0, mesh->size.y / 2, 0));
+        const Engine::Vec3 top =
+            frame->GetTransform().TransformPoint(mesh->offset + Engine::Vec3(0, mesh->size.y / 2, 0));
         EXPECT_LE(camera->WorldToScreenPoint(top).y, viewTop + 1.f)
-            << "level " << GetParam() << ": the screen of " << movie->GetSceneObject().Parent()->Parent()->Name();
+            << "level " << GetParam() << ": the screen of "
+            << movie->GetSceneObject().Parent()->Parent()->Name();
         ++screens;
     }
     EXPECT_GE(screens, 1);

@@ -46,7 +46,8 @@ TEST(ShownWindow, ShowsTheFrameTheOffScreenTargetHoldsShadowsIncluded) {
     App::SceneHost host(options, CINEMA_ASSETS_DIR);
     ASSERT_TRUE(host.Load(error)) << error;
     // Far enough for the character, the customers and the stations to cast shadows on floor and walls.
-    for (int i = 0; i < 120; ++i) host.Step(1.f / 60.f);
+    for (int i = 0; i < 120; ++i)
+        host.Step(1.f / 60.f);
     App::RenderList list;
     list.viewport = window.DrawableSize();
     host.Collect(list);
@@ -81,7 +82,8 @@ TEST(ShownWindow, ShowsTheFrameTheOffScreenTargetHoldsShadowsIncluded) {
             ro.samples = 0;
             std::vector<std::string> warnings;
             ASSERT_TRUE(renderer.Init(ro, error, warnings)) << error;
-            for (int i = 0; i < 2; ++i) renderer.Render(list);
+            for (int i = 0; i < 2; ++i)
+                renderer.Render(list);
             offScreen.rgba = renderer.ReadPixels(offScreen.width, offScreen.height);
         }
         ASSERT_EQ(shown.rgba.size(), offScreen.rgba.size());

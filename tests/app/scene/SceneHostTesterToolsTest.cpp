@@ -19,10 +19,12 @@ TEST(SceneHostTesterTools, OnlyATestersGameHasTheFrameRateLabelAndTheDebugMenu) 
         App::SceneHost host(options, CINEMA_ASSETS_DIR);
         std::string error;
         ASSERT_TRUE(host.Load(error)) << error;
-        for (int i = 0; i < 3; ++i) host.Step(1.f / 60.f);
+        for (int i = 0; i < 3; ++i)
+            host.Step(1.f / 60.f);
         Engine::Scene& scene = host.GetScene();
         EXPECT_EQ(scene.FindObjectOfType<DebugManager>(true) != nullptr, tester) << "tester " << tester;
-        EXPECT_EQ(scene.FindObjectOfType<Toolkit::FPSCounter>(true) != nullptr, tester) << "tester " << tester;
+        EXPECT_EQ(scene.FindObjectOfType<Toolkit::FPSCounter>(true) != nullptr, tester)
+            << "tester " << tester;
         EXPECT_EQ(scene.Find("DebugUI/OpenButton") != nullptr, tester) << "tester " << tester;
         EXPECT_NE(scene.FindObjectOfType<Project::Scripts::Player::PlayerMover>(), nullptr)
             << "the game itself is there either way";

@@ -148,8 +148,10 @@ TEST(PlayerMoverTest, OnTheGroundEveryPushOfTheStickWalksAtTheSameSpeed) {
             s.scene.Step(MoverScene::Frame);
             const Vec3 move = s.Sent().moveVector;
             const Vec3 want = (forward * stick.y + right * stick.x) * MoveSpeed;
-            EXPECT_NEAR(move.x, want.x, 1e-3f) << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
-            EXPECT_NEAR(move.z, want.z, 1e-3f) << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
+            EXPECT_NEAR(move.x, want.x, 1e-3f)
+                << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
+            EXPECT_NEAR(move.z, want.z, 1e-3f)
+                << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
             EXPECT_EQ(move.y, 0.f);
         }
     }
