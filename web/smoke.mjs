@@ -1,0 +1,152 @@
+// Smoke test of the browser build in headless Chromium, against a server on 127.0.0.1.
+// Usage: node --experimental-websocket web/smoke.mjs BUILD_WEB NATIVE_CINEMA [--budgets] [--shots DIR]
+//   BUILD_WEB      the folder scripts/web fills
+//   NATIVE_CINEMA  the desktop program, for the off-screen picture the page's first frame is compared with
+//   --budgets      also the page's frame times on level 1 and level 12 (a minute each)
+//   --shots DIR    also screenshots of the page at 540x960 and at 1080x1920 (540x960 at a pixel ratio of 2)
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {compareImages, decodePng, launch, serve} from './browser.mjs';
+
+const [buildWeb, nativeCinema] = process.argv.slice(2);
+const budgets = process.argv.includes('--budgets');
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+if (!buildWeb || !nativeCinema) {
+  console.error('usage: smoke.mjs BUILD_WEB NATIVE_CINEMA [--budgets] [--shots DIR]');
+  process.exit(2);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'cinema-smoke-'));
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  ok ? passed++ : failed++;
+}
+
+const server = await serve(buildWeb);
+const browser = await launch();
+const page = (query) => server.url + 'index.html' + query;
+const probe = async () => JSON.parse(await browser.evaluate('UTF8ToString(Module._cinema_probe())'));
+const ended = (ms) => browser.waitFor(/cinema: ended with exit code (\d+)/, ms);
+// The store's writes have reached IndexedDB once a sync has finished and none is waiting.
+const synced = async () => {
+  for (let i = 0; i < 100; i++) {
+    if (await browser.evaluate('Module.cinemaStoreSyncs > 0')) return true;
+    await sleep(100);
+  }
+  return false;
+};
+
+try {
+  await browser.viewport(540, 960);
+
+  // The page loads and draws; its first frame is the native program's first frame of the same seed.
+  await browser.navigate(page('?seed=1&frames=1'));
+  const first = await browser.waitFor(/first frame drawn (\d+) ms/, 30000);
+  check('the page loads and draws its first frame', first !== null, first ? `${first[1]} ms after the page began loading` : browser.console.join(' | '));
+  if (first) check('the first frame comes within 3 s of the page load', Number(first[1]) <= 3000, `${first[1]} ms`);
+  if (await ended(10000)) {
+    await sleep(300);
+    const pagePng = await browser.screenshot();
+    fs.writeFileSync(path.join(temp, 'page.png'), pagePng);
+    const nativePath = path.join(temp, 'native.png');
+    const dataDir = fs.mkdtempSync(path.join(temp, 'data-'));
+    execFileSync(nativeCinema, ['--headless', '--seed', '1', '--frames', '1', '--screenshot', nativePath,
+                                '--data-dir', dataDir], {stdio: 'ignore'});
+    const d = compareImages(decodePng(pagePng), decodePng(fs.readFileSync(nativePath)));
+    // The rasterisers differ in edges, filtering and text anti-aliasing, never in what is drawn where.
+    check('the first frame matches the native off-screen picture', d.mean < 6 && d.farShare < 0.03,
+          `mean difference ${d.mean.toFixed(2)} of 255, ${(d.farShare * 100).toFixed(2)}% of pixels far apart`);
+  } else {
+    check('a one-frame run ends', false, browser.console.slice(-5).join(' | '));
+  }
+
+  // The autopilot plays level 1 and wins it within its usual time (about 210 game seconds natively),
+  // at four times the speed so the test takes a minute.
+  await browser.navigate(page('?autopilot&seed=1&time-scale=4&seconds=240'));
+  await browser.waitFor(/first frame drawn/, 30000);
+  await sleep(8000);
+  const early = await probe();
+  check('the autopilot plays', early.seconds >= 25, `${early.seconds.toFixed(1)} game seconds after 8 s`);
+  const end = await ended(180000);
+  const summary = browser.console.find((l) => l.includes('stored level count'));
+  const won = summary && summary.match(/stored level count (\d+)/);
+  check('the autopilot wins level 1 within 240 game seconds', end && won && Number(won[1]) >= 1,
+        summary ? summary.split('\n').slice(0, 2).join(' / ') : browser.console.slice(-3).join(' | '));
+  const wrote = await synced();
+
+  // The store survives a reload: the won level is still there.
+  await browser.navigate(page('?frames=30'));
+  await ended(30000);
+  const after = await probe();
+  check('the store survives a reload', wrote && after.level >= 1,
+        `stored level count ${after.level} after the reload`);
+
+  // A drag on the canvas moves the character, by touch and by mouse.
+  await browser.navigate(page('?seed=1'));
+  await browser.waitFor(/first frame drawn/, 30000);
+  await sleep(1500);
+  const drags = [
+    ['touch', async (type, x, y) => browser.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1}]})],
+    ['mouse', async (type, x, y) => browser.send('Input.dispatchMouseEvent', {
+      type: {touchStart: 'mousePressed', touchMove: 'mouseMoved', touchEnd: 'mouseReleased'}[type],
+      x, y, button: 'left', buttons: type === 'touchEnd' ? 0 : 1, clickCount: 1})],
+  ];
+  for (const [kind, send] of drags) {
+    const before = (await probe()).player;
+    await send('touchStart', 270, 700);
+    for (let i = 1; i <= 10; i++) {
+      await send('touchMove', 270 + (kind === 'touch' ? -8 : 8) * i, 700 - 6 * i);
+      await sleep(30);
+    }
+    await sleep(1000);
+    const during = (await probe()).player;
+    await send('touchEnd', 270, 640);
+    const moved = before && during ? Math.hypot(during[0] - before[0], during[2] - before[2]) : 0;
+    check(`a ${kind} drag moves the character`, moved > 0.5,
+          before && during ? `${moved.toFixed(2)} m, from [${before}] to [${during}]` : 'no player');
+  }
+
+  if (budgets) {
+    for (const [level, query] of [[1, '?seed=1'], [12, '?seed=1']]) {
+      if (level === 12) {
+        // The eleven levels before it won, written into the page's store.
+        await browser.evaluate(`(FS.writeFile('/home/web_user/.local/share/cinema/storage.json', '{"Level":11}'),
+                                 Module.cinemaSyncStore(), 1)`);
+        await sleep(1000);
+      }
+      await browser.navigate(page(query));
+      const times = await browser.waitFor(/frame times at (\d+x\d+): between frames median ([\d.]+) ms .*work median ([\d.]+) ms/, 60000);
+      const shown = await probe();
+      check(`level ${level}: the page's frame time at 540x960 is at most 16.7 ms (median)`,
+            times && Number(times[2]) <= 16.7,
+            times ? `${times[0].replace('cinema: ', '')} (stored level count ${shown.level})` : 'no frame timer line');
+    }
+  }
+
+  if (shots) {
+    fs.mkdirSync(shots, {recursive: true});
+    for (const scale of [1, 2]) {
+      await browser.viewport(540, 960, scale);
+      await browser.navigate(page('?seed=1'));
+      await browser.waitFor(/first frame drawn/, 30000);
+      await sleep(4000);
+      const file = path.join(shots, `page-${540 * scale}x${960 * scale}.png`);
+      fs.writeFileSync(file, await browser.screenshot());
+      console.log(`     screenshot ${file}`);
+    }
+  }
+} catch (e) {
+  check('the smoke test runs to its end', false, e.stack);
+} finally {
+  await browser.close();
+  await server.close();
+  fs.rmSync(temp, {recursive: true, force: true});
+}
+console.log(`web smoke test: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
