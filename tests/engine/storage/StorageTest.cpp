@@ -207,6 +207,9 @@ TEST_F(StorageTest, ADocumentNameCannotLeaveItsFolder) {
 // round a child process writes on and on and is killed with SIGKILL; what is read afterwards is whole and
 // never older than what an earlier round left.
 TEST_F(StorageTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewDocument) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork, which the browser build lacks";
+#endif
     std::mt19937 random(12345);
     int seenDocument = -1, seenLevel = -1;
     for (int round = 0; round < 25; ++round) {
@@ -297,6 +300,9 @@ TEST_F(StorageTest, DefaultFolderFollowsTheXdgRules) {
 }
 
 TEST(ApplicationTest, EditorFlagComesFromTheEnvironmentUnlessSet) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "each case runs in a child process, which this platform cannot start";
+#else
     // The environment is read once per process, so each case runs in a fresh one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     {
@@ -323,6 +329,7 @@ TEST(ApplicationTest, EditorFlagComesFromTheEnvironmentUnlessSet) {
             },
             ::testing::ExitedWithCode(0), "");
     }
+#endif
 }
 
 } // namespace
