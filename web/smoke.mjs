@@ -31,6 +31,16 @@ const server = await serve(buildWeb);
 const browser = await launch();
 const page = (query) => server.url + 'index.html' + query;
 const probe = async () => JSON.parse(await browser.evaluate('UTF8ToString(Module._cinema_probe())'));
+// Puts the page's store at the start of a level: `won` levels won, no level under way.
+const storeLevelsWon = async (won) => {
+  await browser.evaluate(`(() => {
+    const dir = '/home/web_user/.local/share/cinema';
+    FS.writeFile(dir + '/storage.json', '{"Level":${won}}');
+    try { FS.unlink(dir + '/documents/checkpoint'); } catch (e) {}
+    Module.cinemaSyncStore();
+  })()`);
+  await sleep(1000);
+};
 const ended = (ms) => browser.waitFor(/cinema: ended with exit code (\d+)/, ms);
 // The store's writes have reached IndexedDB once a sync has finished and none is waiting.
 const synced = async () => {
@@ -113,16 +123,15 @@ try {
   }
 
   if (budgets) {
-    for (const [level, query] of [[1, '?seed=1'], [12, '?seed=1']]) {
-      if (level === 12) {
-        // The eleven levels before it won, written into the page's store.
-        await browser.evaluate(`(FS.writeFile('/home/web_user/.local/share/cinema/storage.json', '{"Level":11}'),
-                                 Module.cinemaSyncStore(), 1)`);
-        await sleep(1000);
-      }
-      await browser.navigate(page(query));
+    for (const level of [1, 12]) {
+      await storeLevelsWon(level - 1);
+      await browser.navigate(page('?seed=1'));
       const times = await browser.waitFor(/frame times at (\d+x\d+): between frames median ([\d.]+) ms .*work median ([\d.]+) ms/, 60000);
       const shown = await probe();
+      if (shots) {
+        fs.mkdirSync(shots, {recursive: true});
+        fs.writeFileSync(path.join(shots, `page-level${level}.png`), await browser.screenshot());
+      }
       check(`level ${level}: the page's frame time at 540x960 is at most 16.7 ms (median)`,
             times && Number(times[2]) <= 16.7,
             times ? `${times[0].replace('cinema: ', '')} (stored level count ${shown.level})` : 'no frame timer line');
@@ -132,6 +141,7 @@ try {
   if (shots) {
     fs.mkdirSync(shots, {recursive: true});
     for (const scale of [1, 2]) {
+      await storeLevelsWon(0);
       await browser.viewport(540, 960, scale);
       await browser.navigate(page('?seed=1'));
       await browser.waitFor(/first frame drawn/, 30000);
