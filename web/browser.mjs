@@ -37,7 +37,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cinema-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--autoplay-policy=no-user-gesture-required', '--remote-debugging-address=127.0.0.1',
+                '--remote-debugging-address=127.0.0.1',
                 '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--no-first-run',
                 '--no-default-browser-check', '--disable-background-timer-throttling',
                 '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', 'about:blank'];

@@ -58,6 +58,15 @@ Module.preRun.push(function () {
   });
   Module.cinemaSyncStore = sync;
 
+  // Browsers start sound only from a gesture, and a touch counts as one only as it ends (SDL listens for its
+  // start): whichever comes first of these starts the game's sound.
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var context = Module.SDL2 && Module.SDL2.audioContext;
+      if (context && context.state === 'suspended') context.resume();
+    }, true);
+  });
+
   function hidden() {
     if (Module.calledRun && Module._cinema_page_hidden) Module._cinema_page_hidden();
     sync();

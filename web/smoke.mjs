@@ -75,18 +75,21 @@ try {
     check('a one-frame run ends', false, browser.console.slice(-5).join(' | '));
   }
 
-  // The autopilot plays level 1 and wins it within its usual time (about 210 game seconds natively),
-  // at four times the speed so the test takes a minute.
-  await browser.navigate(page('?autopilot&seed=1&time-scale=4&seconds=240'));
+  // The autopilot plays level 1 and wins it within its usual time (about 210 game seconds natively), then
+  // plays on into level 2; at four times the speed, so this takes a little over a minute.
+  await browser.navigate(page('?autopilot&seed=1&time-scale=4&seconds=300'));
   await browser.waitFor(/first frame drawn/, 30000);
   await sleep(8000);
   const early = await probe();
   check('the autopilot plays', early.seconds >= 25, `${early.seconds.toFixed(1)} game seconds after 8 s`);
-  const end = await ended(180000);
-  const summary = browser.console.find((l) => l.includes('stored level count'));
-  const won = summary && summary.match(/stored level count (\d+)/);
-  check('the autopilot wins level 1 within 240 game seconds', end && won && Number(won[1]) >= 1,
-        summary ? summary.split('\n').slice(0, 2).join(' / ') : browser.console.slice(-3).join(' | '));
+  let wonAt = null, end = null;
+  for (const until = Date.now() + 180000; !end && Date.now() < until;) {
+    const now = await probe();
+    if (wonAt === null && now.level >= 1) wonAt = now.seconds;
+    end = await ended(1000);
+  }
+  check('the autopilot wins level 1 within 240 game seconds', wonAt !== null && wonAt <= 240,
+        wonAt !== null ? `won by ${wonAt.toFixed(0)} game seconds` : browser.console.slice(-3).join(' | '));
   const wrote = await synced();
 
   // The store survives a reload: the won level is still there.
@@ -95,6 +98,10 @@ try {
   const after = await probe();
   check('the store survives a reload', wrote && after.level >= 1,
         `stored level count ${after.level} after the reload`);
+  // The level under way when the page went away picks up where it was.
+  const resumed = browser.console.find((l) => /resumed/.test(l));
+  check('the level under way resumes after the reload', resumed && /^resumed|\nresumed/.test(resumed),
+        resumed ? resumed.split('\n').find((l) => /resumed/.test(l)) : 'no resume report');
 
   // A drag on the canvas moves the character, by touch and by mouse.
   await browser.navigate(page('?seed=1'));
@@ -107,6 +114,8 @@ try {
       type: {touchStart: 'mousePressed', touchMove: 'mouseMoved', touchEnd: 'mouseReleased'}[type],
       x, y, button: 'left', buttons: type === 'touchEnd' ? 0 : 1, clickCount: 1})],
   ];
+  const sound = () => browser.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  const soundBefore = await sound();
   for (const [kind, send] of drags) {
     const before = (await probe()).player;
     await send('touchStart', 270, 700);
@@ -120,6 +129,12 @@ try {
     const moved = before && during ? Math.hypot(during[0] - before[0], during[2] - before[2]) : 0;
     check(`a ${kind} drag moves the character`, moved > 0.5,
           before && during ? `${moved.toFixed(2)} m, from [${before}] to [${during}]` : 'no player');
+    if (kind === 'touch') {
+      await sleep(300);
+      const soundAfter = await sound();
+      check('the sound starts with the first touch', soundBefore !== 'running' && soundAfter === 'running',
+            `${soundBefore} before it, ${soundAfter} after`);
+    }
   }
 
   if (budgets) {
