@@ -111,7 +111,7 @@ protected:
     void SetUp() override {
         std::string why;
         display = AppTest::XvfbDisplay(&why);
-        if (display.empty()) GTEST_SKIP() << "screenshot test skipped: " << why;
+        if (display.empty()) SKIP_WITHOUT_DISPLAY("screenshot test skipped: " + why);
         dir = std::filesystem::temp_directory_path() / ("cinema-shot-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }

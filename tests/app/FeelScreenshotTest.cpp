@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         std::string why;
         const std::string& display = AppTest::XvfbDisplay(&why);
-        if (display.empty()) GTEST_SKIP() << "screenshot test skipped: " << why;
+        if (display.empty()) SKIP_WITHOUT_DISPLAY("screenshot test skipped: " + why);
         setenv("DISPLAY", display.c_str(), 1);
         options.windowSize = GetParam();
         options.dataDir = storage.path.string();
@@ -61,7 +61,7 @@ protected:
         config.hidden = true;
         config.vsync = false;
         std::string error;
-        if (!window.Open(config, error)) GTEST_SKIP() << "screenshot test skipped: no window: " << error;
+        if (!window.Open(config, error)) SKIP_WITHOUT_DISPLAY("screenshot test skipped: no window: " + error);
         std::vector<std::string> warnings;
         ASSERT_TRUE(renderer.Init(App::RendererOptions{}, error, warnings)) << error;
         Engine::Storage::SetDataDirectory(storage.path.string());

@@ -58,7 +58,7 @@ protected:
         window.reset();
     }
     void SetUp() override {
-        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        if (!skipReason.empty()) SKIP_WITHOUT_DISPLAY(skipReason);
         list = RenderList{};
         list.viewport = {Size, Size};
         list.clearColour = {0.f, 0.f, 0.f, 1.f};

@@ -137,7 +137,7 @@ TEST(Replay, KeptRecordingsStillMatch) {
 TEST(Replay, AWindowRunReplaysHeadlessAndWatched) {
     std::string why;
     const std::string& display = AppTest::XvfbDisplay(&why);
-    if (display.empty()) GTEST_SKIP() << why;
+    if (display.empty()) SKIP_WITHOUT_DISPLAY(why);
     TempDir dir;
     const auto rec = AppTest::RunCommand("DISPLAY=" + display + " '" + std::string(CINEMA_EXE) +
                                          "' --autopilot --seconds 4 --seed 2 --data-dir '" + dir / "data" +
