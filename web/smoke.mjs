@@ -137,6 +137,14 @@ try {
     }
   }
 
+  // Hiding the page saves, as closing the window does, and the store goes out to IndexedDB.
+  const syncsBefore = await browser.evaluate('Module.cinemaStoreSyncs');
+  await browser.evaluate(`window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true})), 1`);
+  await sleep(1000);
+  const syncsAfter = await browser.evaluate('Module.cinemaStoreSyncs');
+  check('hiding the page writes the store to the browser\'s storage', syncsAfter > syncsBefore,
+        `${syncsBefore} writes before, ${syncsAfter} after`);
+
   if (budgets) {
     for (const level of [1, 12]) {
       await storeLevelsWon(level - 1);

@@ -355,9 +355,6 @@ TEST_F(StorageTest, DefaultFolderFollowsTheXdgRules) {
 }
 
 TEST(ApplicationTest, EditorFlagComesFromTheEnvironmentUnlessSet) {
-#if !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "each case runs in a child process, which this platform cannot start";
-#else
     // The environment is read once per process, so each case runs in a fresh one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     {
@@ -384,7 +381,6 @@ TEST(ApplicationTest, EditorFlagComesFromTheEnvironmentUnlessSet) {
             },
             ::testing::ExitedWithCode(0), "");
     }
-#endif
 }
 
 } // namespace

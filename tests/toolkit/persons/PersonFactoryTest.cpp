@@ -33,9 +33,6 @@ protected:
 // The factory's state is class-wide; the "threadsafe" style runs the check in a fresh process, where no
 // other test has initialized it yet.
 TEST(PersonFactoryDeathTest, EveryGetBeforeInitializationLogsAndGivesNothing) {
-#if !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "the check runs in a child process, which this platform cannot start";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -48,7 +45,6 @@ TEST(PersonFactoryDeathTest, EveryGetBeforeInitializationLogsAndGivesNothing) {
             std::exit(none && logged ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 TEST_F(PersonFactoryTest, MissingFemaleFileLogsAndLeavesItsListEmpty) {
