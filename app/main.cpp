@@ -38,10 +38,11 @@ namespace {
 // The pieces of a game run. They live on the heap: in the browser, main returns while the frames go on.
 struct Program {
     Program(const App::Options& options, std::unique_ptr<App::RecordReplay> recordReplay, const std::string& assets)
-        : options(options), recordReplay(std::move(recordReplay)), runner(this->options),
+        : options(options), assets(assets), recordReplay(std::move(recordReplay)), runner(this->options),
           host(this->options, assets), inspector(host.GetScene()) {}
 
     App::Options options;
+    std::string assets;
     std::unique_ptr<App::RecordReplay> recordReplay;
     App::AppRunner runner;
     App::SceneHost host;
@@ -61,8 +62,7 @@ int Program::Run() {
     if (options.editor) InspectorSwitch::Open();
     hooks.start = [this](std::string& error) {
         if (!recordReplay->Start(options, error) || !host.Load(error)) return false;
-        if (!options.headless && !options.benchRenderFrames)
-            audio.Open(std::string(CINEMA_ASSETS_DIR) + "/audio/sounds.json");
+        if (!options.headless && !options.benchRenderFrames) audio.Open(assets + "/audio/sounds.json");
         if (options.autopilot) autopilot.emplace();
         return true;
     };
@@ -190,6 +190,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
+    if (const std::string problem = Engine::Storage::Lock(); !problem.empty()) {
+        std::fprintf(stderr, "cinema: %s\n", problem.c_str());
+        return 2;
+    }
     if (const std::string problem = Engine::Storage::ReadProblem(); !problem.empty()) {
         std::fprintf(stderr, "cinema: %s\n", problem.c_str());
         return 2;
