@@ -77,6 +77,7 @@ try {
 
   // The autopilot plays level 1 and wins it within its usual time (about 210 game seconds natively), then
   // plays on into level 2; at four times the speed, so this takes a little over a minute.
+  await storeLevelsWon(0);
   await browser.navigate(page('?autopilot&seed=1&time-scale=4&seconds=300'));
   await browser.waitFor(/first frame drawn/, 30000);
   await sleep(8000);
