@@ -19,6 +19,9 @@ Window::~Window() {
 }
 
 std::string Window::MissingDisplayReason() {
+#ifdef __EMSCRIPTEN__
+    return {}; // the page's canvas
+#endif
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -31,7 +34,11 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     // Touch must not also arrive as synthetic mouse events, or every tap would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#ifdef __EMSCRIPTEN__
+    const bool chosenByUser = true; // the browser's one driver
+#else
     const bool chosenByUser = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#endif
     const bool noDisplay = !MissingDisplayReason().empty();
     if (!chosenByUser) {
         // With only DISPLAY set, try X11 alone: probing Wayland prints noise, and SDL's last resort
@@ -51,9 +58,15 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = "SDL found no display, only its '" + driver + "' driver";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES); // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // for a renderer that draws into the window directly
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

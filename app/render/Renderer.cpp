@@ -314,7 +314,9 @@ void Renderer::DrawParticles(const RenderList& list, const glm::mat4& view, cons
     glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(Particle)),
                  list.particles.data(), GL_STREAM_DRAW);
+#ifndef CINEMA_GLES // always on there
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(list.particles.size()));
     ++_drawCalls;
 }
