@@ -2,7 +2,8 @@
 // The main loop of the executable. It knows nothing of the game: the scene plugs in through AppHooks.
 //
 // Per frame: input (window only) -> hooks.input -> hooks.step(dt) -> hooks.collect(list) -> render
-// -> ImGui pass (window only) -> present.
+// -> ImGui pass (window only) -> present. The shown window and the render benchmark run the same frame
+// (Frame); in the browser it is the page's animation-frame callback, and Run() returns at once.
 // Headless: no window; dt is a fixed 1/60 s and frames run as fast as possible; only the last frame
 // is collected and rendered, off-screen, when a screenshot is asked for.
 
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,9 @@ struct AppHooks {
     std::function<double()> gameSeconds;
     // Extra lines for the end-of-run summary (what the loaded scene reports).
     std::function<std::string()> summary;
+    // Runs once the run has ended, with its exit code; returns the program's exit code. In the browser the
+    // run ends long after main has returned, so what follows the run belongs here.
+    std::function<int(int code)> finish;
 };
 
 struct RunStats {
@@ -46,6 +51,7 @@ public:
     static constexpr float HeadlessDelta = 1.f / 60.f;
 
     explicit AppRunner(Options options);
+    ~AppRunner();
 
     AppHooks& Hooks() { return _hooks; }
     const Options& GetOptions() const { return _options; }
@@ -59,16 +65,24 @@ public:
     // Ends the run after the current frame.
     void RequestQuit() { _quit = true; }
 
-    // Runs until closed, quit or a --frames/--seconds limit; returns the process exit code.
+    // Runs until closed, quit or a --frames/--seconds limit; returns the process exit code (hooks.finish's).
     int Run();
     const RunStats& Stats() const { return _stats; }
     // "cinema: 600 frames, 10.00 game seconds, 0.41 wall seconds" and the scene's lines.
     std::string Summary() const;
 
 private:
+    struct Loop; // what a windowed run keeps between frames; on the heap, as the browser's frames outlive main
+
     int RunHeadless();
     int RunWindowed();
     int RunBench(int frames);
+    // One frame of a window: events, a game step, the scene and the GUI drawn, presented. False once the
+    // run is over (the window closed, quit, a limit reached).
+    bool Frame(Loop& loop);
+    int EndWindowed(Loop& loop);
+    int Finish(int code);
+    static void BrowserFrame(void* runner);
     bool LimitReached() const;
     void AdvanceClock(float dt);
     bool Start();
@@ -81,6 +95,7 @@ private:
     bool _quit = false;
     RunStats _stats;
     double _ownGameSeconds = 0.0;
+    std::unique_ptr<Loop> _browserLoop;
 };
 
 } // namespace App

@@ -39,15 +39,20 @@ using Project::Scripts::Managers::LevelManager;
 using Project::Scripts::Player::PlayerMoney;
 
 constexpr float Step = 1.f / 60.f;
-constexpr const char* Header =
-    "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,stars,perks";
+constexpr const char* CsvHeader =
+    "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,longest_gap_s,stars,perks";
 
 // Listens to the level's news while one level is played.
 struct LevelWatch {
     bool won = false;
     int32_t earned = 0;
     int32_t balance = 0;
-    void OnWin() { won = true; }
+    int purchases = 0; // zones opened (hires among them) and the level zone
+    void OnWin() {
+        won = true;
+        ++purchases;
+    }
+    void OnZoneOpen() { ++purchases; }
     void OnMoney(int32_t now) {
         if (now > balance) earned += now - balance;
         balance = now;
@@ -89,6 +94,7 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
         const int count = levels ? static_cast<int>(levels->levels.size()) : 0;
         LevelWatch watch;
         Project::Scripts::Core::EventBus::OnLevelWin.Add(&watch, &LevelWatch::OnWin);
+        Project::Scripts::Core::EventBus::OnZoneOpen.Add(&watch, &LevelWatch::OnZoneOpen);
         PlayerMoney::OnMoneyUpdate.Add(&watch, &LevelWatch::OnMoney);
         bool failed = false;
         for (int level = 1; level <= count; ++level) {
@@ -111,16 +117,26 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             auto* player = scene.FindWithTag("Player");
             if (player) last = player->GetTransform().Position();
             const double limit = settings.levelLimitMinutes * 60.0;
+            double lastPurchase = 0.0;
+            int purchases = watch.purchases + pilot.UpgradesBought(); // the upgrades of the levels before
             while (!watch.won && played < limit) {
                 pilot.Step(scene);
                 scene.Step(Step);
                 played += Step;
+                if (const int now = watch.purchases + pilot.UpgradesBought(); now != purchases) {
+                    purchases = now;
+                    result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
+                    lastPurchase = played;
+                }
                 if (!(player = scene.FindWithTag("Player"))) continue;
                 const Engine::Vec3 now = player->GetTransform().Position();
                 if (glm::distance(Engine::Vec2(now.x, now.z), Engine::Vec2(last.x, last.z)) < 1e-3f)
                     result.idleMinutes += Step / 60.0;
                 last = now;
             }
+            // A level not won ends in a stretch without a purchase.
+            if (!watch.won)
+                result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
             result.won = watch.won;
             result.minutesToWin = played / 60.0;
             result.moneyEarned = watch.earned;
@@ -143,6 +159,7 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             scene.Step(Step);
         }
         Project::Scripts::Core::EventBus::OnLevelWin.Remove(&watch, &LevelWatch::OnWin);
+        Project::Scripts::Core::EventBus::OnZoneOpen.Remove(&watch, &LevelWatch::OnZoneOpen);
         PlayerMoney::OnMoneyUpdate.Remove(&watch, &LevelWatch::OnMoney);
     }
     Engine::Input::Reset();
@@ -212,12 +229,12 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
 }
 
 std::string BalanceCsv(const std::vector<LevelResult>& results) {
-    std::string out = std::string(Header) + "\n";
+    std::string out = std::string(CsvHeader) + "\n";
     char line[256];
     for (const auto& r : results) {
-        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d,%d,%d\n", r.level,
+        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d,%.1f,%d,%d\n", r.level,
                       static_cast<unsigned long long>(r.seed), r.won ? 1 : 0, r.minutesToWin, r.moneyEarned,
-                      r.idleMinutes, r.upgrades, r.helpers, r.stars, r.perks);
+                      r.idleMinutes, r.upgrades, r.helpers, r.longestGapSeconds, r.stars, r.perks);
         out += line;
     }
     return out;
@@ -230,7 +247,7 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {
-            if (line != Header) {
+            if (line != CsvHeader) {
                 error = "line 1: not the balance header";
                 return false;
             }
@@ -240,10 +257,10 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
         LevelResult r;
         unsigned long long seed = 0;
         int won = 0;
-        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%d,%d", &r.level, &seed, &won,
-                        &r.minutesToWin, &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers, &r.stars,
-                        &r.perks) != 10) {
-            error = "line " + std::to_string(number) + ": expected ten comma-separated values";
+        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%lf,%d,%d", &r.level, &seed, &won,
+                        &r.minutesToWin, &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers,
+                        &r.longestGapSeconds, &r.stars, &r.perks) != 11) {
+            error = "line " + std::to_string(number) + ": expected eleven comma-separated values";
             return false;
         }
         r.seed = seed;
@@ -258,7 +275,7 @@ namespace {
 struct LevelSummary {
     int runs = 0, won = 0;
     double minMinutes = 0, medianMinutes = 0, maxMinutes = 0, money = 0, idle = 0, upgrades = 0, helpers = 0,
-           stars = 0, perks = 0;
+           longestGap = 0, stars = 0, perks = 0;
 };
 
 std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
@@ -268,7 +285,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
     std::map<int, LevelSummary> out;
     for (const auto& [level, list] : byLevel) {
         LevelSummary s;
-        std::vector<double> minutes, money, idle, upgrades, helpers, stars, perks;
+        std::vector<double> minutes, money, idle, upgrades, helpers, gaps, stars, perks;
         for (const LevelResult* r : list) {
             ++s.runs;
             if (!r->won) continue;
@@ -278,6 +295,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
             idle.push_back(r->idleMinutes);
             upgrades.push_back(r->upgrades);
             helpers.push_back(r->helpers);
+            gaps.push_back(r->longestGapSeconds);
             stars.push_back(r->stars);
             perks.push_back(r->perks);
         }
@@ -290,6 +308,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
         s.idle = Median(idle);
         s.upgrades = Median(upgrades);
         s.helpers = Median(helpers);
+        s.longestGap = Median(gaps);
         s.stars = Median(stars);
         s.perks = Median(perks);
         out[level] = s;
@@ -301,18 +320,17 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
     std::string out = "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  "
-                      "stars  perks\n";
+                      "longest gap s  stars  perks\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
-        std::snprintf(
-            line, sizeof line,
-            "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %5.1f  %5.1f\n", level,
-            s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
-            s.helpers, s.stars, s.perks);
+        std::snprintf(line, sizeof line,
+                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %13.1f  %5.1f  %5.1f\n",
+                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
+                      s.upgrades, s.helpers, s.longestGap, s.stars, s.perks);
         out += line;
     }
-    out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers, stars and perk "
-           "steps likewise)\n";
+    out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers, the longest "
+           "stretch without a purchase, stars and perk steps likewise)\n";
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "app/render/ImGuiLayer.h"
+#include "app/render/Gl.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -30,7 +31,12 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, const std::string& fo
         ImGui::DestroyContext();
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#ifdef CINEMA_GLES
+    const char* glslVersion = "#version 300 es";
+#else
+    const char* glslVersion = "#version 330 core";
+#endif
+    if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
         error = "cannot start the ImGui OpenGL3 backend";
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();

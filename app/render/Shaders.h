@@ -1,9 +1,21 @@
 #pragma once
 // GLSL sources of the renderer's programs.
 
+#include "app/render/Gl.h"
+
 #include <string>
 
 namespace App::Shaders {
+
+// The version line and precisions: GLSL 3.30 on the desktop, GLSL ES 3.00 in the browser (WebGL2). There the
+// shadow map clamps to its edge rather than to a lit border, so SHADOW_EDGE_LIT makes taps beyond it lit.
+#ifdef CINEMA_GLES
+#define CINEMA_GLSL_HEADER                                                                                   \
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"     \
+    "#define SHADOW_EDGE_LIT 1\n"
+#else
+#define CINEMA_GLSL_HEADER "#version 330 core\n"
+#endif
 
 // The source with `defines` (whole lines) put in after its #version line.
 inline std::string WithDefines(const char* source, const std::string& defines) {
@@ -19,7 +31,7 @@ inline std::string WithDefines(const char* source, const std::string& defines) {
 // which gives the bright, clean look of a mobile arcade game. The light is worked out per vertex: under
 // a directional sun a flat face is lit evenly anyway, and the software rasteriser pays for every
 // instruction of the fragment shader once per pixel.
-inline constexpr const char* MeshVertex = R"(#version 330 core
+inline constexpr const char* MeshVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -58,7 +70,7 @@ void main() {
 )";
 
 // The sun's shadow takes away only part of the direct light, so shaded ground keeps its colour.
-inline constexpr const char* MeshFragment = R"(#version 330 core
+inline constexpr const char* MeshFragment = CINEMA_GLSL_HEADER R"(
 in vec4 vBase;
 in vec3 vSun;
 out vec4 fragColour;
@@ -68,7 +80,11 @@ uniform sampler2DShadow uShadowMap; // outside the map it reads as lit
 uniform float uShadowTexel;
 uniform float uShadowStrength;
 float Tap(float x, float y) {
-    return texture(uShadowMap, vec3(vShadow.xy + vec2(x, y) * uShadowTexel, vShadow.z));
+    vec2 at = vShadow.xy + vec2(x, y) * uShadowTexel;
+#ifdef SHADOW_EDGE_LIT
+    if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return 1.0;
+#endif
+    return texture(uShadowMap, vec3(at, vShadow.z));
 }
 #endif
 void main() {
@@ -86,7 +102,7 @@ void main() {
 )";
 
 // Depth only, from the sun.
-inline constexpr const char* ShadowVertex = R"(#version 330 core
+inline constexpr const char* ShadowVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 iModel;
 uniform mat4 uViewProj;
@@ -95,12 +111,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* ShadowFragment = R"(#version 330 core
+inline constexpr const char* ShadowFragment = CINEMA_GLSL_HEADER R"(
 void main() {}
 )";
 
 // A soft dark rim on the floor around a standing object's footprint (min x, min z, max x, max z).
-inline constexpr const char* ContactVertex = R"(#version 330 core
+inline constexpr const char* ContactVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec4 iArea;
 uniform mat4 uViewProj;
 uniform float uHeight;
@@ -116,7 +132,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* ContactFragment = R"(#version 330 core
+inline constexpr const char* ContactFragment = CINEMA_GLSL_HEADER R"(
 in vec2 vLocal;
 flat in vec2 vHalf;
 uniform float uSpread;
@@ -130,7 +146,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* VideoVertex = R"(#version 330 core
+inline constexpr const char* VideoVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
@@ -142,7 +158,7 @@ void main() {
 )";
 
 // A stand-in movie: drifting colour bands with glowing blobs, a vignette and a faint flicker.
-inline constexpr const char* VideoFragment = R"(#version 330 core
+inline constexpr const char* VideoFragment = CINEMA_GLSL_HEADER R"(
 in vec2 vUv;
 uniform float uTime;
 uniform float uSeed;
@@ -167,7 +183,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* ParticleVertex = R"(#version 330 core
+inline constexpr const char* ParticleVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in float aSize;
 layout(location = 2) in vec4 aColour;
@@ -181,7 +197,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* ParticleFragment = R"(#version 330 core
+inline constexpr const char* ParticleFragment = CINEMA_GLSL_HEADER R"(
 in vec4 vColour;
 out vec4 fragColour;
 void main() {
@@ -194,7 +210,7 @@ void main() {
 
 // One program for every 2D element: mode 0 is a rounded box (or ring) given by its distance field,
 // mode 1 a glyph sampled from the font's distance-field atlas.
-inline constexpr const char* UiVertex = R"(#version 330 core
+inline constexpr const char* UiVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -217,7 +233,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* UiFragment = R"(#version 330 core
+inline constexpr const char* UiFragment = CINEMA_GLSL_HEADER R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vParams;

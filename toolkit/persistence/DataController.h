@@ -115,6 +115,9 @@ private:
     }
 
     template <class Work> static void RunOnWorker(Work work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        work(); // a browser build without threads does the work here, with the same result
+#else
         std::exception_ptr failure;
         std::thread worker([&] {
             try {
@@ -125,6 +128,7 @@ private:
         });
         worker.join();
         if (failure) std::rethrow_exception(failure);
+#endif
     }
 
     std::unique_ptr<ISaver<T>> _dataSaver;

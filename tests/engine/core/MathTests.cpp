@@ -45,6 +45,14 @@ TEST(MathTest, EulerAboutXAloneEqualsTheGeneralCompositionBitForBit) {
     for (float x : angles)
         for (const Vec3& e : {Vec3(x, 0.f, 0.f), Vec3(x, -0.f, 0.f), Vec3(x, 0.f, -0.f), Vec3(x, 5.f, 0.f)}) {
             const Quat got = Math::Euler(e), want = general(e.x, e.y, e.z);
+#ifdef __EMSCRIPTEN__
+            // WebAssembly leaves the sign and payload of a computed not-a-number to the machine, so there
+            // the two only have to agree on which parts are not numbers.
+            if (!std::isfinite(x)) {
+                EXPECT_TRUE(glm::all(glm::equal(glm::isnan(got), glm::isnan(want)))) << e.x << " " << e.y;
+                continue;
+            }
+#endif
             EXPECT_EQ(0, std::memcmp(&got, &want, sizeof(Quat))) << e.x << " " << e.y << " " << e.z;
         }
 }

@@ -147,6 +147,10 @@ TEST_F(StorageTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
          "more than the limit"},
     };
     for (const auto& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // Under node the browser build's mkfifo makes a regular file.
+        if (std::string_view(c.name) == "a pipe") continue;
+#endif
         fs::remove_all(Dir());
         fs::create_directories(Dir());
         c.make(File());
@@ -183,6 +187,10 @@ TEST_F(StorageTest, ADocumentThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
          "more than the limit"},
     };
     for (const auto& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // Under node the browser build's mkfifo makes a regular file.
+        if (std::string_view(c.name) == "a pipe") continue;
+#endif
         fs::create_directories(fs::path(path).parent_path());
         c.make();
         try {
@@ -358,6 +366,9 @@ TEST_F(StorageTest, OnAFullDiskTheStoreTellsWhatIsStored) {
 // Two programs writing one document at once (two games on one folder, before the lock refuses the second)
 // each write a whole file: neither's write fails, and what is left is one of them, whole.
 TEST_F(StorageTest, TwoProcessesWritingOneDocumentNeverShareATemporaryFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork, which the browser build lacks";
+#endif
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
         children[c] = ::fork();
@@ -385,6 +396,9 @@ TEST_F(StorageTest, TwoProcessesWritingOneDocumentNeverShareATemporaryFile) {
 // One program at a time on a data folder: the lock names its holder and is free again as soon as the
 // holder is gone, however it ended; what a dead writer left half-done is cleared by the next holder.
 TEST_F(StorageTest, TheDataFolderIsLockedForOneProcessAndTakenOverWhenItIsGone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork, which the browser build lacks";
+#endif
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
@@ -459,6 +473,9 @@ TEST_F(StorageTest, ADocumentNameCannotLeaveItsFolder) {
 // round a child process writes on and on and is killed with SIGKILL; what is read afterwards is whole and
 // never older than what an earlier round left.
 TEST_F(StorageTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewDocument) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork, which the browser build lacks";
+#endif
     std::mt19937 random(12345);
     int seenDocument = -1, seenLevel = -1;
     for (int round = 0; round < 25; ++round) {

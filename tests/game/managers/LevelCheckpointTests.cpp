@@ -403,6 +403,10 @@ TEST_F(LevelCheckpointTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) 
          "more than the limit"},
     };
     for (const auto& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // Under node the browser build's mkfifo makes a regular file.
+        if (std::string_view(c.name) == "a pipe") continue;
+#endif
         Storage::SetInt("Level", 1);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::filesystem::remove(path + ".aside");

@@ -165,6 +165,9 @@ TEST_F(ActivityTest, FailingListenerPropagatesAndTheActiveFlagStays) {
 }
 
 TEST_F(ActivityTest, ListenersAddedFromManyThreadsAreAllKept) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "the browser build has no threads";
+#endif
     constexpr int kThreads = 8, kPerThread = 200;
     int calls = 0;
     std::vector<std::thread> threads;

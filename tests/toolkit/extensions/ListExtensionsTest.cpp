@@ -116,7 +116,7 @@ TEST(ListExtensionsTest, IsNullOrEmpty) {
     EXPECT_TRUE(ListExtensions::IsNullOrEmpty(&none));
     EXPECT_FALSE(ListExtensions::IsNullOrEmpty(&some));
     EXPECT_TRUE(ListExtensions::IsNullOrEmpty(std::span<const int>()));
-    EXPECT_TRUE(ListExtensions::IsNullOrEmpty(std::span<const int>(some.data(), 0)));
+    EXPECT_TRUE(ListExtensions::IsNullOrEmpty(std::span<const int>(some.data(), size_t{0})));
     EXPECT_FALSE(ListExtensions::IsNullOrEmpty(std::span<const int>(some)));
 }
 
