@@ -151,8 +151,8 @@ def main():
                                    button("AwayEarnings", "Close")],
                  [node("Label", [fill(), text("COLLECT", 70, bold=True)])]),
         ])], active=False)
-    # Under the gear button of the game's canvas.
-    hud = node("CampaignButton", [rect((160, -190), (120, 120), (0, 1), (0, 1), (0, 1)), image("#00000073", "Circle"),
+    # At the right edge under the top bar, clear of the tutorial's hint and its SKIP button.
+    hud = node("CampaignButton", [rect((-40, -340), (120, 120), (1, 1), (1, 1), (1, 1)), image("#00000073", "Circle"),
                                   button("CampaignMap", "Open")],
                [node("Glyph", [fill(), text("\u2605", 84, "#FFD23F")])])
     root = {"name": "ProgressUI",
