@@ -57,7 +57,24 @@ void BM_UpdateHook(benchmark::State& state) {
     for (int i = 0; i < n; ++i) scene.CreateObject("t").AddComponent<Ticker>();
     SteadyFrames(state, scene, n);
 }
-BENCHMARK(BM_UpdateHook)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_UpdateHook)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The yardstick for the hook dispatch: a flat loop of virtual Update calls over the same components, in the
+// same memory, without a frame around it.
+void BM_UpdateFlatLoop(benchmark::State& state) {
+    Scene scene;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Component*> components;
+    for (int i = 0; i < n; ++i) components.push_back(&scene.CreateObject("t").AddComponent<Ticker>());
+    for (auto _ : state)
+        for (Component* c : components) {
+            benchmark::DoNotOptimize(c);
+            c->Update();
+        }
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateFlatLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Components without a per-frame hook cost nothing per frame.
 void BM_ComponentsWithoutHooks(benchmark::State& state) {

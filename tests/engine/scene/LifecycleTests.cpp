@@ -285,4 +285,49 @@ TEST_F(LifecycleTest, UpdatesKeepCreationOrderAmongIdleComponents) {
     EXPECT_EQ(updates(), (std::vector<std::string>{"2", "enabler", "130", "198", "199"}));
 }
 
+// A component's Update that stops, destroys at once or re-enables others: the ones it stops later in the
+// frame do not run (in its own word of run bits or a later one), a destroyed one is never called, and the
+// rest keep running.
+TEST_F(LifecycleTest, UpdateThatStopsLaterComponentsSkipsThemThisFrame) {
+    struct Stopper : Component {
+        std::vector<Component*> disable;
+        SceneObject* destroy = nullptr;
+        void Update() override {
+            g_calls.push_back("stopper.Update");
+            for (Component* c : std::exchange(disable, {}))
+                c->SetEnabled(false);
+            if (auto* o = std::exchange(destroy, nullptr)) GetScene().DestroyImmediate(*o);
+        }
+    };
+    std::vector<Recorder*> r;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 140; ++i) {
+        g_nextId = std::to_string(i);
+        objects.push_back(&scene.CreateObject());
+        r.push_back(&objects.back()->AddComponent<Recorder>());
+        if (i == 10) objects.back()->AddComponent<Stopper>();
+    }
+    g_nextId = "r";
+    scene.Step(0.01f);
+    for (int i = 0; i < 140; ++i)
+        r[i]->SetEnabled(i == 5 || i == 11 || i == 12 || i == 62 || i == 63 || i == 100 || i == 139);
+    auto& stopper = *objects[10]->GetComponent<Stopper>();
+    const auto updates = [] {
+        std::vector<std::string> out;
+        for (const auto& call : g_calls)
+            if (call.ends_with(".Update")) out.push_back(call.substr(0, call.size() - 7));
+        return out;
+    };
+    // Update list: 0..10, the stopper (11), then recorder i at i + 1; 62 is the word's last entry.
+    stopper.disable = {r[11], r[62], r[100], r[5]};
+    stopper.destroy = objects[63];
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"5", "stopper", "12", "139"}));
+    r[62]->SetEnabled(true);
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"stopper", "12", "62", "139"}));
+}
+
 } // namespace
