@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/data/Templates.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -192,6 +193,7 @@ void BM_TweenUpdate(benchmark::State& state) {
 BENCHMARK(BM_TweenUpdate)->Arg(10000);
 
 void BM_Instantiate50(benchmark::State& state) {
+    RegisterEngineTypes();
     Scene scene;
     std::string json = R"({"name": "Root", "components": [{"type": "BoxCollider", "isTrigger": true}], "children": [)";
     for (int i = 0; i < 49; ++i)
