@@ -24,10 +24,13 @@ void FPSCounter::UpdateVisuals() {
     fpsText->color = fps < 25.f ? RedColor : fps < 35.f ? OrangeColor : GreenColor;
     const double ms = static_cast<double>(deltaTime * 1000.f);
     char buffer[96];
-    // Formatted only when a shown digit changes: the label is redrawn from its text every frame anyway.
+    // Formatted only when a shown digit changes or the label no longer holds what was written last (text
+    // set by anything else is replaced at the next refresh).
     if (std::isfinite(ms) && std::isfinite(fps) && std::abs(ms) < 1e9 && std::abs(fps) < 1e9) {
         const long long tenths = std::llround(ms * 10.0), whole = std::llround(static_cast<double>(fps));
-        if (fpsText.Get() == _shownOn.Get() && tenths == _shownTenths && whole == _shownFps) return;
+        if (fpsText.Get() == _shownOn.Get() && tenths == _shownTenths && whole == _shownFps &&
+            fpsText->text == _shownText)
+            return;
         _shownOn = fpsText;
         _shownTenths = tenths;
         _shownFps = whole;
@@ -38,6 +41,7 @@ void FPSCounter::UpdateVisuals() {
         std::snprintf(buffer, sizeof buffer, "MS: %.1f\nFPS:  %.0f", ms, static_cast<double>(fps));
     }
     fpsText->text = buffer;
+    _shownText = fpsText->text;
 }
 
 } // namespace Toolkit

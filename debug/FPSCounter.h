@@ -35,10 +35,11 @@ public:
 private:
     void UpdateVisuals();
 
-    // What the label shows now: frame time in tenths of a millisecond, whole frames per second.
+    // What the label shows now: frame time in tenths of a millisecond, whole frames per second, the text.
     Engine::Ref<Engine::Text> _shownOn;
     long long _shownTenths = 0;
     long long _shownFps = 0;
+    std::string _shownText;
 };
 
 } // namespace Toolkit

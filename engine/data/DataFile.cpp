@@ -17,7 +17,7 @@ namespace {
 // own state on the heap, so depth costs no stack.
 class CheckedReader : public nlohmann::json_sax<json> {
 public:
-    explicit CheckedReader(const std::string& name) : _name(name) {}
+    CheckedReader(const std::string& name, const char* format) : _name(name), _format(format) {}
     json result;
 
     bool null() override { return Add(nullptr); }
@@ -40,7 +40,7 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         std::string at = Location();
         if (at.size() > 80) at = at.substr(0, 77) + "...";
-        throw LoadError(_name + ": not valid JSON at " + (at.empty() ? "/" : at) + ": " + e.what());
+        throw LoadError(_name + ": not valid " + _format + " at " + (at.empty() ? "/" : at) + ": " + e.what());
     }
 
 private:
@@ -90,6 +90,7 @@ private:
     }
 
     const std::string& _name;
+    const char* _format;
     std::vector<json*> _open; // the arrays and objects being read, outermost first
     std::vector<std::optional<std::string>> _keys; // the current key of each open object
 };
@@ -143,13 +144,26 @@ std::string ReadDataFile(const std::filesystem::path& file, const std::string& n
 }
 
 json ParseData(const std::string& name, const std::string& text) {
-    CheckedReader reader(name);
+    CheckedReader reader(name, "JSON");
     try {
         json::sax_parse(text, &reader);
     } catch (const LoadError&) {
         throw;
     } catch (const std::exception& e) {
         throw LoadError(name + ": not valid JSON: " + e.what());
+    }
+    return std::move(reader.result);
+}
+
+json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes) {
+    // The library's CBOR reader recurses once per level; the reader stops it at the depth limit.
+    CheckedReader reader(name, "CBOR");
+    try {
+        json::sax_parse(bytes, &reader, json::input_format_t::cbor);
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw LoadError(name + ": not valid CBOR: " + e.what());
     }
     return std::move(reader.result);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@ std::string ReadDataFile(const std::filesystem::path& file, const std::string& n
 // Parses JSON; refuses nesting deeper than kMaxDataDepth, duplicate keys in one object and numbers no
 // double can hold.
 nlohmann::json ParseData(const std::string& name, const std::string& text);
+// The same limits for CBOR (RFC 8949).
+nlohmann::json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes);
 // A key as one step of a JSON pointer ("~" -> "~0", "/" -> "~1").
 std::string EscapeKey(const std::string& key);
 // A short excerpt of a value for messages (about `max` characters), without serialising all of it.

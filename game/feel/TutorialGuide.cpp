@@ -40,16 +40,22 @@ template <class T> T* FirstActive(Engine::Scene& scene) {
     return nullptr;
 }
 
-Player::PlayerStackOrderer* Stack(Engine::Scene& scene) {
-    return FirstActive<Player::PlayerStackOrderer>(scene);
+} // namespace
+
+Player::PlayerStackOrderer* TutorialGuide::CharacterStack() const {
+    // The character's own stack, never a helper's; looked up again once the level's character goes.
+    if (!_characterStack || _characterStack->GetSceneObject().DestroyRequested() ||
+        !_characterStack->GetSceneObject().ActiveInHierarchy()) {
+        Engine::SceneObject* character = GetScene().FindWithTag("Player");
+        _characterStack = character ? character->GetComponent<Player::PlayerStackOrderer>() : nullptr;
+    }
+    return _characterStack.Get();
 }
 
-bool Carries(Engine::Scene& scene, StackType type) {
-    auto* stack = Stack(scene);
+bool TutorialGuide::Carries(StackType type) const {
+    auto* stack = CharacterStack();
     return stack && stack->GetLastStackIndex(type) >= 0;
 }
-
-} // namespace
 
 void TutorialGuide::OnEnable() {
     EventBus::OnLevelReset.Add(this, &TutorialGuide::OnLevelReset);
@@ -114,14 +120,14 @@ bool TutorialGuide::StepDone() const {
     Engine::Scene& scene = GetScene();
     switch (_step) {
     case TutorialStep::TakeFilmRolls:
-        return Carries(scene, StackType::FilmRoll);
+        return Carries(StackType::FilmRoll);
     case TutorialStep::LoadProjector:
         for (auto* area : scene.FindObjectsOfType<Areas::FilmRollDropArea>())
             if (area->IsFilmRollComplete() || (area->OwnerCinema() && area->OwnerCinema()->IsVideoPlaying()))
                 return true;
         return false;
     case TutorialStep::TakePopcorn:
-        return Carries(scene, StackType::Popcorn);
+        return Carries(StackType::Popcorn);
     case TutorialStep::ServeRow:
         for (auto* area : scene.FindObjectsOfType<Areas::FoodDropArea>())
             if (area->IsNeedComplete()) return true;
@@ -158,7 +164,7 @@ Engine::SceneObject* TutorialGuide::Target() const {
         return object(best);
     }
     case TutorialStep::CollectMoney: {
-        auto* stack = Stack(scene);
+        auto* stack = CharacterStack();
         Elements::Money* nearest = nullptr;
         float best = 0.f;
         for (auto* money : scene.FindObjectsOfType<Elements::Money>()) {

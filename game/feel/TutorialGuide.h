@@ -2,7 +2,7 @@
 // The first-time tutorial of a fresh install: on the first level it shows one hint at a time in the
 // tutorial panel and points a bobbing 3D arrow at the step's target (and, while the target is off screen,
 // an arrow at the screen edge towards it). A step ends when the game shows it done, never on a timer:
-//   TakeFilmRolls   the character carries a film roll
+//   TakeFilmRolls   the character carries a film roll (in its own stack, not a helper's)
 //   LoadProjector   a projector has all its rolls (or its movie plays)
 //   TakePopcorn     the character carries popcorn
 //   ServeRow        a counter's needs are all met
@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/CheckpointPart.h"
+#include "game/elements/StackType.h"
+#include "game/player/PlayerStackOrderer.h"
 
 namespace Project::Scripts::Feel {
 
@@ -76,6 +78,8 @@ private:
     void OnLevelWin();
     void Begin(TutorialStep step);
     bool StepDone() const;
+    Player::PlayerStackOrderer* CharacterStack() const;
+    bool Carries(Elements::StackType type) const;
     void Hide();
     void ShowHint();
     void PlaceArrows();
@@ -88,6 +92,7 @@ private:
     float _bobTime = 0.f;
     // A step handed back by the level checkpoint stands against the level start of the same frame.
     int64_t _restoredFrame = -1;
+    mutable Engine::Ref<Player::PlayerStackOrderer> _characterStack;
 };
 
 } // namespace Project::Scripts::Feel

@@ -5,14 +5,16 @@
 // longer earlier one leaves the earlier file's trailing bytes after the end-of-stream mark, where the
 // reader ignores them. The new content is assembled in memory and put in place crash-safe (temporary
 // file, then rename), so a failed write leaves the previous file as it was.
-// Failures to open or write the file are raised without a log line; failures to encode or decode the
-// record are logged and raised.
+// The fields are read under the data files' limits (nesting depth), and a record nested deeper than they
+// allow is refused on save as well. Failures to open or write the file are raised without a log line;
+// failures to encode or decode the record are logged and raised.
 #include <filesystem>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "toolkit/persistence/BinaryStream.h"
 #include "toolkit/persistence/DataError.h"
@@ -30,7 +32,9 @@ public:
         const std::string path = this->GetPath();
         std::string stream;
         try {
-            stream = BinaryStream::Encode(T::DataTypeName, nlohmann::json::to_cbor(nlohmann::json(data)));
+            const std::vector<uint8_t> fields = nlohmann::json::to_cbor(nlohmann::json(data));
+            Engine::ParseBinaryData(path, fields); // what Load would refuse is not written
+            stream = BinaryStream::Encode(T::DataTypeName, fields);
         } catch (const std::exception& e) {
             const std::string reason = path + ": " + e.what();
             Engine::Log::Error("Serialization failed due to: " + reason);
@@ -59,7 +63,7 @@ public:
             throw DataError(e.what());
         }
         try {
-            return nlohmann::json::from_cbor(BinaryStream::Decode(bytes, T::DataTypeName)).template get<T>();
+            return Engine::ParseBinaryData(path, BinaryStream::Decode(bytes, T::DataTypeName)).template get<T>();
         } catch (const std::exception& e) {
             const std::string reason = path + ": " + e.what();
             Engine::Log::Error("Deserialization failed due to: " + reason);

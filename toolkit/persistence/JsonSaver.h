@@ -3,7 +3,8 @@
 // inside the editor, "<persistent data directory>/data.json" otherwise. A write replaces the whole file
 // crash-safe (temporary file, then rename), so a failed write leaves the previous file as it was.
 // Text that is not UTF-8 and numbers that JSON cannot hold (NaN, infinity) are refused as serialization
-// failures rather than written in a form that could not be read back.
+// failures rather than written in a form that could not be read back, and so is a record that Load would
+// refuse (nested deeper than the data files' limit), with the message Load would give.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ public:
             const nlohmann::json j = data;
             RequireFiniteNumbers(j);
             text = j.dump();
+            Engine::ParseData(path, text); // what Load would refuse is not written
         } catch (const std::exception& e) {
             const std::string reason = path + ": " + e.what();
             Engine::Log::Error("Serialization failed due to: " + reason);

@@ -134,6 +134,7 @@ TEST(RecordingContent, RefusesFramesOutOfOrderAndImpossibleWindows) {
     } cases[] = {
         {"frames out of order", {540, 960}, {5, 3}, 10, "frames are out of order or past its end"},
         {"a frame past the end", {540, 960}, {5, 12}, 10, "frames are out of order or past its end"},
+        {"two lines for one frame", {540, 960}, {3, 5, 5}, 10, "frames are out of order or past its end"},
         {"a tiny window",
          {10, 10},
          {},

@@ -157,6 +157,35 @@ TEST_F(HostileDataTest, DeepNestingIsRefusedWithAShortMessage) {
     EXPECT_NO_THROW(templates.LoadFromText("deep.json", Nested(40, R"({"children": [)", R"({"name": "leaf"})", "]}")));
 }
 
+// The limit's boundary: 128 levels of arrays or objects are read, one more is refused.
+TEST_F(HostileDataTest, ExactlyOneHundredAndTwentyEightLevelsOfNestingLoad) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"128 arrays", Nested(128, "[", "1", "]"), true},
+        {"129 arrays", Nested(129, "[", "1", "]"), false},
+        {"128 objects", Nested(128, R"({"a": )", "1", "}"), true},
+        {"129 objects", Nested(129, R"({"a": )", "1", "}"), false},
+        {"an empty array at the 128th level", Nested(127, "[", "[]", "]"), true},
+        {"an empty object at the 129th level", Nested(128, "[", "{}", "]"), false},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        try {
+            ParseData("nested.json", c.text);
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        if (c.loads) {
+            EXPECT_EQ(message, "") << c.name;
+        } else {
+            EXPECT_NE(message.find("nested deeper than 128 levels"), std::string::npos) << c.name << ": " << message;
+        }
+    }
+}
+
 TEST_F(HostileDataTest, MessagesQuoteOnlyAnExcerptOfABadValue) {
     std::string huge = R"({"components": [{"type": "Crate", "speed": [)";
     for (int i = 0; i < 100'000; ++i) huge += "1,";

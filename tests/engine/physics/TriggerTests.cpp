@@ -76,6 +76,28 @@ TEST_F(TriggerTest, EnablingAVolumeUnderAStandingObjectBeginsAContact) {
         << "a disabled volume ends its contacts";
 }
 
+// A disabled component of either object hears nothing of a contact; an enabled one beside it hears it.
+TEST_F(TriggerTest, ADisabledComponentGetsNoEnterOrExit) {
+    struct Case {
+        const char* name;
+        SceneObject& side;
+        const char* other;
+    } cases[] = {{"on the volume", area, "player"}, {"on the entering object", player, "area"}};
+    for (const Case& c : cases) {
+        Listener& enabled = c.side.AddComponent<Listener>();
+        Listener& disabled = c.side.AddComponent<Listener>();
+        disabled.SetEnabled(false);
+        player.GetTransform().SetPosition({0, 0, 0});
+        Step();
+        player.GetTransform().SetPosition({10, 0, 0});
+        Step();
+        EXPECT_EQ(enabled.events, (std::vector<std::string>{std::string("enter ") + c.other,
+                                                            std::string("exit ") + c.other}))
+            << c.name;
+        EXPECT_TRUE(disabled.events.empty()) << c.name;
+    }
+}
+
 TEST_F(TriggerTest, TwoSolidCollidersReportNothingAndDestroyedOnesAreForgotten) {
     areaBox.SetTrigger(false);
     player.GetTransform().SetPosition({0, 0, 0});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -77,6 +78,48 @@ TEST_F(RoutineTest, TimedWaitsUseScaledTimeAndLastAtLeastAFrame) {
     host.StartRoutine(host.Wait(half, "b"));
     EXPECT_EQ(FramesUntil("b"), 30);
     EXPECT_EQ(host.log, (std::vector<std::string>{"a", "b"}));
+}
+
+// Starts the host's zero-second wait from its per-frame hook, once it is armed.
+struct ZeroWaitStarter : Component {
+    Host* host = nullptr;
+    bool armed = false;
+    const WaitForSeconds zero{0.f};
+    void Update() override {
+        if (std::exchange(armed, false)) host->StartRoutine(host->Wait(zero, "zero"));
+    }
+    Routine StepThenWait() {
+        co_await NextFrame{};
+        host->log.push_back("step");
+        co_await zero;
+        host->log.push_back("zero");
+    }
+};
+
+// A zero-second wait begun during a frame (its time already counted) resumes in the next frame, never
+// later in the same one.
+TEST_F(RoutineTest, AZeroWaitBegunInsideAFrameResumesInTheNextFrame) {
+    auto& starter = scene.CreateObject("starter").AddComponent<ZeroWaitStarter>();
+    starter.host = &host;
+    scene.Step(kFrame);
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        std::vector<std::string> afterFirstFrame;
+    } cases[] = {
+        {"in a per-frame hook", [&] { starter.armed = true; }, {}},
+        {"in a routine's step", [&] { starter.StartRoutine(starter.StepThenWait()); }, {"step"}},
+    };
+    for (const Case& c : cases) {
+        host.log.clear();
+        c.arm();
+        scene.Step(kFrame);
+        EXPECT_EQ(host.log, c.afterFirstFrame) << c.name;
+        scene.Step(kFrame);
+        ASSERT_FALSE(host.log.empty()) << c.name;
+        EXPECT_EQ(host.log.back(), "zero") << c.name;
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "zero"), 1) << c.name;
+    }
 }
 
 TEST_F(RoutineTest, TimeScaleZeroHoldsTimersButNotFrameWaits) {

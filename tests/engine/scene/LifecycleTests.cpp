@@ -119,6 +119,56 @@ TEST_F(LifecycleTest, LookUpsPassOverObjectsMarkedForDestruction) {
     EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 1u);
 }
 
+// Destroys what it is given when it is destroyed itself: an object, or one component.
+struct Chain : Component {
+    Ref<SceneObject> nextObject;
+    Ref<Component> nextComponent;
+    void OnDestroy() override {
+        if (nextObject) GetScene().Destroy(*nextObject);
+        if (nextComponent) GetScene().Destroy(*nextComponent);
+    }
+};
+
+// Whatever a destroy hook destroys is gone by the end of the same frame, however long the chain.
+TEST_F(LifecycleTest, WhatADestroyHookDestroysIsGoneInTheSameFrame) {
+    struct Case {
+        const char* name;
+        int links;          // objects in the chain after the first
+        bool lastComponent; // the last link destroys only a component of its object
+    } cases[] = {
+        {"an object", 1, false},
+        {"a component", 1, true},
+        {"a chain of objects", 4, false},
+        {"a chain ending in a component", 3, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<SceneObject>> objects;
+        std::vector<Chain*> links;
+        for (int i = 0; i <= c.links; ++i) {
+            SceneObject& o = scene.CreateObject(std::string(c.name) + std::to_string(i));
+            links.push_back(&o.AddComponent<Chain>());
+            objects.emplace_back(&o);
+        }
+        Ref<Recorder> lastComponent(&objects.back()->AddComponent<Recorder>());
+        for (int i = 0; i < c.links; ++i) {
+            if (c.lastComponent && i + 1 == c.links) links[i]->nextComponent = lastComponent.Get();
+            else links[i]->nextObject = objects[i + 1];
+        }
+        scene.Step(0.01f);
+        scene.Destroy(*objects.front());
+        scene.Step(0.01f);
+        for (int i = 0; i <= c.links; ++i) {
+            const bool kept = c.lastComponent && i == c.links;
+            EXPECT_EQ(static_cast<bool>(objects[i]), kept) << c.name << ", link " << i;
+        }
+        EXPECT_FALSE(lastComponent) << c.name;
+        EXPECT_EQ(scene.FindObjectsOfType<Recorder>(true).size(), 0u) << c.name;
+        if (c.lastComponent) scene.Destroy(*objects.back());
+        scene.Step(0.01f);
+        EXPECT_TRUE(scene.Roots().empty()) << c.name;
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     auto& o = scene.CreateObject("o");
     auto& r = o.AddComponent<Recorder>();

@@ -1,12 +1,15 @@
 #include "engine/storage/Storage.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <signal.h>
 #include <string>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,17 +135,69 @@ TEST_F(StorageTest, UnreadableFileAlsoReadsAsEmpty) {
     EXPECT_FALSE(fs::exists(File() + ".corrupt"));
 }
 
+// Root reads a file whatever its permission bits, so the check runs in a child process that first gives
+// up root for an ordinary user when it has it; the child's exit code counts the failed expectations.
 TEST_F(StorageTest, AFileWithoutReadPermissionIsKeptAndNothingIsSavedOverIt) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    WriteFile(R"({"Level":6})");
-    fs::permissions(File(), fs::perms::none);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [this] {
+        int failed = 0;
+        const auto expect = [&](bool ok, const std::string& what) {
+            if (!ok) {
+                std::fprintf(stderr, "failed: %s\n", what.c_str());
+                ++failed;
+            }
+        };
+        WriteFile(R"({"Level":6})");
+        if (::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            for (const std::string& path : {_root.string(), Dir(), File()})
+                if (::chown(path.c_str(), nobody, nobody) != 0) return 100;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return 101;
+        }
+        fs::permissions(File(), fs::perms::none);
+        expect(Storage::GetInt("Level", 1) == 1, "values read as empty");
+        expect(Storage::ReadProblem().find("Permission denied") != std::string::npos,
+               "the problem says why: " + Storage::ReadProblem());
+        Storage::SetInt("Level", 2);
+        Storage::DeleteAll();
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        expect(Contents(File()) == R"({"Level":6})", "the file is kept as it was: " + Contents(File()));
+        expect(!fs::exists(File() + ".corrupt"), "nothing is set aside");
+        return failed;
+    };
+    const auto run = [&] {
+        const int failed = check();
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+        std::_Exit(failed);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// A crash can leave the temporary file of a crash-safe write behind; the next write of that file replaces
+// it whole, so none of its bytes follow the new, shorter content.
+TEST_F(StorageTest, ALeftoverTemporaryFileLongerThanTheNewContentLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void()> write;
+        std::string content;
+    } cases[] = {
+        {"the value file", File(), [] { Storage::SetInt("Level", 1); }, R"({"Level":1})"},
+        {"a document", Storage::DocumentPath("checkpoint"), [] { Storage::WriteDocument("checkpoint", "{}"); },
+         "{}"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(fs::path(c.path).parent_path());
+        std::ofstream(c.path + ".tmp", std::ios::binary) << std::string(256, 'x');
+        c.write();
+        EXPECT_EQ(Contents(c.path), c.content) << c.name;
+    }
+    Restart();
     Log::Capture log;
-    EXPECT_EQ(Storage::GetInt("Level", 1), 1);
-    EXPECT_NE(Storage::ReadProblem().find("Permission denied"), std::string::npos) << Storage::ReadProblem();
-    Storage::SetInt("Level", 2);
-    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Contents(File()), R"({"Level":6})");
-    EXPECT_FALSE(fs::exists(File() + ".corrupt"));
+    EXPECT_EQ(Storage::GetInt("Level"), 1);
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), "{}");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(StorageTest, ASecondCorruptFileNeverOverwritesTheFirstCopy) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
@@ -90,6 +92,39 @@ TEST_F(TweenTest, KillStopsWithoutCompleting) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(t.Position(), p);
     EXPECT_FALSE(Tweens::IsTweening(box));
+}
+
+// A tween killed halfway stays where it is, or with "complete" takes its end value and runs its
+// completion action once.
+TEST_F(TweenTest, KillingATweenLeavesItWhereItIsOrAtItsEndWhenCompleting) {
+    struct Case {
+        const char* name;
+        std::function<Tween()> start;
+        std::function<Vec3()> value;
+        Vec3 end;
+    } cases[] = {
+        {"move", [&] { return Tweens::Move(t, {4, 0, 2}, 1.f); }, [&] { return t.Position(); }, {4, 0, 2}},
+        {"jump", [&] { return Tweens::Jump(t, {-3, 0, 1}, 2.f, 1, 1.f); }, [&] { return t.Position(); },
+         {-3, 0, 1}},
+        {"scale", [&] { return Tweens::Scale(t, {2, 3, 4}, 1.f); }, [&] { return t.LocalScale(); }, {2, 3, 4}},
+    };
+    for (const Case& c : cases)
+        for (const bool complete : {false, true}) {
+            t.SetPosition({0, 0, 0});
+            t.SetLocalScale({1, 1, 1});
+            int completed = 0;
+            Tween tween = c.start().SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+            for (int i = 0; i < 15; ++i) scene.Step(kFrame);
+            const Vec3 halfway = c.value();
+            ASSERT_NE(halfway, c.end) << c.name;
+            tween.Kill(complete);
+            EXPECT_FALSE(tween.IsActive()) << c.name;
+            EXPECT_EQ(c.value(), complete ? c.end : halfway) << c.name << (complete ? ", completed" : "");
+            EXPECT_EQ(completed, complete ? 1 : 0) << c.name << (complete ? ", completed" : "");
+            for (int i = 0; i < 60; ++i) scene.Step(kFrame);
+            EXPECT_EQ(c.value(), complete ? c.end : halfway) << c.name << ": nothing moves it afterwards";
+            EXPECT_EQ(completed, complete ? 1 : 0) << c.name;
+        }
 }
 
 TEST_F(TweenTest, RetargetRestartsFromTheCurrentPosition) {

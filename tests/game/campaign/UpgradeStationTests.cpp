@@ -141,8 +141,11 @@ TEST(UpgradeStationTest, TheStepsBoughtAreStoredAndRestoredThroughTheCheckpoint)
     Player::PlayerMoney::AddMoney(10000);
     s.StandOnPad();
     const int32_t limit = s.Stack().stackLimit;
-    s.Press(UpgradeKind::Capacity);
-    s.Press(UpgradeKind::Capacity);
+    // One track bought to its end, so the last step is a value the checkpoint must take back.
+    const int32_t all = s.Station().MaxSteps(UpgradeKind::Capacity);
+    for (int i = 0; i < all; ++i)
+        s.Press(UpgradeKind::Capacity);
+    ASSERT_EQ(s.Station().Steps(UpgradeKind::Capacity), all);
     s.Press(UpgradeKind::SupplySpeed);
     Core::CheckpointPart& part = s.Station();
     const nlohmann::json saved = part.SaveCheckpoint();
@@ -153,9 +156,10 @@ TEST(UpgradeStationTest, TheStepsBoughtAreStoredAndRestoredThroughTheCheckpoint)
     ASSERT_EQ(s.Stack().stackLimit, limit);
     std::string error;
     ASSERT_TRUE(static_cast<Core::CheckpointPart&>(s.Station()).LoadCheckpoint(saved, error)) << error;
-    EXPECT_EQ(s.Station().Steps(UpgradeKind::Capacity), 2);
+    EXPECT_EQ(s.Station().Steps(UpgradeKind::Capacity), all);
     EXPECT_EQ(s.Station().Steps(UpgradeKind::SupplySpeed), 1);
-    EXPECT_EQ(s.Stack().stackLimit, limit + 4);
+    EXPECT_EQ(s.Stack().stackLimit, limit + 2 * all);
+    EXPECT_EQ(s.Station().Track(UpgradeKind::Capacity).priceText->text, "MAX");
 
     // States that do not fit are refused and change nothing.
     for (const char* bad : {R"({"capacity": 4, "walkSpeed": 0, "supplySpeed": 0})",
@@ -166,7 +170,7 @@ TEST(UpgradeStationTest, TheStepsBoughtAreStoredAndRestoredThroughTheCheckpoint)
             static_cast<Core::CheckpointPart&>(s.Station()).LoadCheckpoint(nlohmann::json::parse(bad), error))
             << bad;
         EXPECT_FALSE(error.empty()) << bad;
-        EXPECT_EQ(s.Station().Steps(UpgradeKind::Capacity), 2) << bad;
+        EXPECT_EQ(s.Station().Steps(UpgradeKind::Capacity), all) << bad;
     }
 }
 

@@ -70,12 +70,15 @@ TEST_F(FPSCounterTest, BandEdgesAndTheMovingAverage) {
     EXPECT_GT(counter->deltaTime, 0.87f / 60.f);
 }
 
-TEST_F(FPSCounterTest, TheTextIsWrittenOnlyWhenAShownDigitChanges) {
+TEST_F(FPSCounterTest, EveryRefreshShowsTheReadingWhateverElseWroteTheLabel) {
     Frames(200, 1.f / 60.f);
     ASSERT_EQ(text->text, "MS: 16.7\nFPS:  60");
-    text->text = "untouched"; // a steady rate shows the same digits, so the label is left alone
-    Frames(5, 1.f / 60.f);
-    EXPECT_EQ(text->text, "untouched");
+    // A steady rate shows the same digits; text written by anything else goes at the next refresh.
+    for (const char* other : {"other", "", "MS: 16.7\nFPS:  61"}) {
+        text->text = other;
+        Frames(1, 1.f / 60.f);
+        EXPECT_EQ(text->text, "MS: 16.7\nFPS:  60") << other;
+    }
     Frames(60, 1.f / 30.f);
     EXPECT_EQ(text->text, "MS: 33.3\nFPS:  30");
     counter->fpsText = nullptr;

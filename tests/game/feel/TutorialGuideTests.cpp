@@ -1,6 +1,10 @@
 // The tutorial of the shipped main scene: when it shows, how it ends and what it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "debug/DebugManager.h"
@@ -8,9 +12,13 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
+#include "game/areas/FilmRollCollectArea.h"
 #include "game/feel/TutorialGuide.h"
 #include "game/managers/MainSceneFixture.h"
 #include "game/managers/UIManager.h"
+#include "game/player/PlayerStackOrderer.h"
+#include "game/staff/Helper.h"
+#include "toolkit/TempDir.h"
 
 using namespace Engine;
 using namespace Project::Scripts;
@@ -123,6 +131,69 @@ TEST_F(TutorialTest, ItsStepIsAPartOfTheLevelCheckpoint) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(Guide().Step(), TutorialStep::OpenRow);
     }
+}
+
+// A first level whose file lists a hall with a working projector helper before the character: the roll
+// the helper carries is not the character's, so it does not end the "take film rolls" step.
+TEST(TutorialStackTest, OnlyTheCharactersOwnRollEndsTheFirstStep) {
+    TempDir assets;
+    std::filesystem::copy(CINEMA_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path levelFile = assets.Path() / "levels/level1.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+    auto& children = level.at("children");
+    const auto player = std::find_if(children.begin(), children.end(),
+                                     [](const nlohmann::json& c) { return c.value("name", "") == "Player"; });
+    ASSERT_NE(player, children.end());
+    const nlohmann::json character = *player;
+    children.erase(player);
+    children.push_back(character);
+    const auto hall = std::find_if(children.begin(), children.end(),
+                                   [](const nlohmann::json& c) { return c.value("name", "") == "Hall"; });
+    ASSERT_NE(hall, children.end());
+    (*hall)["children"].push_back({{"template", "templates/helper.json"},
+                                   {"name", "ProjectorHelper"},
+                                   {"position", {1.0, 0, -4.6}},
+                                   {"override", {{".", {{"Helper", {{"job", "Projector"}, {"cinema", {{"ref", ".."}}}}}}}}}});
+    std::ofstream(levelFile) << level.dump(1);
+
+    SupplyTest::StorageFolder storage;
+    Project::RegisterGameTypes();
+    RegisterDebugTypes();
+    Resources::SetRoot(assets.Path());
+    {
+        Scene scene;
+        scene.System<Templates>().LoadScene("scenes/main.json");
+        const auto run = [&](double seconds, const std::function<bool()>& until) {
+            const double end = Time::TimeSinceStartPrecise() + seconds;
+            while (Time::TimeSinceStartPrecise() < end) {
+                scene.Step(1.f / 60.f);
+                if (until()) return true;
+            }
+            return false;
+        };
+        const auto carriesRoll = [](Player::PlayerStackOrderer* stack) {
+            return stack && stack->GetLastStackIndex(Elements::StackType::FilmRoll) >= 0;
+        };
+        run(0.2, [] { return false; }); // the level is built
+        auto* helper = scene.FindObjectOfType<Staff::Helper>();
+        ASSERT_NE(helper, nullptr);
+        auto* guide = scene.FindObjectOfType<TutorialGuide>();
+        ASSERT_NE(guide, nullptr);
+        SceneObject& character = *scene.FindWithTag("Player");
+        auto* own = character.GetComponent<Player::PlayerStackOrderer>();
+        ASSERT_NE(scene.FindObjectsOfType<Player::PlayerStackOrderer>().front(), own) << "the helper's comes first";
+
+        ASSERT_TRUE(run(60.0, [&] { return carriesRoll(helper->stack.Get()); })) << helper->Activity();
+        run(0.5, [] { return false; });
+        EXPECT_EQ(guide->Step(), TutorialStep::TakeFilmRolls);
+        EXPECT_FALSE(carriesRoll(own));
+
+        auto* station = scene.FindObjectOfType<Areas::FilmRollCollectArea>();
+        character.GetTransform().SetPosition(station->GetTransform().Position());
+        EXPECT_TRUE(run(30.0, [&] { return guide->Step() != TutorialStep::TakeFilmRolls; }));
+        EXPECT_TRUE(carriesRoll(own));
+    }
+    Resources::SetRoot(CINEMA_ASSETS_DIR);
 }
 
 } // namespace

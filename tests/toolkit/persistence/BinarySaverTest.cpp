@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "toolkit/persistence/BinaryStream.h"
 #include "toolkit/persistence/PersistenceFixture.h"
 
 using Engine::Log;
@@ -106,7 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"noEnd", [](std::string& b) { b.resize(b.size() - 8); }, "ends inside the end-of-stream mark"},
         Damage{"noChecksum", [](std::string& b) { b.resize(b.size() - 2); }, "ends inside the checksum"},
         Damage{"flippedField", [](std::string& b) { b[b.size() - 10] ^= 0x01; }, "checksum does not match"},
-        Damage{"endMark", [](std::string& b) { b[b.size() - 8] = 'X'; }, "end-of-stream mark is missing"}));
+        Damage{"endMark", [](std::string& b) { b[b.size() - 8] = 'X'; }, "end-of-stream mark is missing"},
+        // A whole, well-framed stream whose fields nest 5000 arrays deep.
+        Damage{"deepFields",
+               [](std::string& b) {
+                   std::vector<uint8_t> fields(5000, 0x81);
+                   fields.push_back(0x00);
+                   b = BinaryStream::Encode("Record", fields);
+               },
+               "nested deeper than 128 levels"}));
 
 TEST_F(BinarySaverTest, AnotherRecordTypesStreamIsRefused) {
     BinarySaver<Other> other;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "toolkit/persistence/BinarySaver.h"
+#include "toolkit/persistence/BinaryStream.h"
 #include "toolkit/persistence/JsonSaver.h"
 #include "toolkit/persistence/PersistenceFixture.h"
 
@@ -101,6 +102,73 @@ TYPED_TEST(BothSaversTest, BuildPathIsFixedWhenTheSaverIsMade) {
     Engine::Storage::SetDataDirectory(this->dir / "elsewhere");
     EXPECT_EQ(saver.BuildSavePath(), before);
     EXPECT_EQ(TypeParam().BuildSavePath(), this->dir / (std::string("elsewhere/") + TypeParam::FileName));
+}
+
+// A record holding a tree of any shape.
+template <int Tag> struct Tree : IData {
+    nlohmann::json tree;
+    void Init() override {}
+    TOOLKIT_DATA(Tree, tree)
+};
+
+// `depth` arrays around a number.
+nlohmann::json Nested(int depth) {
+    nlohmann::json j = 1;
+    for (int i = 0; i < depth; ++i) j = nlohmann::json::array({std::move(j)});
+    return j;
+}
+
+// The file a saver would write for `j` if it took any record.
+template <class Saver> struct UncheckedFile;
+template <> struct UncheckedFile<JsonSaver<Tree<1>>> {
+    static std::string Bytes(const nlohmann::json& j) { return j.dump(); }
+};
+template <> struct UncheckedFile<BinarySaver<Tree<2>>> {
+    static std::string Bytes(const nlohmann::json& j) {
+        return BinaryStream::Encode("Tree", nlohmann::json::to_cbor(j));
+    }
+};
+
+template <class Saver> class TreeSaverTest : public PersistenceTest {};
+using TreeSavers = ::testing::Types<JsonSaver<Tree<1>>, BinarySaver<Tree<2>>>;
+TYPED_TEST_SUITE(TreeSaverTest, TreeSavers);
+
+// The record is one level, so a tree of 127 arrays fills the data files' 128 levels.
+TYPED_TEST(TreeSaverTest, SaveRefusesWhatLoadWouldRefuseWithTheSameMessage) {
+    using R = decltype(TypeParam().Load());
+    TypeParam saver;
+    const std::string path = saver.GetPath();
+    R fits;
+    fits.tree = Nested(127);
+    saver.Save(fits);
+    EXPECT_EQ(saver.Load().tree, fits.tree);
+    const std::string before = this->Contents(path);
+
+    R deep;
+    deep.tree = Nested(128);
+    std::string saveError;
+    {
+        Log::Capture log;
+        try {
+            saver.Save(deep);
+            ADD_FAILURE() << "a record Load would refuse was saved";
+        } catch (const DataError& e) {
+            saveError = e.what();
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text, "Serialization failed due to: " + saveError);
+    }
+    EXPECT_NE(saveError.find("nested deeper than 128 levels"), std::string::npos) << saveError;
+    EXPECT_EQ(this->Contents(path), before) << "the saved record is kept";
+
+    this->Write(path, UncheckedFile<TypeParam>::Bytes(nlohmann::json(deep)));
+    Log::Capture log;
+    try {
+        saver.Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), saveError);
+    }
 }
 
 } // namespace
