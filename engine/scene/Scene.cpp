@@ -217,7 +217,7 @@ template <void (Component::*Hook)()> void Scene::RunHook(Hooked& hooked) {
             const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
             if (i >= n) return;
             (hooked.list[i]->*Hook)();
-            bits = hooked.runs[word] & ~uint64_t{1} << i % 64;
+            bits = hooked.runs[word] & (~uint64_t{1} << (i % 64));
         }
 }
 
