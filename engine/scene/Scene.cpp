@@ -214,10 +214,11 @@ template <void (Component::*Hook)()> void Scene::RunHook(Hooked& hooked) {
     const size_t n = hooked.list.size();
     for (size_t word = 0; word * 64 < n; ++word)
         for (uint64_t bits = hooked.runs[word]; bits;) {
-            const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            const size_t i = word * 64 + static_cast<unsigned>(std::countr_zero(bits));
             if (i >= n) return;
+            const uint64_t after = ~((bits & -bits) * 2 - 1); // the bits above entry i
             (hooked.list[i]->*Hook)();
-            bits = hooked.runs[word] & (~uint64_t{1} << (i % 64));
+            bits = hooked.runs[word] & after;
         }
 }
 
