@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
+    if (const std::string problem = Engine::Storage::Lock(); !problem.empty()) {
+        std::fprintf(stderr, "cinema: %s\n", problem.c_str());
+        return 2;
+    }
     if (const std::string problem = Engine::Storage::ReadProblem(); !problem.empty()) {
         std::fprintf(stderr, "cinema: %s\n", problem.c_str());
         return 2;
@@ -98,8 +102,7 @@ int main(int argc, char** argv) {
     if (options.editor) InspectorSwitch::Open();
     hooks.start = [&](std::string& error) {
         if (!recordReplay.Start(options, error) || !host.Load(error)) return false;
-        if (!options.headless && !options.benchRenderFrames)
-            audio.Open(std::string(CINEMA_ASSETS_DIR) + "/audio/sounds.json");
+        if (!options.headless && !options.benchRenderFrames) audio.Open(assets + "/audio/sounds.json");
         if (options.autopilot) autopilot.emplace();
         return true;
     };

@@ -5,6 +5,7 @@
 #include "game/feel/FootDust.h"
 #include "game/feel/GameJuice.h"
 #include "game/feel/GameSounds.h"
+#include "game/feel/LevelMusic.h"
 #include "game/feel/MoneyDisplayJuice.h"
 #include "game/feel/ScalePop.h"
 #include "game/feel/SettingsPanel.h"
@@ -16,6 +17,7 @@ namespace Project {
 void RegisterFeelTypes() {
     using namespace Scripts::Feel;
     Engine::Registry::Register<GameSounds>("GameSounds");
+    Engine::Registry::Register<LevelMusic>("LevelMusic");
     Engine::Registry::Register<TutorialGuide>("TutorialGuide");
     Engine::Registry::Register<SettingsPanel>("SettingsPanel");
     Engine::Registry::Register<FocusPause>("FocusPause");

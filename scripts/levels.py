@@ -11,6 +11,7 @@ order of stepping on zones can lock the level. Run it after changing a plan: pyt
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
 
@@ -310,6 +311,129 @@ def framing(half_w, south, north, player_z, spread):
             "followMax": [round(side, 1), 0, player_z]}
 
 
+# Looks per tier of levels (by the number of halls): the lobby floor's colours and pattern, the walls and
+# their trim, the halls' carpet, walls, seats and curtains, and the lobby's decorations. A level's floor
+# plan does not depend on them: themed() dresses a level already laid out.
+THEMES = {
+    1: dict(music="MusicLoop", floor="#EBDCC7", tiles="#D9C3A5", pattern="planks", wall="#8C5A3C", trim="#F2C14E", carpet="#B23A48",
+            hall_wall="#7A2E3A", hall_carpet="#4A2330", seat="#C0392B", curtain="#8E1B2E", valance="#6E1423",
+            posters=["#E76F51", "#2A9D8F"], pot="#C8553D", plants=2, ropes=False, booth=False),
+    2: dict(music="MusicTier2", floor="#F4F1EA", tiles="#C9D6E3", pattern="checker", wall="#293241", trim="#98C1D9", carpet="#EE6C4D",
+            hall_wall="#1D3557", hall_carpet="#14213D", seat="#2A9D8F", curtain="#1A759F", valance="#184E77",
+            posters=["#E63946", "#F4A261", "#457B9D"], pot="#E0E1DD", plants=4, ropes=True, booth=False),
+    3: dict(music="MusicTier3", floor="#F3E9DC", tiles="#C9A96E", pattern="diamond", wall="#3C1642", trim="#D4A72C", carpet="#7B2CBF",
+            hall_wall="#4A1942", hall_carpet="#240046", seat="#9D4EDD", curtain="#D4A72C", valance="#5A189A",
+            posters=["#FFB703", "#E63946", "#8ECAE6", "#F72585"], pot="#D4A72C", plants=4, ropes=True, booth=True),
+}
+TILE = 2.0  # the floor pattern's step
+
+
+def child(data, name):
+    return next(c for c in data["children"] if c.get("name") == name)
+
+
+def mesh(node):
+    return next(c for c in node["components"] if c["type"] == "MeshRenderer")
+
+
+def slab(name, position, size, colour, yaw=0):
+    node = {"name": name, "position": position, "components": [
+        {"type": "MeshRenderer", "shape": "Cube", "size": size, "offset": [0, 0, 0], "color": colour}]}
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def prop(name, model, position, size, offset, materials, yaw=0):
+    node = {"name": name, "position": position, "components": [
+        {"type": "MeshRenderer", "model": "models/%s.glb" % model, "size": size, "offset": offset, "materials": materials}]}
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def floor_pattern(theme, half_w, zmin, zmax):
+    """Thin tiles over the lobby floor: planks in rows, a checkerboard or diamonds."""
+    tiles = []
+    nx, nz = int(2 * half_w // TILE), int((zmax - zmin) // TILE)
+    x0, z0 = -nx * TILE / 2.0, (zmin + zmax) / 2.0 - nz * TILE / 2.0
+    for i in range(nx):
+        for j in range(nz):
+            x, z = x0 + (i + 0.5) * TILE, z0 + (j + 0.5) * TILE
+            if theme["pattern"] == "checker" and (i + j) % 2 == 0:
+                tiles.append(slab("Tile", [x, 0.004, z], [TILE, 0.008, TILE], theme["tiles"]))
+            elif theme["pattern"] == "planks":
+                # A seam across every plank, staggered row by row.
+                tiles.append(slab("Seam", [x + (TILE / 2 if j % 2 else 0), 0.004, z - TILE / 2 + 0.04], [TILE, 0.008, 0.08], theme["tiles"]))
+                tiles.append(slab("Seam", [x - TILE / 2 + 0.04, 0.004, z], [0.08, 0.008, TILE], theme["tiles"]))
+            elif theme["pattern"] == "diamond" and (i + j) % 2 == 0:
+                side = TILE * 0.62
+                tiles.append(slab("Tile", [x, 0.004, z], [side, 0.008, side], theme["tiles"], yaw=45))
+    return {"name": "FloorPattern", "children": tiles}
+
+
+def themed(number, plan, data):
+    """Dresses a laid-out level in its tier's theme."""
+    theme = THEMES[len(plan["rows"])]
+    floor = child(data, "Floor")
+    size = mesh(floor)["size"]
+    half_w, cz, depth = size[0] / 2.0, floor["position"][2], size[2]
+    zmin, zmax = cz - depth / 2.0, cz + depth / 2.0
+    mesh(floor)["color"] = theme["floor"]
+    mesh(child(data, "Carpet"))["color"] = theme["carpet"]
+    for name in ("WallNorth", "WallSouth", "WallWest", "WallEast"):
+        wall = child(data, name)
+        renderer = mesh(wall)
+        renderer["color"] = theme["wall"]
+        # A trim along the wall's top.
+        top = renderer["size"]
+        wall.setdefault("children", []).append(slab("Trim", [0, 0.53, 0], [top[0] + 0.08, 0.08, top[2] + 0.08], theme["trim"]))
+    data["children"].append(floor_pattern(theme, half_w, zmin, zmax))
+    for hall in data["children"]:
+        if hall.get("template") != "templates/hall.json":
+            continue
+        o = hall["override"]
+        for name in ("WallLeft", "WallRight", "WallBack"):
+            o.setdefault(name, {}).setdefault("MeshRenderer", {})["color"] = theme["hall_wall"]
+        o.setdefault("Carpet", {}).setdefault("MeshRenderer", {})["color"] = theme["hall_carpet"]
+        for side in ("Left", "Right"):
+            o["Screen/Curtain" + side] = {"MeshRenderer": {"materials": [theme["curtain"], "#FFFFFF"]}}
+        o["Screen/Valance"] = {"MeshRenderer": {"color": theme["valance"]}}
+        seat = {"MeshRenderer": {"materials": [theme["seat"], "#FFFFFF"]}}
+        for r in range(3):
+            for c in range(3):
+                o["Row%d/Chair%d/Model/Cushion" % (r, c)] = seat
+        for extra in hall.get("children", []):
+            if extra.get("template") == "templates/hall_row.json":
+                extra["override"].update({"Chair%d/Model/Cushion" % c: seat for c in range(3)})
+    # Decorations in the lobby's free corners, by the south wall and between the halls.
+    deco = []
+    hz = plan["hall_z"]
+    for k in range(theme["plants"]):
+        x = (half_w - 0.9) * (-1 if k % 2 == 0 else 1)
+        z = zmin + 0.9 if k < 2 else hz - 4.6
+        deco.append(prop("Plant", "plant", [x, 0, z], [0.83, 1.73, 0.71], [0, 0.865, 0], [theme["pot"], "#FFFFFF"]))
+    # Poster boards facing the camera beside the halls: between two halls and past the outer ones.
+    n = len(plan["rows"])
+    edges = [(i - (n - 1) / 2.0) * HALL_SPACING + side * HALL_SPACING / 2.0 for i in range(n) for side in (-1, 1)]
+    edges = sorted(set(round(x, 3) for x in edges if abs(x) <= half_w - 0.8))
+    for k, x in enumerate(edges):
+        deco.append(prop("Poster", "poster", [x, 0, hz - 3.0], [1.2, 1.7, 0.09], [0, 0.85, 0],
+                         ["#2B2118", theme["posters"][k % len(theme["posters"])], "#FFFFFF"]))
+    if theme["ropes"]:
+        for x in (-1.9, 1.9):
+            deco.append(prop("Ropes", "rope_posts", [x, 0, zmin + 3.2], [2.34, 1.02, 0.34], [0, 0.51, 0], ["#FFFFFF", theme["carpet"]], yaw=90))
+    if theme["booth"]:
+        # Against the west wall, between the film rolls and the upgrade pad.
+        film_z, upgrade_z = (plan["supply_z"] + hz - 4.0) / 2.0, plan["supply_z"] + 2.6
+        booth_z = (film_z - 1.4 + upgrade_z + 0.95) / 2.0
+        deco.append(prop("TicketBooth", "ticket_booth", [-half_w + 0.8, 0, booth_z], [1.84, 2.1, 1.36], [0, 1.05, 0],
+                         [theme["wall"], "#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFFFFF"], yaw=90))
+    data["children"].append({"name": "Decorations", "children": deco})
+    data["components"].append({"type": "LevelMusic", "music": theme["music"]})
+    return data
+
+
 def rounded(node):
     if isinstance(node, float):
         return round(node, 3) + 0.0
@@ -321,9 +445,11 @@ def rounded(node):
 
 
 def main():
+    # An optional folder to write to (the check of the generated files writes elsewhere and compares).
+    root = sys.argv[1] if len(sys.argv) > 1 else ROOT
     for i, plan in enumerate(PLANS):
-        data = rounded(level(i + 1, plan))
-        with open(os.path.join(ROOT, "level%d.json" % (i + 1)), "w") as f:
+        data = rounded(themed(i + 1, plan, level(i + 1, plan)))
+        with open(os.path.join(root, "level%d.json" % (i + 1)), "w") as f:
             json.dump(data, f, indent=2)
             f.write("\n")
 

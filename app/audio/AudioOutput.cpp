@@ -65,7 +65,8 @@ bool AudioOutput::Open(const std::string& bankPath) {
     for (const auto& [name, settings] : _mixer.Events())
         for (const Engine::SoundClip& clip : settings.steps)
             load(clip);
-    if (const Engine::MusicSettings* music = _mixer.Music("MusicLoop")) load(music->clip);
+    for (const auto& [name, music] : _mixer.MusicTracks())
+        load(music.clip);
     Engine::Sound::OnRaised.Add(Engine::CallbackId::Key(this),
                                 [this](const Engine::SoundEvent& e) { OnSound(e); });
     return true;

@@ -136,7 +136,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](auto&, const std::string& v, std::string& e) {
              e = "a number from 0 to 100";
              float s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 100) return false;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > Options::MaxTimeScale) return false;
              o.timeScale = s;
              return true;
          }},

@@ -41,6 +41,7 @@ struct Options {
     // clock loses the precision to reach the limit.
     static constexpr double MaxSeconds = 1e8;
     static constexpr int64_t MaxFrames = 6'000'000'000;
+    static constexpr float MaxTimeScale = 100.f;
     std::optional<Engine::ShadowQuality> shadows; // empty: the stored setting
 
     // The folder for the key-value store and save files: --data-dir, else $XDG_DATA_HOME/cinema,

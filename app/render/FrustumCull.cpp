@@ -27,6 +27,7 @@ bool Frustum::IntersectsSphere(const glm::vec3& center, float radius) const {
 float BoundingRadius(PrimitiveKind kind) {
     switch (kind) {
     case PrimitiveKind::Cube:
+    case PrimitiveKind::Model:
         return 0.8661f; // half the diagonal of the unit cube
     case PrimitiveKind::Sphere:
         return 0.5f;

@@ -200,6 +200,8 @@ MeshData BuildPrimitive(PrimitiveKind kind, int detail) {
         return Plane();
     case PrimitiveKind::Quad:
         return Quad();
+    case PrimitiveKind::Model: // not built in
+        break;
     }
     return Cube();
 }

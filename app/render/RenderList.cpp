@@ -32,6 +32,7 @@ glm::mat4 RenderCamera::ProjectionMatrix(float aspect) const {
 
 void RenderList::Clear() {
     opaque.clear();
+    modelCasters.clear();
     transparent.clear();
     particles.clear();
     videos.clear();

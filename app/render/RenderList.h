@@ -19,8 +19,9 @@ namespace App {
 // Unit-sized primitives, centred on their origin unless stated:
 // Cube 1x1x1; Sphere diameter 1; Capsule radius 0.5, height 2 (along y); Cylinder radius 0.5, height 2;
 // Cone radius 0.5, height 1, base at y = -0.5; Plane 10x10 in XZ, facing +y; Quad 1x1 in XY, facing -z.
-enum class PrimitiveKind { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
-inline constexpr int PrimitiveKindCount = 7;
+// Model is a part of a loaded model (MeshInstance::part), which lies within the unit cube.
+enum class PrimitiveKind { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Model };
+inline constexpr int PrimitiveKindCount = 7; // the built-in shapes, before Model
 
 struct RenderCamera {
     glm::vec3 position{0.f, 10.f, -10.f};
@@ -49,6 +50,7 @@ struct MeshInstance {
     PrimitiveKind kind = PrimitiveKind::Cube;
     glm::mat4 model{1.f};
     glm::vec4 colour{1.f};
+    int part = -1; // Engine::Models::Part identifier, for kind Model
 };
 
 struct Particle {
@@ -143,6 +145,9 @@ struct RenderList {
     float contactShadowReach = 0.12f;
 
     std::vector<MeshInstance> opaque;
+    // The models among `opaque`, each as one mesh (its Model::whole), which the shadow map draws in place
+    // of their parts: a depth map needs no colours, and one draw costs less than one per part.
+    std::vector<MeshInstance> modelCasters;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer
     std::vector<Particle> particles;
     std::vector<VideoScreen> videos;

@@ -15,6 +15,7 @@ namespace App {
 namespace {
 
 constexpr float OutlineShare = 0.12f; // outline width as a share of the font size
+constexpr int ModelBatchBase = PrimitiveKindCount * PrimitiveDetailCount; // batch meshes of model parts
 
 void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
@@ -57,11 +58,8 @@ bool WindowHasDepth() {
 
 Renderer::~Renderer() {
     if (!_ready) return;
-    for (auto& m : _meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& m : _meshes)
+        DestroyMesh(m);
     glDeleteBuffers(1, &_instanceVbo);
     glDeleteVertexArrays(1, &_particleVao);
     glDeleteBuffers(1, &_particleVbo);
@@ -96,22 +94,8 @@ bool Renderer::Init(const RendererOptions& options, std::string& error, std::vec
         const auto kind = static_cast<PrimitiveKind>(i / PrimitiveDetailCount);
         const int detail = i % PrimitiveDetailCount;
         if (detail > 0 && !HasDetailLevels(kind)) continue;
-        MeshData data = BuildPrimitive(kind, detail);
         Mesh& m = _meshes[static_cast<size_t>(i)];
-        m.closed = data.closed;
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        SetFloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+        m = UploadMesh(BuildPrimitive(kind, detail));
         if (kind == PrimitiveKind::Quad) {
             // The video screens share the quad's geometry without the per-instance attributes.
             glGenVertexArrays(1, &_videoVao);
@@ -234,7 +218,9 @@ void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool
             const float w = glm::dot(scale.wRow, m->model[3]);
             detail = DetailForRadius(RoundRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
         }
-        const int mesh = static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
+        const int mesh = m->kind == PrimitiveKind::Model
+                             ? ModelBatchBase + m->part
+                             : static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
         _batched.emplace_back(mesh * 2 + (Mirrored(m->model) ? 1 : 0), m);
     }
     // Opaque draws may be regrouped freely; transparent ones keep their back-to-front order and are
@@ -260,7 +246,8 @@ void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool
         size_t end = start + 1;
         while (end < _batched.size() && _batched[end].first == key)
             ++end;
-        const Mesh& mesh = _meshes[static_cast<size_t>(key / 2)];
+        const Mesh& mesh = key / 2 >= ModelBatchBase ? _models.Get(key / 2 - ModelBatchBase)
+                                                     : _meshes[static_cast<size_t>(key / 2)];
         const bool mirrored = key % 2 == 1;
         if (mesh.closed)
             glEnable(GL_CULL_FACE);
@@ -384,6 +371,9 @@ void Renderer::Render(const RenderList& list) {
         std::vector<const MeshInstance*> casters;
         casters.reserve(list.opaque.size());
         for (const auto& m : list.opaque)
+            if (m.kind != PrimitiveKind::Model && CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m))
+                casters.push_back(&m);
+        for (const auto& m : list.modelCasters)
             if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
         // Orthographic: one map texel is one pixel, at any depth. The filtered lookups blur edges over
         // a couple of texels, so an outline may stray twice as far as on screen.

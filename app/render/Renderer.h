@@ -11,6 +11,7 @@
 #include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/GlProgram.h"
+#include "app/render/ModelMeshes.h"
 #include "app/render/PassTimes.h"
 #include "app/render/Primitives.h"
 #include "app/render/RenderList.h"
@@ -70,11 +71,7 @@ public:
     PassTimes& Passes() { return _passTimes; }
 
 private:
-    struct Mesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei indexCount = 0;
-        bool closed = true;
-    };
+    using Mesh = GpuMesh;
     struct InstanceData {
         glm::mat4 model;
         glm::vec3 normal0, normal1, normal2;
@@ -108,6 +105,7 @@ private:
 
     bool _ready = false;
     std::array<Mesh, PrimitiveKindCount * PrimitiveDetailCount> _meshes{}; // by kind, then level of detail
+    ModelMeshes _models; // batch meshes past the primitives' are model parts
     std::array<GlProgram, 3> _meshPrograms;                                 // by shadow taps (ShadowPass)
     GlProgram _videoProgram, _particleProgram, _uiProgram;
     GLuint _instanceVbo = 0;

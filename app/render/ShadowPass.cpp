@@ -21,7 +21,7 @@ QualitySettings SettingsOf(Engine::ShadowQuality q) {
     return {0, 0};
 }
 
-// FNV-1a over the caster's kind and matrix: equal keys mean the same shape in the same place.
+// FNV-1a over the caster's kind, model part and matrix: equal keys mean the same shape in the same place.
 uint64_t KeyOf(const MeshInstance& m) {
     uint64_t h = 1469598103934665603ull;
     auto add = [&](const void* data, size_t size) {
@@ -30,6 +30,7 @@ uint64_t KeyOf(const MeshInstance& m) {
             h = (h ^ bytes[i]) * 1099511628211ull;
     };
     add(&m.kind, sizeof m.kind);
+    add(&m.part, sizeof m.part);
     add(&m.model, sizeof m.model);
     return h;
 }

@@ -46,7 +46,7 @@ bool AlongWorldAxes(const Box& b) {
 } // namespace
 
 void ShadowReach::Cell::Add(float height, const MeshInstance* by) {
-    if (by == caster) {
+    if (SameBody(by, caster)) {
         top = std::max(top, height);
     } else if (height > top) {
         otherTop = top;

@@ -6,10 +6,10 @@
 // Every point is taken along its ray to the sun down to the floor plane (y = 0); a point can lie in
 // shadow only where a caster stands higher on the same ray. A coarse grid over the floor plane records
 // the highest casters over each cell. A receiver under no caster but itself (a box does not shade its
-// own sunlit faces) is drawn with the program without lookups, which gives the same colour there. A flat slab
-// on the floor (the floor itself, a carpet, a painted area) partly in shadow is drawn without lookups, and
-// patches on its top face, where a caster stands over it, are drawn with them over it; its sides, a few
-// pixels high at most, stay without.
+// own sunlit faces; the parts of a model count as one body) is drawn with the program without lookups,
+// which gives the same colour there. A flat slab on the floor (the floor itself, a carpet, a painted
+// area) partly in shadow is drawn without lookups, and patches on its top face, where a caster stands
+// over it, are drawn with them over it; its sides, a few pixels high at most, stay without.
 //
 // PatchFaces goes further for the boxes left shaded whole (walls, counters, machines): such a box is drawn
 // without lookups and patched only on the faces that the camera and the sun both see, over the parts of
@@ -44,6 +44,11 @@ public:
                     std::vector<MeshInstance>& patches);
 
 private:
+    // Whether two casters are one body: the same instance, or parts of one model (which share its box).
+    static bool SameBody(const MeshInstance* a, const MeshInstance* b) {
+        return a == b || (a && b && a->kind == PrimitiveKind::Model && b->kind == PrimitiveKind::Model &&
+                          a->model == b->model);
+    }
     // A box on the floor plane and the height of what stands over it.
     struct Column {
         glm::vec2 lo, hi;
@@ -55,7 +60,7 @@ private:
         float top, otherTop;
         const MeshInstance* caster;
         void Add(float height, const MeshInstance* by);
-        float TopFor(const MeshInstance* receiver) const { return receiver == caster ? otherTop : top; }
+        float TopFor(const MeshInstance* receiver) const { return SameBody(receiver, caster) ? otherTop : top; }
     };
     glm::vec2 OnFloor(const glm::vec3& p) const { return glm::vec2(p.x, p.z) + _slope * p.y; }
     glm::vec2 OnFloorVector(const glm::vec3& v) const { return glm::vec2(v.x, v.z) + _slope * v.y; }

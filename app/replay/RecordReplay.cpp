@@ -1,7 +1,13 @@
 #include "app/replay/RecordReplay.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/AppRunner.h"
@@ -9,6 +15,28 @@
 #include "engine/storage/Storage.h"
 
 namespace App {
+
+namespace {
+
+// Folders of replays that were killed: nobody holds their lock any more (a running replay holds the lock
+// of its folder for the whole run).
+void RemoveAbandonedReplayFolders(const std::filesystem::path& temp) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (!name.starts_with("cinema-replay-") || ::lstat(entry.path().c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        const int fd = ::open((entry.path() / "lock").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue; // still being set up, or not one of ours
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (abandoned) std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
+} // namespace
 
 RecordReplay::~RecordReplay() {
     if (_replayData.empty()) return;
@@ -32,12 +60,14 @@ bool RecordReplay::Prepare(Options& options, std::string& error) {
     options.seconds.reset();
 
     std::error_code ec;
-    _replayData = std::filesystem::temp_directory_path(ec) / ("cinema-replay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_replayData, ec);
-    if (!std::filesystem::create_directories(_replayData, ec)) {
-        error = "can't make the replay's data folder " + _replayData.string() + ": " + ec.message();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    RemoveAbandonedReplayFolders(temp);
+    std::string folder = (temp / "cinema-replay-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        error = "can't make the replay's data folder in " + temp.string() + ": " + std::strerror(errno);
         return false;
     }
+    _replayData = folder;
     options.dataDir = _replayData.string();
     Engine::Storage::SetDataDirectory(options.dataDir);
     for (const auto& [key, value] : h.stored)

@@ -1,10 +1,15 @@
 #include "app/replay/Recording.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "app/cli/Options.h"
+#include "engine/data/DataFile.h"
 
 namespace App {
 namespace {
@@ -60,6 +65,29 @@ json EventJson(const Engine::InputEvent& e) {
     return json::array({PhaseName(e.phase), e.pointerId, Compact(e.position.x), Compact(e.position.y)});
 }
 
+// A whole number from `min` to `max`, or a failure naming `what`.
+int64_t Whole(const json& j, const char* what, int64_t min, int64_t max) {
+    const bool whole =
+        j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT64_MAX) : j.is_number_integer();
+    if (!whole || j.get<int64_t>() < min || j.get<int64_t>() > max)
+        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) +
+                                 ", expected a whole number from " + std::to_string(min) + " to " +
+                                 std::to_string(max));
+    return j.get<int64_t>();
+}
+
+// A finite number from `min` to `max` (above `min` when `aboveMin`), or a failure naming `what`.
+double Number(const json& j, const char* what, double min, double max, bool aboveMin = false) {
+    const double v = j.is_number() ? j.get<double>() : std::nan("");
+    if (!std::isfinite(v) || v < min || (aboveMin && v <= min) || v > max) {
+        std::ostringstream range;
+        range << (aboveMin ? "above " : "from ") << min << " to " << max;
+        throw std::runtime_error(std::string(what) + " is " + Engine::Excerpt(j) + ", expected a number " +
+                                 range.str());
+    }
+    return v;
+}
+
 Engine::InputEvent EventFrom(const json& j) {
     Engine::InputEvent e;
     const std::string& kind = j.at(0).get_ref<const std::string&>();
@@ -75,9 +103,11 @@ Engine::InputEvent EventFrom(const json& j) {
     else if (kind == "up")
         e.phase = Engine::PointerPhase::Up;
     else
-        throw std::runtime_error("unknown input event '" + kind + "'");
-    e.pointerId = j.at(1).get<int>();
-    e.position = {j.at(2).get<float>(), j.at(3).get<float>()};
+        throw std::runtime_error("unknown input event '" + kind.substr(0, 40) + "'");
+    e.pointerId = static_cast<int>(Whole(j.at(1), "a pointer id", INT32_MIN, INT32_MAX));
+    const double most = std::numeric_limits<float>::max();
+    e.position = {static_cast<float>(Number(j.at(2), "a pointer position", -most, most)),
+                  static_cast<float>(Number(j.at(3), "a pointer position", -most, most))};
     return e;
 }
 
@@ -85,22 +115,28 @@ json WindowJson(glm::ivec2 w) {
     return json::array({w.x, w.y});
 }
 glm::ivec2 WindowFrom(const json& j) {
-    return {j.at(0).get<int>(), j.at(1).get<int>()};
+    const glm::ivec2 w{static_cast<int>(Whole(j.at(0), "the window width", INT32_MIN, INT32_MAX)),
+                       static_cast<int>(Whole(j.at(1), "the window height", INT32_MIN, INT32_MAX))};
+    if (w.x < 64 || w.y < 64 || w.x > 8192 || w.y > 8192)
+        throw std::runtime_error("the window size is outside 64 to 8192 pixels");
+    return w;
 }
 
 void ReadHeader(const json& j, RecordingHeader& h) {
     h.program = j.at("program").get<std::string>();
     h.scene = j.at("scene").get<std::string>();
-    h.seed = j.at("seed").get<uint64_t>();
-    h.frameTime = j.at("frameTime").get<float>();
-    h.timeScale = j.at("timeScale").get<float>();
+    const json& seed = j.at("seed");
+    if (!seed.is_number_unsigned())
+        throw std::runtime_error("the seed is " + Engine::Excerpt(seed) +
+                                 ", expected a whole number from 0 to 18446744073709551615");
+    h.seed = seed.get<uint64_t>();
+    h.frameTime = static_cast<float>(Number(j.at("frameTime"), "the frame time", 0, MaxFrameTime, true));
+    h.timeScale = static_cast<float>(Number(j.at("timeScale"), "the time scale", 0, Options::MaxTimeScale));
     h.window = WindowFrom(j.at("window"));
-    if (h.window.x < 64 || h.window.y < 64 || h.window.x > 8192 || h.window.y > 8192)
-        throw std::runtime_error("the window size is outside 64 to 8192 pixels");
     h.autopilot = j.at("autopilot").get<bool>();
     h.stored.clear();
     for (const auto& [key, value] : j.at("stored").items())
-        h.stored[key] = value.get<int32_t>();
+        h.stored[key] = static_cast<int32_t>(Whole(value, "a stored value", INT32_MIN, INT32_MAX));
     // Recordings made before documents were kept have none.
     h.documents.clear();
     if (j.contains("documents"))
@@ -109,15 +145,17 @@ void ReadHeader(const json& j, RecordingHeader& h) {
 }
 
 void ReadLine(const json& j, Recording& out) {
-    const int64_t frame = j.at("f").get<int64_t>();
+    const int64_t frame = Whole(j.at("f"), "the frame", 0, INT64_MAX);
     if (j.contains("digest")) {
         RecordedCheck c;
         c.frame = frame;
-        c.second = j.at("second").get<double>();
+        c.second = Number(j.at("second"), "the game second", 0, 1e12);
         c.digest = ParseHex(j.at("digest"));
         for (const auto& [path, s] : j.at("objects").items())
-            c.changed[path] = {s.at(0).get<int>() != 0,
-                               {s.at(1).get<int64_t>(), s.at(2).get<int64_t>(), s.at(3).get<int64_t>()},
+            c.changed[path] = {Whole(s.at(0), "an active flag", 0, 1) != 0,
+                               {Whole(s.at(1), "a position", INT64_MIN, INT64_MAX),
+                                Whole(s.at(2), "a position", INT64_MIN, INT64_MAX),
+                                Whole(s.at(3), "a position", INT64_MIN, INT64_MAX)},
                                ParseHex(s.at(4))};
         if (j.contains("gone")) c.gone = j.at("gone").get<std::vector<std::string>>();
         out.checks.push_back(std::move(c));
@@ -125,7 +163,8 @@ void ReadLine(const json& j, Recording& out) {
     }
     RecordedFrame f;
     f.frame = frame;
-    if (j.contains("dt")) f.delta = j.at("dt").get<float>();
+    if (j.contains("dt"))
+        f.delta = static_cast<float>(Number(j.at("dt"), "the frame time", 0, MaxFrameTime, true));
     if (j.contains("window")) f.window = WindowFrom(j.at("window"));
     if (j.contains("input"))
         for (const auto& e : j.at("input"))
@@ -136,14 +175,13 @@ void ReadLine(const json& j, Recording& out) {
 } // namespace
 
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in) {
-        error = "recording '" + path + "' can't be read";
+    std::string text;
+    try {
+        text = Engine::ReadDataFile(path, "recording '" + path + "'", MaxRecordingBytes);
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
-    const std::string text = buffer.str();
     std::vector<std::string_view> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
@@ -151,23 +189,36 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         lines.emplace_back(text.data() + at, end - at);
         at = end + 1;
     }
+    // Each line is read like a data file: bounded depth, no key twice, numbers a double can hold.
+    const auto parse = [&](size_t line) {
+        return Engine::ParseData("line " + std::to_string(line + 1), std::string(lines[line]));
+    };
+    const auto tryParse = [&](size_t line, std::string* why = nullptr) {
+        try {
+            return parse(line);
+        } catch (const std::exception& e) {
+            if (why) *why = e.what();
+            return json();
+        }
+    };
     size_t lineNo = 0;
     try {
-        json header = lines.empty() ? json() : json::parse(lines[0], nullptr, false);
+        std::string why;
+        json header = lines.empty() ? json() : tryParse(0, &why);
         if (!header.is_object() || header.value("recording", "") != "cinema") {
-            error = "'" + path + "' is not a cinema recording";
+            error = "'" + path + "' is not a cinema recording" + (why.empty() ? "" : " (" + why + ")");
             return false;
         }
         out = Recording{};
-        out.header.version = header.at("version").get<int>();
-        if (out.header.version != RecordingVersion) {
-            error = "recording '" + path + "' is of format version " + std::to_string(out.header.version) +
-                    " (made by " + header.value("program", "an unknown program") +
+        const json& version = header.at("version");
+        if (!version.is_number_integer() || version != RecordingVersion) {
+            error = "recording '" + path + "' is of format version " + Engine::Excerpt(version) +
+                    " (made by " + header.value("program", "an unknown program").substr(0, 80) +
                     "); this program reads version " + std::to_string(RecordingVersion) + " only";
             return false;
         }
-        json last =
-            lines.size() < 2 || lines.back().empty() ? json() : json::parse(lines.back(), nullptr, false);
+        out.header.version = RecordingVersion;
+        json last = lines.size() < 2 || lines.back().empty() ? json() : tryParse(lines.size() - 1);
         if (!last.is_object() || !last.contains("end")) {
             error = "recording '" + path +
                     "' is cut short: it has no end line (did the run stop before it finished?)";
@@ -179,14 +230,14 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
             return false;
         }
         ReadHeader(header, out.header);
-        out.frameCount = last.at("end").get<int64_t>();
+        lineNo = lines.size() - 1;
+        out.frameCount = Whole(last.at("end"), "the end", 0, Options::MaxFrames);
         for (lineNo = 1; lineNo + 1 < lines.size(); ++lineNo)
-            ReadLine(json::parse(lines[lineNo]), out);
+            ReadLine(parse(lineNo), out);
         // Frames count up and stay below the end line's count, or a replay would pass some by.
         auto ordered = [&](const auto& list) {
             for (size_t k = 0; k < list.size(); ++k)
-                if (list[k].frame < 0 || list[k].frame >= out.frameCount ||
-                    (k && list[k].frame <= list[k - 1].frame))
+                if (list[k].frame >= out.frameCount || (k && list[k].frame <= list[k - 1].frame))
                     return false;
             return true;
         };

@@ -28,6 +28,11 @@
 namespace App {
 
 constexpr int RecordingVersion = 1;
+// A recording holds the command line's limits (--frames, --time-scale), and no frame longer than the
+// window's longest step.
+constexpr float MaxFrameTime = 1.f;
+// A recording larger than this is refused before it is read (an hour of play takes a few megabytes).
+constexpr std::uintmax_t MaxRecordingBytes = 256u * 1024u * 1024u;
 constexpr const char* ProgramVersion = "cinema 0.1";
 
 struct RecordingHeader {
@@ -65,8 +70,9 @@ struct Recording {
     int64_t frameCount = 0;
 };
 
-// Reads a whole recording. False with `error` set (naming the file) when it can't be read, isn't a
-// recording, is of another format version, or is cut short or damaged.
+// Reads a whole recording. False with `error` set (naming the file) when it can't be read (or is no
+// regular file, or larger than MaxRecordingBytes), isn't a recording, is of another format version, is
+// cut short or damaged, or holds a value outside the limits above.
 bool ReadRecording(const std::string& path, Recording& out, std::string& error);
 
 // Writes a recording line by line, so that a run that dies leaves a file that is refused as cut short.

@@ -1,5 +1,6 @@
 #include "app/scene/SceneCollector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,6 +8,7 @@
 #include "app/scene/LabelOcclusion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -51,6 +53,30 @@ glm::vec3 UnitScale(Engine::PrimitiveShape s, const glm::vec3& size) {
 glm::mat4 ModelOf(const Engine::Renderer& r) {
     const glm::mat4 world = r.GetTransform().LocalToWorldMatrix();
     return world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), UnitScale(r.shape, r.size));
+}
+
+// A model fills the box a cube of the renderer's size would: part i in material i's colour (the last
+// material's when there are fewer) times its own.
+void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderList& list,
+                  LabelOcclusion& occlusion) {
+    const glm::mat4 world = r.GetTransform().LocalToWorldMatrix();
+    const glm::mat4 box =
+        world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), r.size);
+    r.GetMaterial(); // makes the default material from `color` when none were given
+    const std::vector<Engine::Material>& materials = r.materials;
+    bool occludes = false;
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        const Engine::ModelPart& part = Engine::Models::Part(model.parts[i]);
+        const Engine::Color tint = materials[std::min(i, materials.size() - 1)].MainColor();
+        const glm::vec4 c = ToVec(part.color) * ToVec(tint);
+        if (c.w <= 0.f) continue;
+        const MeshInstance m{PrimitiveKind::Model, box, c, model.parts[i]};
+        (c.w < 1.f ? list.transparent : list.opaque).push_back(m);
+        occludes = occludes || c.w >= 1.f;
+    }
+    if (!occludes) return;
+    occlusion.Add(r.GetSceneObject(), PrimitiveKind::Model, box);
+    list.modelCasters.push_back({PrimitiveKind::Model, box, glm::vec4(1.f), model.whole});
 }
 
 HAlign HorizontalOf(Engine::TextAlignment a) {
@@ -156,6 +182,12 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
     for (const Engine::Renderer* r : scene.FindObjectsOfType<Engine::Renderer>()) {
         // A playing video shows on its renderer's surface instead of the surface's own colour.
         if (auto* video = r->GetSceneObject().GetComponent<Engine::VideoPlayer>(); video && video->IsPlaying()) continue;
+        if (!r->model.empty()) {
+            if (const Engine::Model* model = Engine::Models::Get(r->model)) {
+                CollectModel(*r, *model, list, occlusion);
+                continue;
+            }
+        }
         const Engine::Color c = r->GetMaterial().MainColor();
         if (c.a <= 0.f) continue;
         MeshInstance m{KindOf(r->shape), ModelOf(*r), ToVec(c)};

@@ -119,8 +119,17 @@ std::string SceneHost::Summary() {
     const uint64_t digest = StateDigest(_scene);
     std::ostringstream out;
     out << "scene: " << (_scenePath.empty() ? "default" : _scenePath) << ", " << objects << " objects, "
-        << _scene.Routines().RunningCount() << " routines running, stored level count "
-        << Engine::Storage::GetInt("Level", 0) << "\nstate digest: " << std::hex << digest;
+        << _scene.Routines().RunningCount() << " routines running, stored level count ";
+    // What the file holds: after a failed write the count in play is not the stored one.
+    const auto onDisk = Engine::Storage::OnDisk();
+    const auto stored = onDisk.find("Level");
+    out << (stored == onDisk.end() ? 0 : stored->second);
+    if (const std::string why = Engine::Storage::NotSavedBecause(); !why.empty()) {
+        const int32_t inPlay = Engine::Storage::GetInt("Level", 0);
+        if (stored == onDisk.end() || stored->second != inPlay)
+            out << " (" << inPlay << " not stored: " << why << ")";
+    }
+    out << "\nstate digest: " << std::hex << digest;
     // Whether the level picked up where an earlier run left it.
     if (auto* checkpoint = _scene.FindObjectOfType<Project::Scripts::Managers::LevelCheckpoint>())
         if (!checkpoint->ResumeReport().empty()) out << "\n" << checkpoint->ResumeReport();

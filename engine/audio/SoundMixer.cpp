@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/DataFile.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -61,9 +63,11 @@ bool WavLength(const std::string& path, float& seconds, std::string& error) {
 
 bool SoundMixer::Load(const std::string& path, std::string& error) {
     *this = SoundMixer{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": the file can't be read";
+    nlohmann::json bank;
+    try {
+        bank = ParseData(path, ReadDataFile(path, path));
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
@@ -79,7 +83,6 @@ bool SoundMixer::Load(const std::string& path, std::string& error) {
         return o[key].get<float>();
     };
     try {
-        const nlohmann::json bank = nlohmann::json::parse(in);
         if (!bank.is_object()) throw std::runtime_error("expected an object");
         _voiceLimit = std::max(1, static_cast<int>(number(bank, "voiceLimit", 8.f, "")));
         const nlohmann::json events = bank.value("events", nlohmann::json::object());

@@ -51,6 +51,7 @@ public:
     const SoundEventSettings* Event(const std::string& name) const;
     const MusicSettings* Music(const std::string& name) const;
     const std::map<std::string, SoundEventSettings>& Events() const { return _events; }
+    const std::map<std::string, MusicSettings>& MusicTracks() const { return _music; }
 
 private:
     struct Voice {

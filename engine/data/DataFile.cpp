@@ -1,11 +1,12 @@
 #include "engine/data/DataFile.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/data/LoadError.h"
 
 namespace Engine {
 
@@ -124,23 +125,65 @@ std::string EscapeKey(const std::string& key) {
     return out;
 }
 
-std::string ReadDataFile(const std::filesystem::path& file, const std::string& name) {
+std::string ReadDataFile(const std::filesystem::path& file, const std::string& name,
+                         std::uintmax_t maxBytes) {
+    // Opened without blocking, so a pipe in the file's place can't hold the program up; what was opened
+    // is checked, not the name, so nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw LoadError(
+            name + ": the file can't be read (" +
+            (error == ENOENT ? "looked for " + file.string() : std::string(std::strerror(error))) + ")");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw LoadError(name + ": the file can't be read (" + std::strerror(errno) + ")");
+    if (!S_ISREG(info.st_mode)) {
+        const char* found = S_ISDIR(info.st_mode)                            ? "a folder"
+                            : S_ISFIFO(info.st_mode)                         ? "a pipe"
+                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                             : "something else";
+        throw UnfitFileError(name + ": expected a regular file, found " + found);
+    }
+    const auto tooLarge = [&](std::uintmax_t size) {
+        return UnfitFileError(name + ": the file is " + std::to_string(size) +
+                              " bytes, more than the limit of " + std::to_string(maxBytes));
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge(info.st_size);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw LoadError(name + ": the file can't be read (" + std::strerror(errno) + ")");
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (text.size() + static_cast<size_t>(n) > maxBytes) throw tooLarge(text.size() + n);
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
     std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status))
-        throw LoadError(name + ": the file can't be read (looked for " + file.string() + ")");
-    if (!std::filesystem::is_regular_file(status))
-        throw LoadError(name + ": expected a regular file, " + file.string() + " is not one");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw LoadError(name + ": the file can't be read (" + ec.message() + ")");
-    if (size > kMaxDataFileBytes)
-        throw LoadError(name + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
-                        std::to_string(kMaxDataFileBytes));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name + ": the file can't be read (looked for " + file.string() + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto f = full.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++f)
+        if (b->empty())
+            continue;
+        else if (f == full.end() || *f != *b)
+            return false;
+    return true;
 }
 
 json ParseData(const std::string& name, const std::string& text) {

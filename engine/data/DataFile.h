@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/LoadError.h"
+
 namespace Engine {
 
 // A data file larger than this is refused before it is read.
@@ -16,8 +18,20 @@ constexpr std::uintmax_t kMaxDataFileBytes = 16u * 1024u * 1024u;
 // Arrays and objects nested deeper than this are refused (each object of a tree takes two levels).
 constexpr size_t kMaxDataDepth = 128;
 
-// The text of a regular file of at most kMaxDataFileBytes; `name` stands for it in messages.
-std::string ReadDataFile(const std::filesystem::path& file, const std::string& name);
+// A file that is there but unfit to be read as it stands: not a regular file (a folder, a device, a pipe)
+// or larger than the limit. Unlike a file out of reach (permissions), it will not read any better later.
+class UnfitFileError : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
+// The text of a regular file of at most `maxBytes`; `name` stands for it in messages. Throws
+// UnfitFileError for a file that is no regular file or too large, LoadError when it can't be read. A pipe
+// or a device is refused without waiting on it or reading from it.
+std::string ReadDataFile(const std::filesystem::path& file, const std::string& name,
+                         std::uintmax_t maxBytes = kMaxDataFileBytes);
+// Whether `path` lies inside `folder` once links are followed in both (so no link leads out).
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
 // Parses JSON; refuses nesting deeper than kMaxDataDepth, duplicate keys in one object and numbers no
 // double can hold.
 nlohmann::json ParseData(const std::string& name, const std::string& text);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <typeindex>
 
 #include "engine/data/DataFile.h"
 #include "engine/data/FieldRegistry.h"
+#include "engine/data/LoadError.h"
 
 namespace Engine {
 
@@ -81,26 +85,52 @@ std::unique_ptr<SettingsAsset> ReadFile(const std::filesystem::path& path) {
     return ReadAsset(name, ParseData(name, ReadDataFile(path, name)));
 }
 
+// Reads every settings file under `root` in file order, handing each asset to `keep`, or throws the
+// LoadError of the first that can't be used.
+void ReadFiles(const std::filesystem::path& root,
+               const std::function<void(std::unique_ptr<SettingsAsset>)>& keep) {
+    std::map<std::type_index, std::string> onlyOnes; // the file of each type that has only one
+    for (const auto& path : SettingsFiles(root)) {
+        const std::string name = "settings/" + path.filename().string();
+        if (!IsWithin(path, root))
+            throw LoadError(name + ": expected a file inside the assets folder, it leads out of it");
+        std::unique_ptr<SettingsAsset> asset = ReadFile(path);
+        if (asset->OnlyOneOfItsType()) {
+            const auto [first, added] = onlyOnes.emplace(typeid(*asset), name);
+            if (!added) {
+                const TypeInfo* info = Registry::Of(*asset);
+                throw LoadError(first->second + " and " + name + " are both " +
+                                (info ? info->name : std::string("of one type")) +
+                                ", of which there may be one only; remove one of them");
+            }
+        }
+        keep(std::move(asset));
+    }
+}
+
 } // namespace
 
 const std::vector<SettingsAsset*>& Resources::All() {
     Store& s = TheStore();
     if (!s.scanned) {
+        // Set first: an asset that names another finds those read before it.
         s.scanned = true;
-        for (const auto& path : SettingsFiles(s.root)) {
-            try {
-                Add(ReadFile(path));
-            } catch (...) {
-                s.scanned = false; // try again next time rather than run with a partial set
-                throw;
-            }
+        const size_t before = s.all.size();
+        try {
+            ReadFiles(s.root, [](std::unique_ptr<SettingsAsset> asset) { Add(std::move(asset)); });
+        } catch (...) {
+            // Nothing is kept of a set that is refused, so the next look-up tries again from the start.
+            while (s.all.size() > before)
+                Destroy(*s.all.back());
+            s.scanned = false;
+            throw;
         }
     }
     return s.all;
 }
 
 void Resources::Check() {
-    for (const auto& path : SettingsFiles(TheStore().root)) ReadFile(path);
+    ReadFiles(TheStore().root, [](std::unique_ptr<SettingsAsset>) {});
 }
 
 SettingsAsset* Resources::Find(std::string_view name) {

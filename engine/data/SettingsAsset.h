@@ -15,6 +15,9 @@ namespace Engine {
 class SettingsAsset : public Object {
 public:
     std::string name;
+    // True for a type of which the game reaches the one asset: a second file of that type refuses the
+    // whole set of settings.
+    virtual bool OnlyOneOfItsType() const { return false; }
 };
 
 class Resources {
@@ -31,7 +34,8 @@ public:
     }
     template <class T> static T* Load(std::string_view name) { return dynamic_cast<T*>(Find(name)); }
     static SettingsAsset* Find(std::string_view name);
-    // Every settings asset; the folder is read at the first call. A malformed file throws LoadError.
+    // Every settings asset; the folder is read at the first call. A malformed file, one whose link leads
+    // out of the assets folder, or a second file of a type that has only one throws LoadError.
     static const std::vector<SettingsAsset*>& All();
     // Adds an asset made at run time (or by a test); it stays loaded like the others.
     static SettingsAsset& Add(std::unique_ptr<SettingsAsset> asset);

@@ -131,24 +131,12 @@ std::string Templates::PathProblem(const std::string& path) const {
     const fs::path p(path);
     if (p.empty() || p.is_absolute()) return "a path relative to the assets folder, got \"" + path + "\"";
     // Links are followed before the check, so none leads out either.
-    std::error_code ec;
-    const fs::path full = fs::weakly_canonical(Resources::Root() / p, ec);
-    auto within = [&](const fs::path& folder) {
-        std::error_code e;
-        const fs::path base = fs::weakly_canonical(folder, e);
-        if (e) return false;
-        auto f = full.begin();
-        for (auto b = base.begin(); b != base.end(); ++b, ++f)
-            if (b->empty())
-                continue;
-            else if (f == full.end() || *f != *b)
-                return false;
-        return true;
-    };
-    bool inside = !ec && within(Resources::Root());
+    const fs::path full = Resources::Root() / p;
+    bool inside = IsWithin(full, Resources::Root());
     for (const auto& folder : _folders)
-        inside = inside || (!ec && within(folder));
+        inside = inside || IsWithin(full, folder);
     if (!inside) return "a path inside the assets folder, got \"" + path + "\"";
+    std::error_code ec;
     if (fs::exists(full, ec) && !fs::is_regular_file(full, ec))
         return "the path of a template file, got \"" + path + "\", which is not a regular file";
     return "";

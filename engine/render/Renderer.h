@@ -3,8 +3,10 @@
 // and its list of own material instances. The renderer in the application draws every enabled renderer
 // on an active object; a renderer counts as transparent while any of its materials has an alpha below 1.
 //
-// Data: "shape": "Capsule", "size": [1, 2, 1], "offset": [0, 1, 0], and either "color": "#FFCC00" (the
+// Data: "shape": "Capsule", "size": [1, 2, 1], "offset": [0, 1, 0], "model": "models/seat.glb" (drawn in
+// place of the shape when given and readable, see Model.h), and either "color": "#FFCC00" (the
 // colour of the one default material) or "materials": [ material, ... ] (see Material.h).
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,6 +34,7 @@ public:
         1.f}; // extents of the shape in the object's space (a Plane/Quad lies flat/upright with y/z unused)
     Vec3 offset{0.f};             // centre of the shape in the object's space
     Color color = Color::White(); // the default material's "_Color" when `materials` is empty
+    std::string model;            // a model file under the assets folder; empty draws the shape
     std::vector<Material> materials;
 
     // The renderer's own materials (made from `color` when none were given; the default material is made
@@ -53,6 +56,7 @@ protected:
         f.Field("size", &Renderer::size);
         f.Field("offset", &Renderer::offset);
         f.Field("color", &Renderer::color);
+        f.Field("model", &Renderer::model);
         f.Field("materials", &Renderer::materials);
     }
 

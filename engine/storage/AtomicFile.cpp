@@ -1,6 +1,8 @@
 #include "engine/storage/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -11,7 +13,7 @@ namespace Engine {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const char* what, int error) {
-    throw std::runtime_error(path.string() + ": " + what + ": " + std::strerror(error));
+    throw WriteError(path.string() + ": " + what + ": " + std::strerror(error), error);
 }
 
 // Closes the descriptor on every path out of a function.
@@ -29,13 +31,16 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) throw std::runtime_error(parent.string() + ": couldn't create the folder: " + ec.message());
+        if (ec)
+            throw WriteError(parent.string() + ": couldn't create the folder: " + ec.message(), ec.value());
     }
+    // Two writers of one file (two threads, or two processes) never share a temporary file.
+    static std::atomic<uint64_t> writes{0};
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".tmp";
     {
         Descriptor d;
-        d.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        d.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (d.fd < 0) Fail(temp, "couldn't open for writing", errno);
         const char* p = bytes.data();
         size_t left = bytes.size();

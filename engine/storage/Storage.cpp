@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +27,7 @@ namespace {
 
 constexpr const char* kFileName = "storage.json";
 constexpr const char* kDocumentsFolder = "documents";
+constexpr const char* kLockFile = "lock";
 
 // A name is one plain file name, so no document can escape its folder.
 void CheckDocumentName(std::string_view name) {
@@ -66,9 +72,58 @@ std::string Storage::DefaultDirectory() {
 }
 
 void Storage::SetDataDirectory(const std::string& dir) {
+    if (dir != _directory) ReleaseLock();
     _directory = dir;
     _values.reset();
     _unreadable.clear();
+    _writeFailures.clear();
+}
+
+void Storage::ReleaseLock() {
+    if (_lock < 0) return;
+    ::close(_lock); // the lock goes with the descriptor
+    _lock = -1;
+}
+
+std::string Storage::Lock() {
+    if (_lock >= 0) return "";
+    const fs::path folder = DataDirectory();
+    const fs::path file = folder / kLockFile;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // A folder that can't be locked at all (a file system without locks) is used unlocked, as before.
+    const auto unlocked = [&](int error) {
+        Log::Warning("Storage: couldn't lock the data folder " + folder.string() + " (" +
+                     std::strerror(error) + "); another game on it would not be noticed");
+        return std::string();
+    };
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return unlocked(errno);
+    // The lock is the kernel's: it ends with the process however that ends, so a game that was killed
+    // leaves a file the next one simply takes over.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        char holder[32] = {};
+        const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+        ::close(fd);
+        if (error != EWOULDBLOCK) return unlocked(error);
+        std::string pid(holder, n > 0 ? static_cast<size_t>(n) : 0);
+        while (!pid.empty() && !std::isdigit(static_cast<unsigned char>(pid.back())))
+            pid.pop_back();
+        return "the data folder " + folder.string() + " is in use by another cinema" +
+               (pid.empty() ? std::string() : " (process " + pid + ")") +
+               "; close that one first, or give this one another folder with --data-dir";
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+        Log::Warning("Storage: couldn't note this process in " + file.string() + ": " + std::strerror(errno));
+    _lock = fd;
+    // Whoever wrote a temporary file that is still here died before renaming it: nothing else writes here.
+    for (const fs::path& dir : {folder, folder / kDocumentsFolder})
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".tmp" && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+    return "";
 }
 
 std::string Storage::DataDirectory() {
@@ -83,12 +138,19 @@ std::string Storage::FilePath() {
 void Storage::EnsureLoaded() {
     if (_values) return;
     _values.emplace();
+    _onDisk.clear();
+    _notSaved.clear();
     const std::string path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     std::string text;
     try {
-        text = AtomicFile::Read(path);
+        // A folder in its place is out of reach like a file without permissions, not corrupt.
+        if (fs::is_directory(path, ec)) throw std::runtime_error("couldn't read it: it is a folder");
+        text = ReadDataFile(path, kFileName);
+    } catch (const UnfitFileError& e) {
+        SetAsideCorrupt(path, e.what());
+        return;
     } catch (const std::exception& e) {
         // Not corrupt, only out of reach (permissions, a folder in its place): it stays where it is and
         // nothing is saved over it this run.
@@ -99,22 +161,58 @@ void Storage::EnsureLoaded() {
     }
     try {
         *_values = Parse(text);
+        _onDisk = *_values;
     } catch (const std::exception& e) {
-        // An earlier copy set aside is never overwritten: the next free name is used.
-        std::string aside = path + ".corrupt";
-        for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) aside = path + ".corrupt." + std::to_string(n);
-        std::error_code renameError;
-        fs::rename(path, aside, renameError);
-        std::string line = "Storage: " + path + " is unreadable (" + e.what() + "); reading it as empty";
-        line += renameError ? " (couldn't keep it aside as " + aside + ": " + renameError.message() + ")"
-                            : ", the file is kept as " + aside;
-        Log::Warning(line);
+        SetAsideCorrupt(path, e.what());
     }
+}
+
+void Storage::SetAsideCorrupt(const std::string& path, const std::string& why) {
+    // An earlier copy set aside is never overwritten: the next free name is used.
+    std::error_code ec;
+    std::string aside = path + ".corrupt";
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+        aside = path + ".corrupt." + std::to_string(n);
+    std::error_code renameError;
+    fs::rename(path, aside, renameError);
+    std::string line = "Storage: " + path + " is unreadable (" + why + "); reading it as empty";
+    line += renameError ? " (couldn't keep it aside as " + aside + ": " + renameError.message() + ")"
+                        : ", the file is kept as " + aside;
+    Log::Warning(line);
 }
 
 std::string Storage::ReadProblem() {
     EnsureLoaded();
     return _unreadable;
+}
+
+std::map<std::string, int32_t, std::less<>> Storage::OnDisk() {
+    EnsureLoaded();
+    return _onDisk;
+}
+
+std::string Storage::NotSavedBecause() {
+    EnsureLoaded();
+    return _notSaved;
+}
+
+void Storage::WriteFailed(const std::string& what, const WriteError& e) {
+    // A disk that stays full would otherwise fill the log with the same line every time a value changes:
+    // each file and cause is logged the first time and then at 10, 100, 1000, ... failures.
+    const std::string key = what + "\n" + std::to_string(e.error);
+    const int count = ++_writeFailures[key];
+    bool report = true;
+    for (int n = count; n > 1 && report; n /= 10)
+        report = n % 10 == 0;
+    if (!report) return;
+    Log::Error("Storage: couldn't save " + what + ": " + e.what() +
+               (count > 1 ? " (" + std::to_string(count) + " times so far)" : ""));
+}
+
+std::string Storage::WriteCause(int error) {
+    if (error == ENOSPC) return "disk full";
+    if (error == EDQUOT) return "disk quota reached";
+    return std::strerror(error);
 }
 
 void Storage::Save() {
@@ -125,11 +223,22 @@ void Storage::Save() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : *_values)
         j[key] = value;
+    std::string text;
     try {
-        // dump refuses keys that are not valid UTF-8; that is reported like a failed write.
-        AtomicFile::Write(FilePath(), j.dump());
+        text = j.dump();
     } catch (const std::exception& e) {
+        // dump refuses keys that are not valid UTF-8.
+        _notSaved = e.what();
         Log::Error(std::string("Storage: couldn't save the values: ") + e.what());
+        return;
+    }
+    try {
+        AtomicFile::Write(FilePath(), text);
+        _onDisk = *_values;
+        _notSaved.clear();
+    } catch (const WriteError& e) {
+        _notSaved = WriteCause(e.error);
+        WriteFailed("the values", e);
     }
 }
 
@@ -189,13 +298,18 @@ std::optional<std::string> Storage::ReadDocument(std::string_view name) {
     const std::string path = DocumentPath(name);
     std::error_code ec;
     if (!fs::exists(path, ec)) return std::nullopt;
-    return AtomicFile::Read(path);
+    return ReadDataFile(path, path);
 }
 
 bool Storage::WriteDocument(std::string_view name, std::string_view text) {
+    std::string path;
     try {
-        AtomicFile::Write(DocumentPath(name), text);
+        path = DocumentPath(name);
+        AtomicFile::Write(path, text);
         return true;
+    } catch (const WriteError& e) {
+        WriteFailed(path, e);
+        return false;
     } catch (const std::exception& e) {
         Log::Error(std::string("Storage: couldn't save a document: ") + e.what());
         return false;

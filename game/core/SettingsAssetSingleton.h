@@ -9,6 +9,7 @@ namespace Project::Scripts::Utils {
 
 template <class T> class SettingsAssetSingleton : public Engine::SettingsAsset {
 public:
+    bool OnlyOneOfItsType() const override { return true; }
     static T& Instance() {
         if (_instance) return *_instance;
         const auto all = Engine::Resources::LoadAll<T>();

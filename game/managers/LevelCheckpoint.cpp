@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
 #include "game/core/CheckpointPart.h"
@@ -42,11 +43,37 @@ std::map<std::string, Zones::Zone*> ZonesOf(Engine::SceneObject& level) {
     return zones;
 }
 
+// The whole amount of 0 to the largest 32-bit value that `value` holds, or nothing.
+std::optional<int32_t> Amount(const json& value) {
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        if (v <= uint64_t(INT32_MAX)) return static_cast<int32_t>(v);
+    } else if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        if (v >= 0 && v <= INT32_MAX) return static_cast<int32_t>(v);
+    }
+    return std::nullopt;
+}
+
 std::string Count(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace
+
+std::string LevelCheckpoint::KeptLevelName() {
+    try {
+        const std::optional<std::string> text = Engine::Storage::ReadDocument(DocumentName);
+        if (!text) return "";
+        const json checkpoint = Engine::ParseData(DocumentName, *text);
+        const auto level = checkpoint.is_object() ? checkpoint.find("level") : checkpoint.end();
+        return checkpoint.is_object() && level != checkpoint.end() && level->is_string()
+                   ? level->get<std::string>()
+                   : "";
+    } catch (const std::exception&) {
+        return "";
+    }
+}
 
 void LevelCheckpoint::OnEnable() {
     EventBus::OnLevelReset.Add(this, &LevelCheckpoint::OnLevelReset);
@@ -68,6 +95,8 @@ void LevelCheckpoint::OnDisable() {
 void LevelCheckpoint::OnLevelReset() {
     const bool first = std::exchange(_firstLevel, false);
     _keeping = false;
+    // Until the level's second frame, when the checkpoint is read, a run that ends says so.
+    if (first) _report = "not resumed: the run ended before the checkpoint was read (it is kept)";
     // A replay or the next level starts from nothing, so what was kept of the last one is gone.
     if (!first) Engine::Storage::DeleteDocument(DocumentName);
     StartRoutine(KeepLevelRoutine(first));
@@ -175,9 +204,10 @@ void LevelCheckpoint::ResumeOrStartFresh() {
     }
     json checkpoint;
     try {
-        checkpoint = json::parse(*text);
-    } catch (const json::exception& e) {
-        SetAside(std::string("it is not valid JSON (") + e.what() + ")");
+        // Read like any data file: bounded depth, no key twice, numbers a double can hold.
+        checkpoint = Engine::ParseData(DocumentName, *text);
+    } catch (const std::exception& e) {
+        SetAside(std::string("it is not valid (") + e.what() + ")");
         return;
     }
     std::string why;
@@ -192,7 +222,8 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     }
     const auto format = checkpoint.find("format");
     if (format == checkpoint.end() || !format->is_number_integer() || *format != Format) {
-        why = "it is of format " + (format == checkpoint.end() ? std::string("none") : format->dump()) +
+        why = "it is of format " +
+              (format == checkpoint.end() ? std::string("none") : Engine::Excerpt(*format)) +
               ", this version reads " + std::to_string(Format);
         return false;
     }
@@ -205,13 +236,16 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     const json* levelName = member("level", true);
     if (!levelName) return false;
     if (*levelName != level.Name()) {
-        why = "it is for " + levelName->get<std::string>() + ", not " + level.Name();
+        why = "it is for " + levelName->get<std::string>().substr(0, 80) + ", not " + level.Name();
         return false;
     }
-    const auto wallet = checkpoint.find("wallet");
-    if (wallet == checkpoint.end() || !wallet->is_number_integer() || *wallet < INT32_MIN ||
-        *wallet > INT32_MAX) {
-        why = "\"wallet\" is missing or not a whole 32-bit number";
+    const auto walletValue = checkpoint.find("wallet");
+    const std::optional<int32_t> wallet =
+        walletValue == checkpoint.end() ? std::nullopt : Amount(*walletValue);
+    if (!wallet) {
+        why = "\"wallet\" is " +
+              (walletValue == checkpoint.end() ? std::string("missing") : Engine::Excerpt(*walletValue)) +
+              ", expected a whole amount from 0 to " + std::to_string(INT32_MAX);
         return false;
     }
     const json* savedZones = member("zones", false);
@@ -224,15 +258,16 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     for (const auto& [path, value] : savedZones->items()) {
         const auto it = zones.find(path);
         if (it == zones.end()) {
-            why = "the zone '" + path + "' is not in " + level.Name();
+            why = "the zone '" + path.substr(0, 80) + "' is not in " + level.Name();
             return false;
         }
-        if (!value.is_number_integer() || value < 0 || value > INT32_MAX) {
-            why =
-                "the zone '" + path + "' has " + value.dump() + " paid, expected a whole amount of 0 or more";
+        const std::optional<int32_t> amount = Amount(value);
+        if (!amount) {
+            why = "the zone '" + path.substr(0, 80) + "' has " + Engine::Excerpt(value) +
+                  " paid, expected a whole amount of 0 or more";
             return false;
         }
-        paid.emplace_back(it->second, value.get<int32_t>());
+        paid.emplace_back(it->second, *amount);
     }
     std::vector<std::string> summaries;
     for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
@@ -275,7 +310,7 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     if (open == 0 && partlyPaid)
         if (auto* holder = GetScene().FindObjectOfType<Player::PlayerZoneHolder>(true))
             holder->SetFirstZone(partlyPaid);
-    const int64_t change = wallet->get<int64_t>() - Player::PlayerMoney::CurrentMoney();
+    const int64_t change = int64_t{*wallet} - Player::PlayerMoney::CurrentMoney();
     Player::PlayerMoney::AddMoney(static_cast<int32_t>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX)));
     _report = "resumed " + level.Name() + ": " + Count(open, "zone open", "zones open");
     for (const std::string& summary : summaries)

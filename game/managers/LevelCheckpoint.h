@@ -41,6 +41,10 @@ public:
     // How the run began: "resumed Level1: 2 zones open, 1 upgrade", "not resumed: <why>", or empty
     // before the first level has been set up.
     const std::string& ResumeReport() const { return _report; }
+    // The name of the level the stored checkpoint was kept for, or "" when there is none or it can't be
+    // read (the resume then says why).
+    static std::string KeptLevelName();
+
     // Checkpoints written so far in this run.
     int WriteCount() const { return _writeCount; }
 

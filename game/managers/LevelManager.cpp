@@ -1,11 +1,14 @@
 #include "game/managers/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Storage.h"
 #include "game/core/EventBus.h"
 #include "game/customer/PathfinderManager.h"
+#include "game/managers/LevelCheckpoint.h"
 #include "toolkit/extensions/ListExtensions.h"
 
 namespace Project::Scripts::Managers {
@@ -24,14 +27,23 @@ void LevelManager::OnDisable() {
 
 void LevelManager::Start() {
     CreateLevelList();
+    PutKeptLevelFirst();
     // A level change asked for before this first frame has made a copy already; the change below
     // destroys it instead of leaving it orphaned.
     StartRoutine(LevelChangeRoutine());
 }
 
+int32_t LevelManager::CompletedLevels() {
+    return std::max(Engine::Storage::GetInt(PrefsLevelKey, 0), 0);
+}
+
 void LevelManager::CreateLevelList() {
     _shuffledLevels.assign(levels.begin(), levels.end());
-    const int32_t completed = Engine::Storage::GetInt(PrefsLevelKey, 0);
+    if (const int32_t stored = Engine::Storage::GetInt(PrefsLevelKey, 0); stored < 0)
+        Engine::Log::Warning("LevelManager: the stored count of completed levels is " +
+                             std::to_string(stored) + ", below 0; it counts as 0 (" +
+                             Engine::Storage::FilePath() + " is kept as it is)");
+    const int32_t completed = CompletedLevels();
     if (completed >= static_cast<int32_t>(_shuffledLevels.size())) {
         if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());
         Toolkit::ListExtensions::Shuffle(_shuffledLevels);
@@ -42,8 +54,22 @@ void LevelManager::CreateLevelList() {
     if (completed >= 1) _shuffledLevels.erase(_shuffledLevels.begin(), _shuffledLevels.begin() + completed);
 }
 
+void LevelManager::PutKeptLevelFirst() {
+    if (CompletedLevels() < static_cast<int32_t>(levels.size())) return; // the authored order already has it
+    const std::string kept = LevelCheckpoint::KeptLevelName();
+    if (kept.empty()) return;
+    const auto it = std::find_if(_shuffledLevels.begin(), _shuffledLevels.end(),
+                                 [&](const auto& level) { return level && level->Name() == kept; });
+    if (it != _shuffledLevels.end()) std::rotate(_shuffledLevels.begin(), it, it + 1);
+}
+
 void LevelManager::NextLevel() {
-    Engine::Storage::SetInt(PrefsLevelKey, Engine::Storage::GetInt(PrefsLevelKey, 0) + 1);
+    const int32_t completed = CompletedLevels();
+    if (completed < INT32_MAX)
+        Engine::Storage::SetInt(PrefsLevelKey, completed + 1);
+    else
+        Engine::Log::Warning("LevelManager: the stored count of completed levels is at its largest, " +
+                             std::to_string(completed) + "; it stays there");
     if (!_shuffledLevels.empty()) _shuffledLevels.erase(_shuffledLevels.begin());
     if (_shuffledLevels.empty()) CreateLevelList();
     StartRoutine(LevelChangeRoutine());

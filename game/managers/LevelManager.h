@@ -25,6 +25,10 @@ public:
     // The templates still ahead in this pass; the first is the one being played.
     const std::vector<Engine::Ref<Engine::SceneObject>>& ShuffledLevels() const { return _shuffledLevels; }
 
+    // The stored count of completed levels; a negative count reads as 0 (the order of play warns of it
+    // and leaves the file as it is).
+    static int32_t CompletedLevels();
+
     // Invoked by user-interface controls: counts the level as completed and creates the next one.
     void NextLevel();
     // A fresh copy of the current level; the count is kept.
@@ -42,6 +46,8 @@ public:
 
 private:
     void CreateLevelList();
+    // In the shuffled passes: the level a checkpoint was kept for goes first, so it is resumed.
+    void PutKeptLevelFirst();
     Engine::Routine LevelChangeRoutine();
     void OnZoneOpen() { _isZoneOpen = true; }
     void OnLevelWin() {}

@@ -5,6 +5,7 @@
 #include "engine/tween/Fades.h"
 #include "game/core/EventBus.h"
 #include "game/core/Helpers.h"
+#include "game/managers/LevelManager.h"
 #include "toolkit/extensions/TransformExtensions.h"
 
 namespace Project::Scripts::Managers {
@@ -13,7 +14,7 @@ using Core::EventBus;
 using Toolkit::TransformExtensions;
 
 namespace {
-std::string Numbered(const char* before, int n, const char* after) {
+std::string Numbered(const char* before, int64_t n, const char* after) {
     return before + std::to_string(n) + after;
 }
 } // namespace
@@ -71,7 +72,7 @@ void UIManager::OnDisable() {
 }
 
 void UIManager::UpdateLevelTexts() {
-    const int n = Engine::Storage::GetInt("Level") + 1;
+    const int64_t n = int64_t{LevelManager::CompletedLevels()} + 1;
     if (winLevelText) winLevelText->text = Numbered("Level ", n, " Completed");
     if (loseLevelText) loseLevelText->text = Numbered("Level ", n, " Failed");
     if (levelText) levelText->text = Numbered("Level ", n, "");

@@ -1,4 +1,5 @@
-// Synthesises the game's sound effects and its music loop into PCM WAV files:
+// Synthesises the game's sound effects, its music loop and its score (a piece per tier of levels) into
+// PCM WAV files:
 //   soundgen OUTPUT_DIR
 // Every sound is built from a few oscillators, noise, pitch sweeps and envelopes, so the files in
 // assets/audio/ can be rebuilt from this source (the `sounds` build target does it).
@@ -91,7 +92,19 @@ void AddNoise(Buffer& b, double start, double length, const std::function<double
     }
 }
 
-// Scales the peak to `peak` and writes 16-bit mono PCM.
+// Fades the last `seconds` (raised cosine) down to zero, so the sound ends at silence, without a click.
+Buffer FadeOut(Buffer b, double seconds = 0.008) {
+    const size_t n = b.samples.size();
+    const size_t fade = std::min(n, static_cast<size_t>(seconds * b.rate) + 1);
+    for (size_t i = 0; i < fade; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(fade - 1 > 0 ? fade - 1 : 1); // 0 .. 1 to the end
+        b.samples[n - fade + i] *= static_cast<float>(0.5 + 0.5 * std::cos(Pi * x));
+    }
+    if (n > 0) b.samples[n - 1] = 0.f;
+    return b;
+}
+
+// Scales the peak to `peak` (0.85 is -1.4 dBFS) and writes 16-bit mono PCM.
 bool Write(const std::string& path, Buffer b, double peak = 0.85) {
     float max = 0.f;
     for (float s : b.samples)
@@ -213,23 +226,138 @@ Buffer ButtonPressed() {
     return b;
 }
 
-// Four bars at 100 beats a minute: a soft pad through four chords and a slow pentatonic melody. Low
-// content only, so a low sample rate keeps the file small.
-Buffer MusicLoop() {
-    Buffer b(11025, 9.6);
-    const double bar = 2.4;
-    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
-    for (int c = 0; c < 4; ++c)
-        for (int n : chords[c])
-            Add(b, c * bar, bar + 0.6, {Fixed(Note(n)), Swell(0.8, bar - 0.9, 0.7)}, 0.18, true);
-    for (int c = 0; c < 4; ++c)
-        Add(b, c * bar, bar, {Fixed(Note(chords[c][0] - 12)), Swell(0.3, bar - 0.8, 0.5), Triangle}, 0.22,
-            true);
-    const int melody[] = {3, 5, 7, 10, 7, 5, 3, 0, 3, 7, 10, 12, 10, 7, 5, 3};
-    const double beat = bar / 4;
-    for (int i = 0; i < 16; ++i)
-        Add(b, i * beat, 1.4, {Fixed(Note(melody[i])), Pluck(0.01, 0.35), Triangle}, 0.12, true);
+// The score: one piece per tier of levels, each over a minute before it repeats, in three sections: an
+// intro (pad and bass alone, the melody's motif coming in), loop A (the tune over a steady groove) and
+// loop B (a second tune over other chords, the groove fuller). B's last bar leads back into the intro, and
+// every note or hit that rings past the end continues at the start, so the loop has no seam.
+struct Style {
+    double bpm;
+    int key;                   // semitones from A4 of the piece's tonic
+    int introBars, aBars, bBars;
+    std::vector<std::vector<int>> chordsA, chordsB; // per bar: chord tones in semitones above the tonic
+    std::vector<int> scale;    // the melody's notes, in semitones above the tonic
+    double leadDecay;          // seconds
+    std::function<double(double)> leadWave, padWave;
+    double swing;              // share of an eighth the off-beats lag
+    unsigned seed;
+};
+
+double Square(double p) { return p < 0.5 ? 0.7 : -0.7; }
+double Bell(double p) { return std::sin(2 * Pi * p) + 0.3 * std::sin(6 * Pi * p); }
+double Soft(double p) { return std::sin(2 * Pi * p) + 0.25 * Triangle(p); }
+
+void Kick(Buffer& b, double at, double gain) {
+    Add(b, at, 0.25, {Sweep(130, 48, 0.09), Pluck(0.002, 0.07)}, gain, true);
+}
+void Hat(Buffer& b, double at, double gain, unsigned seed) {
+    if (at * b.rate + 0.05 * b.rate < b.samples.size()) AddNoise(b, at, 0.05, Pluck(0.001, 0.012), 7000, gain, seed);
+}
+void Snare(Buffer& b, double at, double gain, unsigned seed) {
+    if (at * b.rate + 0.18 * b.rate < b.samples.size()) AddNoise(b, at, 0.18, Pluck(0.001, 0.05), 2600, gain, seed);
+    Add(b, at, 0.12, {Sweep(240, 170, 0.05), Pluck(0.001, 0.04), Triangle}, gain * 0.5, true);
+}
+
+// A tune of two-bar phrases: steps through the scale near the chord tones, drawn from the seed.
+std::vector<std::pair<double, int>> Tune(const Style& st, const std::vector<std::vector<int>>& chords, int bars,
+                                         unsigned seed, double density) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<double, int>> notes; // beat, semitone
+    int degree = 2;
+    const int size = static_cast<int>(st.scale.size());
+    for (int bar = 0; bar < bars; ++bar) {
+        const std::vector<int>& chord = chords[static_cast<size_t>(bar) % chords.size()];
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const bool strong = eighth % 2 == 0;
+            if (!strong && static_cast<double>(rng() % 100) >= density * 100) continue;
+            if (bar % 2 == 1 && eighth >= 6) continue; // a breath at a phrase's end
+            const int step = static_cast<int>(rng() % 5) - 2;
+            degree = std::clamp(degree + step, 0, size - 1);
+            int note = st.scale[static_cast<size_t>(degree)];
+            if (eighth == 0) { // on the bar: the nearest chord tone
+                int best = chord[0];
+                for (int c : chord)
+                    for (int o : {0, 12})
+                        if (std::abs(c + o - note) < std::abs(best - note)) best = c + o;
+                note = best;
+            }
+            notes.emplace_back(bar * 4 + eighth * 0.5, note);
+        }
+    }
+    return notes;
+}
+
+Buffer Score(const Style& st) {
+    const double beat = 60.0 / st.bpm, bar = beat * 4;
+    const int bars = st.introBars + st.aBars + st.bBars;
+    Buffer b(22050, bars * bar);
+    const double tonic = st.key;
+    auto freq = [&](int semis) { return Note(static_cast<int>(tonic) + semis); };
+    auto eighthAt = [&](int barIndex, int eighth) {
+        return barIndex * bar + eighth * beat * 0.5 + (eighth % 2 == 1 ? st.swing * beat * 0.5 : 0.0);
+    };
+    for (int i = 0; i < bars; ++i) {
+        const bool intro = i < st.introBars, inB = i >= st.introBars + st.aBars;
+        const int local = intro ? i : inB ? i - st.introBars - st.aBars : i - st.introBars;
+        const auto& chords = inB ? st.chordsB : st.chordsA;
+        const std::vector<int>& chord = chords[static_cast<size_t>(local) % chords.size()];
+        const double t = i * bar;
+        // Pad: the chord held over the bar, rising into the next.
+        for (int n : chord)
+            Add(b, t, bar + 0.5, {Fixed(freq(n)), Swell(0.35, bar - 0.5, 0.6), st.padWave}, intro ? 0.1 : 0.08, true);
+        // Bass: root on one, fifth on three; walking eighths in B.
+        const int root = chord[0] - 12;
+        Add(b, t, beat * 2, {Fixed(freq(root)), Pluck(0.01, beat * 0.9), Triangle}, 0.28, true);
+        Add(b, t + beat * 2, beat * 2, {Fixed(freq(root + 7)), Pluck(0.01, beat * 0.9), Triangle}, 0.24, true);
+        if (inB)
+            for (int e : {3, 7})
+                Add(b, eighthAt(i, e), beat, {Fixed(freq(root + 12)), Pluck(0.005, beat * 0.3), Triangle}, 0.14, true);
+        // Groove: none in the intro's first half, a kick on every beat after, hats, and snares in the loops.
+        if (intro && local < st.introBars / 2) continue;
+        for (int q = 0; q < 4; ++q) {
+            if (q % 2 == 0 || inB) Kick(b, t + q * beat, 0.35);
+            if (!intro && q % 2 == 1) Snare(b, t + q * beat, 0.16, st.seed + static_cast<unsigned>(i * 4 + q));
+        }
+        for (int e = 0; e < 8; ++e)
+            Hat(b, eighthAt(i, e), e % 2 ? 0.05 : 0.08, st.seed * 31 + static_cast<unsigned>(i * 8 + e));
+    }
+    // The tunes: a motif in the intro's second half, tune A, tune B (busier), each played twice over.
+    auto play = [&](const std::vector<std::pair<double, int>>& tune, int firstBar, int lastBar, double gain) {
+        for (const auto& [beatAt, semis] : tune) {
+            const int barIndex = firstBar + static_cast<int>(beatAt / 4);
+            if (barIndex >= lastBar) break;
+            const double local = beatAt - std::floor(beatAt / 4) * 4;
+            const int eighth = static_cast<int>(std::lround(local * 2));
+            Add(b, eighthAt(barIndex, eighth), st.leadDecay * 3, {Fixed(freq(semis + 12)), Pluck(0.006, st.leadDecay), st.leadWave},
+                gain, true);
+        }
+    };
+    const auto tuneA = Tune(st, st.chordsA, st.aBars / 2, st.seed, 0.35);
+    const auto tuneB = Tune(st, st.chordsB, st.bBars / 2, st.seed + 1, 0.6);
+    const int aStart = st.introBars, bStart = st.introBars + st.aBars;
+    play(tuneA, st.introBars / 2, aStart, 0.1);
+    play(tuneA, aStart, aStart + st.aBars / 2, 0.16);
+    play(tuneA, aStart + st.aBars / 2, bStart, 0.16);
+    play(tuneB, bStart, bStart + st.bBars / 2, 0.15);
+    play(tuneB, bStart + st.bBars / 2, bars, 0.15);
     return b;
+}
+
+// Tier 1: a small town cinema, relaxed; tier 2: downtown, brighter and quicker; tier 3: a picture palace,
+// broad and bell-like.
+Style Tier(int tier) {
+    const std::vector<int> major{0, 2, 4, 7, 9, 12, 14, 16}, dorian{0, 2, 3, 5, 7, 9, 10, 12, 14};
+    switch (tier) {
+    case 1:
+        return {92, -9, 4, 10, 10, {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}},
+                {{5, 9, 12}, {7, 11, 14}, {4, 7, 11}, {-3, 0, 4}}, major, 0.3, Triangle, Soft, 0.18, 101};
+    case 2:
+        return {106, -7, 4, 12, 12, {{0, 3, 7}, {5, 9, 12}, {3, 7, 10}, {-2, 2, 5}},
+                {{-4, 0, 3}, {-2, 2, 5}, {0, 3, 7}, {-5, -2, 2}}, dorian, 0.18, Square, Soft, 0.0, 202};
+    default:
+        return {84, -11, 4, 8, 10, {{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}},
+                {{2, 5, 9}, {7, 11, 14}, {4, 7, 11}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}}, major, 0.5, Bell,
+                [](double p) { return std::sin(2 * Pi * p) + 0.2 * std::sin(4 * Pi * p); }, 0.1, 303};
+    }
 }
 
 } // namespace
@@ -240,14 +368,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    bool ok =
-        Write(dir + "/pickup.wav", PickUp()) && Write(dir + "/drop.wav", Drop()) &&
-        Write(dir + "/machine_finished.wav", MachineFinished()) &&
-        Write(dir + "/truck_arrived.wav", TruckArrived()) && Write(dir + "/money_paid.wav", MoneyPaid()) &&
-        Write(dir + "/zone_opened.wav", ZoneOpened()) && Write(dir + "/customer_paid.wav", CustomerPaid()) &&
-        Write(dir + "/movie_started.wav", MovieStarted()) && Write(dir + "/level_won.wav", LevelWon()) &&
-        Write(dir + "/button.wav", ButtonPressed()) && Write(dir + "/music_loop.wav", MusicLoop(), 0.6);
+    bool ok = Write(dir + "/pickup.wav", FadeOut(PickUp())) && Write(dir + "/drop.wav", FadeOut(Drop())) &&
+              Write(dir + "/machine_finished.wav", FadeOut(MachineFinished())) &&
+              Write(dir + "/truck_arrived.wav", FadeOut(TruckArrived())) &&
+              Write(dir + "/money_paid.wav", FadeOut(MoneyPaid(), 0.004)) &&
+              Write(dir + "/zone_opened.wav", FadeOut(ZoneOpened())) &&
+              Write(dir + "/customer_paid.wav", FadeOut(CustomerPaid())) &&
+              Write(dir + "/movie_started.wav", FadeOut(MovieStarted())) &&
+              Write(dir + "/level_won.wav", FadeOut(LevelWon())) &&
+              Write(dir + "/button.wav", FadeOut(ButtonPressed(), 0.004));
+    for (int tier = 1; ok && tier <= 3; ++tier)
+        ok = Write(dir + "/music_tier" + std::to_string(tier) + ".wav", Score(Tier(tier)), 0.6);
     for (int step = 0; ok && step < 8; ++step)
-        ok = Write(dir + "/coin_" + std::to_string(step) + ".wav", Coin(step));
+        ok = Write(dir + "/coin_" + std::to_string(step) + ".wav", FadeOut(Coin(step)));
     return ok ? 0 : 1;
 }

@@ -129,4 +129,26 @@ TEST_F(EditedGame, AMalformedFileIsRefusedAndTheLastGoodLevelKeepsRunning) {
     EXPECT_EQ(reload.Reloads(), 4);
 }
 
+// A copy of a settings file beside it gives its one-only type twice: the set is refused, naming both
+// files, and the level runs on until the copy is gone.
+TEST_F(EditedGame, ASecondSettingsAssetOfAOneOnlyTypeIsRefused) {
+    std::string error;
+    ASSERT_TRUE(host.Load(error)) << error;
+    App::HotReload reload(host);
+    Frames(30);
+    Engine::Ref<Engine::SceneObject> running(Level());
+    AppTest::Spit(assets / "settings/dup.json", Slurp(assets / "settings/SMoneySettings.json"));
+    EXPECT_TRUE(reload.CheckNow());
+    EXPECT_NE(
+        reload.Error().find("settings/SMoneySettings.json and settings/dup.json are both SMoneySettings"),
+        std::string::npos)
+        << reload.Error();
+    Frames(30);
+    EXPECT_TRUE(running) << "the running level stays";
+    std::filesystem::remove(assets / "settings/dup.json");
+    EXPECT_TRUE(reload.CheckNow());
+    EXPECT_EQ(reload.Error(), "");
+    EXPECT_EQ(reload.Reloads(), 1);
+}
+
 } // namespace

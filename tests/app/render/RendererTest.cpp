@@ -4,6 +4,8 @@
 #include "app/platform/Window.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/support/Xvfb.h"
+#include "engine/data/SettingsAsset.h"
+#include "engine/render/Model.h"
 
 #include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -97,6 +99,22 @@ TEST_F(RendererTest, DrawsAnOpaqueCubeInItsColourOnTheClearColour) {
     EXPECT_NE(img.At(Size / 2 - 12, Size / 2), img.At(Size / 2 + 12, Size / 2));
 }
 
+TEST_F(RendererTest, DrawsAModelPartInItsColourWithinItsBox) {
+    Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+    const Engine::Model* model = Engine::Models::Get("models/counter.glb");
+    ASSERT_NE(model, nullptr);
+    MeshInstance m = Instance(PrimitiveKind::Model, {0, 0, 0}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(2.f), 20.f);
+    m.part = model->parts[0]; // the counter's body, which fills most of its box
+    list.opaque.push_back(m);
+    Image img = Draw();
+    const glm::ivec3 centre = img.At(Size / 2, Size / 2);
+    EXPECT_GT(centre.y, 100);
+    EXPECT_LT(centre.x, 10);
+    EXPECT_EQ(img.At(2, 2), glm::ivec3(0));
+    // Outside the box nothing is drawn.
+    EXPECT_EQ(img.At(Size / 2, 4), glm::ivec3(0));
+}
+
 TEST_F(RendererTest, OneSidedSurfacesShowFromBothSides) {
     list.opaque.push_back(
         Instance(PrimitiveKind::Quad, {-1.2f, 0, 0}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(1.f), 180.f));
@@ -170,6 +188,37 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
             EXPECT_LE(glm::abs(a.x - b.x) + glm::abs(a.y - b.y) + glm::abs(a.z - b.z), 6) << quality << " at " << p.x << "," << p.y << "," << p.z;
         }
     }
+}
+
+TEST_F(RendererTest, AModelCastsItsShadowThroughItsWholeMeshNotItsParts) {
+    Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
+    const Engine::Model* model = Engine::Models::Get("models/counter.glb");
+    ASSERT_NE(model, nullptr);
+    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+    MeshInstance body = Instance(PrimitiveKind::Model, {0, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f});
+    body.part = model->parts[0];
+    list.opaque.push_back(body);
+    list.light.direction = {1.f, -0.8f, 0.f};
+    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
+    list.shadows = Engine::ShadowQuality::Low;
+    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
+    auto brightness = [&](const Image& img, glm::vec3 world) {
+        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
+                              static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
+        return p.x + p.y + p.z;
+    };
+    // Its parts alone cast nothing: the floor beside it keeps the sun.
+    const glm::vec3 floor(1.1f, 0.f, 0.f);
+    Draw();
+    const int without = brightness(Draw(), floor);
+    MeshInstance whole = body;
+    whole.part = model->whole;
+    list.modelCasters.push_back(whole);
+    Draw();
+    const int with = brightness(Draw(), floor);
+    EXPECT_LT(with, without * 9 / 10) << with << " against " << without;
 }
 
 TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {

@@ -127,6 +127,21 @@ TEST(ShadowReach, ACasterAloneDoesNotShadeItself) {
     EXPECT_TRUE(s.Has(s.lit, casters[0]));
 }
 
+TEST(ShadowReach, ThePartsOfAModelDoNotShadeEachOtherButAnotherCasterShadesThem) {
+    MeshInstance body = Box({0, 1, 0}, {1, 2, 1}), trim = body;
+    body.kind = trim.kind = PrimitiveKind::Model;
+    body.part = 0;
+    trim.part = 1;
+    const Sorted alone = Split({body, trim}, {&body, &trim});
+    EXPECT_EQ(alone.lit.size(), 2u);
+    // Another model's part in the same place is another body.
+    MeshInstance other = Box({0, 1, -0.2f}, {1, 2, 1});
+    other.kind = PrimitiveKind::Model;
+    other.part = 0;
+    const Sorted beside = Split({body, trim, other}, {&body, &trim});
+    EXPECT_EQ(beside.shaded.size(), 2u);
+}
+
 TEST(ShadowReach, ASlabAllInShadowIsShadedWholeAndOneInSunlightIsNotPatched) {
     const std::vector<MeshInstance> casters{Box({0.f, 1.f, 0.f}, {3.f, 2.f, 3.f})};
     const std::vector<MeshInstance> slabs{Box({0.6f, 0.01f, 0.8f}, {0.4f, 0.02f, 0.4f}),

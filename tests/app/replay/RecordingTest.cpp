@@ -3,8 +3,10 @@
 
 #include "app/support/Files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/replay/Recording.h"
 #include "toolkit/TempDir.h"
@@ -153,6 +155,91 @@ TEST(RecordingContent, RefusesFramesOutOfOrderAndImpossibleWindows) {
         Recording r;
         EXPECT_FALSE(App::ReadRecording(path, r, error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// The recording with `from` replaced by `to` in its header, under a checksum that holds again: only the
+// values themselves can be refused.
+std::string Resealed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return "";
+    text.replace(at, from.size(), to);
+    const size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+    uint64_t sum = 1469598103934665603ull;
+    for (size_t i = 0; i < lastLine; ++i)
+        sum = (sum ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+    std::ostringstream hex;
+    hex << std::hex << sum;
+    const size_t checksum = text.find("\"checksum\":\"", lastLine) + 12;
+    return text.replace(checksum, text.find('"', checksum) - checksum, hex.str());
+}
+
+// Values a replay could never follow to its end (or that would run it for ever) are refused with the
+// command line's limits.
+TEST_F(RecordingFile, RefusesHeaderValuesOutsideTheCommandLinesLimits) {
+    const std::string good = Slurp(path);
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        const char* from;
+        std::string to;
+        const char* message;
+    } cases[] = {
+        {"\"end\":61", "\"end\":9000000000000000000",
+         "the end is 9000000000000000000, expected a whole number from 0 to 6000000000"},
+        {"\"end\":61", "\"end\":1e300", "the end is 1e+300"},
+        {"\"end\":61", "\"end\":-1", "the end is -1"},
+        {"\"frameTime\":0.016666668", "\"frameTime\":1e30",
+         "the frame time is 1e+30, expected a number above 0 to 1"},
+        {"\"frameTime\":0.016666668", "\"frameTime\":1e39", "the frame time is 1e+39"},
+        {"\"frameTime\":0.016666668", "\"frameTime\":0", "the frame time is 0,"},
+        {"\"frameTime\":0.016666668", "\"frameTime\":-0.5", "the frame time is -0.5"},
+        {"\"timeScale\":1.5", "\"timeScale\":1e30",
+         "the time scale is 1e+30, expected a number from 0 to 100"},
+        {"\"timeScale\":1.5", "\"timeScale\":-1", "the time scale is -1"},
+        {"\"seed\":18446744073709551615", "\"seed\":-1", "the seed is -1"},
+        {"\"seed\":18446744073709551615", "\"seed\":1.5", "the seed is 1.5"},
+        {"\"version\":1", "\"version\":1e300", "is of format version 1e+300"},
+        {"\"version\":1", "\"version\":1.0", "is of format version 1.0"},
+        {"\"Level\":2", "\"Level\":4294967296", "a stored value is 4294967296"},
+        {"\"Level\":2", "\"Level\":2,\"Level\":3", "the key \"Level\" appears twice"},
+        {"\"Level\":2", "\"Level\":2,\"deep\":" + deep, "nested deeper than 128 levels"},
+        {"\"dt\":0.0171234", "\"dt\":1e30", "the frame time is 1e+30"},
+        {"\"f\":3", "\"f\":1e300", "the frame is 1e+300"},
+        {"11,270.123", "11,1e39", "a pointer position is 1e+39"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Resealed(good, c.from, c.to);
+        ASSERT_FALSE(text.empty()) << c.from;
+        const std::string error = Refusal(text);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.to << ": " << error;
+        EXPECT_LT(error.size(), 400u) << "an excerpt, not the whole value";
+    }
+    // A change within the limits reads, so the refusals above come from the values alone.
+    Spit(path, Resealed(good, "\"timeScale\":1.5", "\"timeScale\":100"));
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(App::ReadRecording(path, r, error)) << error;
+    EXPECT_EQ(r.header.timeScale, 100.f);
+}
+
+// A device, a pipe or a huge file given as a recording is refused without reading it.
+TEST_F(RecordingFile, RefusesWhatIsNoRegularFileOrTooLarge) {
+    const std::string big = dir / "big.jsonl";
+    Spit(big, "{");
+    std::filesystem::resize_file(big, App::MaxRecordingBytes + 1);
+    const std::string pipe = dir / "pipe.jsonl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "expected a regular file, found a device"},
+        {pipe, "expected a regular file, found a pipe"},
+        {big, "more than the limit"},
+    };
+    for (const auto& [file, message] : cases) {
+        Recording r;
+        std::string error;
+        EXPECT_FALSE(App::ReadRecording(file, r, error)) << file;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
     }
 }
 

@@ -3,10 +3,15 @@
 
 #include "app/support/Files.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "app/support/Xvfb.h"
 #include "toolkit/TempDir.h"
@@ -115,6 +120,47 @@ TEST(Replay, RefusesADamagedRecordingWithExitCode2) {
     EXPECT_EQ(play.exitCode, 2) << play.output;
     EXPECT_NE(play.output.find("is cut short"), std::string::npos) << play.output;
     EXPECT_EQ(play.output.find("state digest"), std::string::npos) << "nothing ran: " << play.output;
+}
+
+// Neither a device nor a pipe is read as a recording: the start ends at once with exit code 2.
+TEST(Replay, RefusesADeviceOrAPipeWithExitCode2) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {{"/dev/zero", "found a device"},
+                                                         {dir / "pipe", "found a pipe"}};
+    for (const auto& [file, message] : cases) {
+        const auto play = Cinema("--replay '" + file + "'");
+        EXPECT_EQ(play.exitCode, 2) << play.output;
+        EXPECT_NE(play.output.find("cinema: recording '" + file + "': expected a regular file, " + message),
+                  std::string::npos)
+            << play.output;
+    }
+}
+
+// A replay plays on a data folder of its own in the temporary folder, gone when it ends. A folder left by a
+// replay that was killed (its lock no longer held) goes with the next replay; that of a replay still
+// running stays.
+TEST(Replay, ItsDataFolderIsItsOwnAndRemovedWithThoseOfKilledReplays) {
+    TempDir dir;
+    const std::filesystem::path temp = dir / "tmp";
+    for (const char* name : {"cinema-replay-killed", "cinema-replay-running"}) {
+        std::filesystem::create_directories(temp / name / "documents");
+        std::ofstream(temp / name / "lock") << "1\n";
+    }
+    const int running = ::open((temp / "cinema-replay-running" / "lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    const auto rec = Cinema("--headless --seconds 2 --seed 1 --data-dir '" + dir / "data" + "' --record '" +
+                            dir / "run.jsonl" + "'");
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    const auto play =
+        AppTest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + temp.string() + "' '" +
+                            std::string(CINEMA_EXE) + "' --replay '" + dir / "run.jsonl" + "'");
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(temp))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"cinema-replay-running"});
+    ::close(running);
 }
 
 // The recordings kept in the repository still replay; scripts/rerecord makes them anew when the game

@@ -48,6 +48,13 @@ struct SCrateSettings : SettingsAsset {
     }
 };
 
+// A type the game reaches as the one asset of its type.
+struct SOnlySettings : SettingsAsset {
+    int32_t count = 0;
+    bool OnlyOneOfItsType() const override { return true; }
+    static void Reflect(Fields<SOnlySettings>& f) { f.Field("count", &SOnlySettings::count); }
+};
+
 std::string Nested(size_t depth, const std::string& open, const std::string& inner, const std::string& close) {
     std::string s;
     s.reserve(depth * (open.size() + close.size()) + inner.size());
@@ -62,6 +69,7 @@ protected:
     static void SetUpTestSuite() {
         Registry::Register<Crate>("Crate");
         Registry::Register<SCrateSettings>("SCrateSettings");
+        Registry::Register<SOnlySettings>("SOnlySettings");
     }
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("cinema-hostile-" + std::to_string(::getpid()));
@@ -277,6 +285,66 @@ TEST_F(HostileDataTest, SettingsFilesAreRefusedTheSameWay) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << "got: " << e.what();
         }
     }
+}
+
+// Settings files are confined to the assets folder like templates: a link that leads out is refused, one
+// that stays inside is read.
+TEST_F(HostileDataTest, SettingsFilesStayInsideTheAssetsFolder) {
+    const auto settings = dir / "assets" / "settings";
+    std::filesystem::create_directories(dir / "assets" / "more");
+    Write("assets/more/inside.json", R"({"type": "SCrateSettings", "count": 3})");
+    std::filesystem::create_symlink("../more/inside.json", settings / "inside.json");
+    EXPECT_EQ(Resources::All().size(), 1u);
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+    } cases[] = {
+        {"out.json", dir / "outside.json"}, {"passwd.json", "/etc/passwd"}, {"zero.json", "/dev/zero"}};
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.target, settings / c.name);
+        Resources::Reset();
+        try {
+            Resources::All();
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "settings/" + std::string(c.name) +
+                          ": expected a file inside the assets folder, it leads out of it");
+        }
+        EXPECT_THROW(Resources::Check(), LoadError) << c.name;
+        std::filesystem::remove(settings / c.name);
+    }
+}
+
+// Of a type the game reaches as its one asset a second file refuses the whole set, naming both files, at the
+// first look-up and when the files are checked again; nothing of the refused set stays loaded. Types that
+// may have several keep loading them.
+TEST_F(HostileDataTest, ASecondFileOfAOneOnlyTypeRefusesTheSet) {
+    Write("assets/settings/a.json", R"({"type": "SOnlySettings", "count": 1})");
+    Write("assets/settings/b.json", R"({"type": "SCrateSettings"})");
+    Write("assets/settings/c.json", R"({"type": "SCrateSettings"})");
+    EXPECT_EQ(Resources::LoadAll<SOnlySettings>().size(), 1u);
+    EXPECT_EQ(Resources::LoadAll<SCrateSettings>().size(), 2u);
+    Write("assets/settings/d.json", R"({"type": "SOnlySettings", "count": 2})");
+    const std::string message = "settings/a.json and settings/d.json are both SOnlySettings, of which there "
+                                "may be one only; remove one of them";
+    for (int look = 0; look < 2; ++look) {
+        Resources::Reset();
+        try {
+            Resources::All();
+            ADD_FAILURE() << "the set was loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    try {
+        Resources::Check();
+        ADD_FAILURE() << "the check passed";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+    std::filesystem::remove(dir / "assets" / "settings" / "d.json");
+    EXPECT_EQ(Resources::All().size(), 3u) << "the next look-up reads the set from the start";
 }
 
 } // namespace

@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <optional>
 #include <random>
 #include <signal.h>
 #include <string>
-#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
 #include "engine/storage/Application.h"
 
 using Engine::Application;
@@ -85,7 +89,8 @@ TEST_F(StorageTest, EveryChangeIsOnDiskForTheNextRun) {
     Storage::DeleteAll();
     Restart();
     EXPECT_FALSE(Storage::HasKey("Level"));
-    EXPECT_FALSE(fs::exists(File() + ".tmp")) << "the temporary file is renamed into place";
+    for (const auto& e : fs::directory_iterator(Dir()))
+        EXPECT_NE(e.path().extension(), ".tmp") << "the temporary file is renamed into place";
 }
 
 struct Corrupt {
@@ -122,6 +127,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, StorageCorruptTest,
                                            Corrupt{"{\"Level\":1.5}", "expected an integer, found number"},
                                            Corrupt{"{\"Level\":4294967296}", "outside the 32-bit range"},
                                            Corrupt{"{\"Level\":-2147483649}", "outside the 32-bit range"}));
+
+// Something in the store's place that is no file to read: a device would never end, a pipe would never
+// answer, a huge file would fill the memory. None is read; each is set aside like a corrupt file.
+TEST_F(StorageTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* fault;
+    } cases[] = {
+        {"a link to a device", [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+         "found a device"},
+        {"a pipe", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "found a pipe"},
+        {"a huge file",
+         [](const std::string& f) {
+             std::ofstream(f) << "{";
+             fs::resize_file(f, Engine::kMaxDataFileBytes + 1);
+         },
+         "more than the limit"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        c.make(File());
+        Restart();
+        Log::Capture log;
+        EXPECT_EQ(Storage::GetInt("Level", 7), 7) << c.name;
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1) << c.name;
+        EXPECT_NE(log.Lines()[0].text.find(c.fault), std::string::npos)
+            << c.name << ": " << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("kept as " + File() + ".corrupt"), std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(File() + ".corrupt"))) << c.name;
+        EXPECT_EQ(Storage::ReadProblem(), "") << c.name;
+        Storage::SetInt("Level", 2);
+        Restart();
+        EXPECT_EQ(Storage::GetInt("Level"), 2) << c.name << ": a fresh file takes its place";
+    }
+}
+
+TEST_F(StorageTest, ADocumentThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    const std::string path = Storage::DocumentPath("checkpoint");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* fault;
+    } cases[] = {
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", path); }, "found a device"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "found a pipe"},
+        {"a huge file",
+         [&] {
+             std::ofstream(path) << "{";
+             fs::resize_file(path, Engine::kMaxDataFileBytes + 1);
+         },
+         "more than the limit"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        try {
+            Storage::ReadDocument("checkpoint");
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Storage::Documents().empty()) << c.name;
+        EXPECT_EQ(Storage::SetDocumentAside("checkpoint"), path + ".aside") << c.name;
+        fs::remove(path + ".aside");
+    }
+}
 
 TEST_F(StorageTest, UnreadableFileAlsoReadsAsEmpty) {
     fs::create_directories(File()); // a folder where the file should be
@@ -219,6 +294,128 @@ TEST_F(StorageTest, FailedWriteIsLoggedAndTheValueStaysForThisRun) {
     Storage::SetInt("Level", 4);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(Storage::GetInt("Level"), 4);
+}
+
+// A write that keeps failing (a full disk) is logged the first time and then at every tenfold count, so a
+// value that changes every frame does not flood the log; each file and cause is counted on its own. What
+// the file holds and why the rest is not in it can be asked.
+TEST_F(StorageTest, FailedWritesAreLoggedOncePerFileAndCauseWithACount) {
+    Storage::SetInt("Level", 3);
+    std::ofstream(_root / "blocker") << "a file, not a folder";
+    Storage::SetDataDirectory((_root / "blocker" / "data").string());
+    Log::Capture log;
+    for (int level = 1; level <= 25; ++level)
+        Storage::SetInt("Level", level);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Storage::WriteDocument("checkpoint", "x" + std::to_string(i)));
+    ASSERT_EQ(log.Count(LogLevel::Error), 3) << "the values twice (1 and 10 failures), the document once";
+    EXPECT_NE(log.Lines()[0].text.find("couldn't save the values"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("(10 times so far)"), std::string::npos) << log.Lines()[1].text;
+    EXPECT_NE(log.Lines()[2].text.find("documents/checkpoint"), std::string::npos) << log.Lines()[2].text;
+    EXPECT_EQ(Storage::GetInt("Level"), 25) << "the value stays for this run";
+    EXPECT_TRUE(Storage::OnDisk().empty());
+    EXPECT_EQ(Storage::NotSavedBecause(), std::strerror(ENOTDIR));
+
+    Storage::SetDataDirectory(Dir());
+    EXPECT_EQ(Storage::OnDisk().at("Level"), 3);
+    EXPECT_EQ(Storage::NotSavedBecause(), "");
+}
+
+// A disk that is full: the values in play are told apart from those stored. Needs a small file system of
+// its own, which only a process allowed to mount gets.
+TEST_F(StorageTest, OnAFullDiskTheStoreTellsWhatIsStored) {
+    const fs::path disk = _root / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system to fill: mounting one is not allowed here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{disk};
+    Storage::SetDataDirectory((disk / "data").string());
+    Storage::SetInt("Level", 4);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    Log::Capture log;
+    for (int level = 5; level <= 30; ++level)
+        Storage::SetInt("Level", level);
+    EXPECT_EQ(Storage::NotSavedBecause(), "disk full");
+    EXPECT_EQ(Storage::OnDisk().at("Level"), 4);
+    EXPECT_EQ(Storage::GetInt("Level"), 30);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << "at the first and the tenth failure";
+    fs::remove(disk / "filler");
+    Storage::SetInt("Level", 31);
+    EXPECT_EQ(Storage::NotSavedBecause(), "");
+    Storage::SetDataDirectory((disk / "data").string());
+    EXPECT_EQ(Storage::GetInt("Level"), 31);
+    Storage::SetDataDirectory(Dir());
+}
+
+// Two programs writing one document at once (two games on one folder, before the lock refuses the second)
+// each write a whole file: neither's write fails, and what is left is one of them, whole.
+TEST_F(StorageTest, TwoProcessesWritingOneDocumentNeverShareATemporaryFile) {
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            int failures = 0;
+            for (int i = 0; i < 150; ++i)
+                failures += !Storage::WriteDocument("checkpoint", std::string(2000 + 1000 * c + i, 'a' + c));
+            std::_Exit(std::min(failures, 100));
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in one of the writers";
+    }
+    const std::string text = Storage::ReadDocument("checkpoint").value_or("");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text, std::string(text.size(), text[0])) << "one writer's text, whole";
+    for (const auto& e : fs::directory_iterator(fs::path(Storage::DocumentPath("checkpoint")).parent_path()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// One program at a time on a data folder: the lock names its holder and is free again as soon as the
+// holder is gone, however it ended; what a dead writer left half-done is cleared by the next holder.
+TEST_F(StorageTest, TheDataFolderIsLockedForOneProcessAndTakenOverWhenItIsGone) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const bool locked = Storage::Lock().empty();
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], locked ? "y" : "n", 1);
+        ::pause();
+        std::_Exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(answer, 'y');
+    const std::string refused = Storage::Lock();
+    EXPECT_NE(refused.find("the data folder " + Dir() + " is in use by another cinema (process " +
+                           std::to_string(holder) + ")"),
+              std::string::npos)
+        << refused;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+
+    Storage::WriteDocument("checkpoint", "kept");
+    std::ofstream(Storage::DocumentPath("checkpoint") + ".12345-0.tmp") << "half";
+    EXPECT_EQ(Storage::Lock(), "");
+    EXPECT_EQ(Contents(Dir() + "/lock"), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(Storage::ReadDocument("checkpoint"), "kept");
+    EXPECT_FALSE(fs::exists(Storage::DocumentPath("checkpoint") + ".12345-0.tmp"));
+    EXPECT_EQ(Storage::Lock(), "") << "taken already";
+    Storage::SetDataDirectory(Dir() + "-other"); // lets go of it
 }
 
 TEST_F(StorageTest, DocumentsLiveBesideTheValuesUntilDeletedOrSetAside) {

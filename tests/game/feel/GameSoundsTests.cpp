@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundMixer.h"
@@ -10,6 +11,7 @@
 #include "engine/storage/Storage.h"
 #include "game/areas/PopcornCollectArea.h"
 #include "game/feel/GameSounds.h"
+#include "game/feel/LevelMusic.h"
 #include "game/feel/Preferences.h"
 #include "game/managers/MainSceneFixture.h"
 #include "game/player/PlayerMoney.h"
@@ -128,6 +130,46 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     EXPECT_EQ(Sound::RaisedCount(Names::LevelWon), 1u);
     EXPECT_EQ(Sound::RaisedCount(Names::ZoneOpened), 0u);
     EXPECT_EQ(Sound::Music(), "MusicLoop");
+}
+
+TEST(LevelMusicTest, EachTierOfLevelsPlaysItsOwnScoreFromTheBank) {
+    SoundMixer mixer;
+    std::string error;
+    ASSERT_TRUE(mixer.Load(std::string(CINEMA_ASSETS_DIR) + "/audio/sounds.json", error)) << error;
+    struct Case {
+        int completed;
+        const char* music;
+    };
+    std::set<std::string> files;
+    for (const Case c : {Case{0, "MusicLoop"}, Case{2, "MusicLoop"}, Case{3, "MusicTier2"}, Case{6, "MusicTier2"},
+                         Case{7, "MusicTier3"}, Case{11, "MusicTier3"}}) {
+        SCOPED_TRACE(c.completed);
+        Storage::DeleteAll();
+        MainSceneTest::MainScene s(c.completed);
+        s.Run(0.1);
+        EXPECT_EQ(Sound::Music(), c.music);
+        const MusicSettings* track = mixer.Music(Sound::Music());
+        ASSERT_NE(track, nullptr);
+        EXPECT_GE(track->clip.length, 60.f);
+        files.insert(track->clip.path);
+    }
+    EXPECT_EQ(files.size(), 3u); // a score per tier
+    Storage::DeleteAll();
+}
+
+TEST(LevelMusicTest, ALevelsLoopReplacesTheScenesWhileItStaysAndStartsNoneWhereNoneWasPlaying) {
+    Scene scene;
+    Sound::SetMusic("MusicLoop");
+    SceneObject& level = scene.CreateObject("Level");
+    level.SetActive(false);
+    level.AddComponent<Feel::LevelMusic>().music = "MusicTier2";
+    level.SetActive(true);
+    EXPECT_EQ(Sound::Music(), "MusicTier2");
+    level.SetActive(false);
+    EXPECT_EQ(Sound::Music(), "MusicLoop");
+    Sound::SetMusic(""); // no GameSounds: the music is off
+    level.SetActive(true);
+    EXPECT_EQ(Sound::Music(), "");
 }
 
 TEST_F(GameSoundsTest, MoneyCollectedInARowClimbsInPitchAndStartsLowAgainAfterAPause) {

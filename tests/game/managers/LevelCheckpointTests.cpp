@@ -2,8 +2,10 @@
 // back as it was left.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -370,8 +372,66 @@ INSTANTIATE_TEST_SUITE_P(
               "expected a whole amount"},
         Unfit{"RefusedByAPart",
               R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
-              "the part 'counter' refused its state: no count"}),
+              "the part 'counter' refused its state: no count"},
+        Unfit{"NestedVeryDeep", R"({"format":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+              "nested deeper than 128 levels"},
+        Unfit{"AWalletBeyond64Bits",
+              R"({"format":1,"level":"Level2","wallet":18446744073709551615,"zones":{},"parts":{}})",
+              "\"wallet\" is 18446744073709551615, expected a whole amount from 0 to 2147483647"},
+        Unfit{"ANegativeWallet", R"({"format":1,"level":"Level2","wallet":-5,"zones":{},"parts":{}})",
+              "\"wallet\" is -5, expected a whole amount"},
+        Unfit{"AKeyTwice", R"({"format":1,"level":"Level2","wallet":7,"wallet":8,"zones":{},"parts":{}})",
+              "the key \"wallet\" appears twice"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something in the checkpoint's place that is no file to read: it is refused without reading it (a device
+// never ends, a pipe never answers) and set aside; the level starts fresh.
+TEST_F(LevelCheckpointTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+    const std::string path = Storage::DocumentPath(LevelCheckpoint::DocumentName);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "found a device"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "found a pipe"},
+        {"a huge file",
+         [&] {
+             std::ofstream(path) << "{";
+             std::filesystem::resize_file(path, 17u << 20);
+         },
+         "more than the limit"},
+    };
+    for (const auto& c : cases) {
+        Storage::SetInt("Level", 1);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::remove(path + ".aside");
+        c.make();
+        Game game;
+        EXPECT_EQ(game.Level().Name(), "Level2") << c.name;
+        const std::string& report = game.Checkpoint().ResumeReport();
+        EXPECT_EQ(report.rfind("not resumed: ", 0), 0u) << c.name << ": " << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << c.name << ": " << report;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".aside"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.name;
+    }
+}
+
+// Once every level has been completed each start draws a new order; the level in progress still comes back.
+TEST_F(LevelCheckpointTest, AfterTheCampaignTheLevelInProgressIsResumed) {
+    for (const char* level : {"Level4", "Level9", "Level12"}) {
+        Storage::SetInt("Level", 24);
+        std::string kept = Fitting;
+        kept.replace(kept.find("Level2"), 6, level);
+        Storage::WriteDocument(LevelCheckpoint::DocumentName, kept);
+        Game game;
+        EXPECT_EQ(game.Level().Name(), level);
+        EXPECT_EQ(game.Checkpoint().ResumeReport(),
+                  "resumed " + std::string(level) + ": 0 zones open, 5 counted");
+        EXPECT_EQ(PlayerMoney::CurrentMoney(), 77);
+        EXPECT_EQ(Storage::GetInt("Level"), 24);
+    }
+}
 
 TEST_F(LevelCheckpointTest, AFittingCheckpointOfTheSameShapeIsRestored) {
     Storage::SetInt("Level", 1);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Storage.h"
 #include "game/core/EventBus.h"
+#include "game/managers/LevelCheckpoint.h"
 #include "game/player/SupplyTestScene.h"
 
 using namespace Engine;
 using Project::Scripts::Core::EventBus;
+using Project::Scripts::Managers::LevelCheckpoint;
 using Project::Scripts::Managers::LevelManager;
 using SupplyTest::LevelScene;
 
@@ -35,6 +40,13 @@ std::vector<std::string> Play(LevelScene& s, int count) {
         order.push_back(Current(s));
     }
     return order;
+}
+
+std::vector<std::string> Names(const std::vector<Ref<SceneObject>>& levels) {
+    std::vector<std::string> names;
+    for (const auto& level : levels)
+        names.push_back(level->Name());
+    return names;
 }
 
 bool IsPermutationOfTheLaterLevels(std::vector<std::string> names) {
@@ -126,6 +138,64 @@ TEST(LevelManagerTest, ASingleTemplateIsPlayedAgainAfterItIsCompleted) {
     LevelScene s(R"([{ "template": "levels/order/l3.json" }])");
     const std::vector<std::string> order = Play(s, 3);
     EXPECT_EQ(order, (std::vector<std::string>{"L3", "L3", "L3", "L3"}));
+}
+
+// After the campaign every start draws a new order; the level a checkpoint was kept for is then brought to
+// the front, so the level in progress is picked up again wherever the draw put it. A checkpoint of no level
+// in the pass (the opening level, a name not there, none at all) leaves the drawn order as it is.
+TEST(LevelManagerTest, AfterTheCampaignTheLevelOfTheCheckpointComesFirstInTheNewOrder) {
+    // Each scene keeps its values in a folder of its own; the count and the checkpoint go in before the
+    // manager's first frame.
+    const auto start = [](const std::string& kept) {
+        Random::Seed(3);
+        auto s = std::make_unique<LevelScene>(FiveLevels, 24, false);
+        if (!kept.empty())
+            Storage::WriteDocument(LevelCheckpoint::DocumentName, nlohmann::json{{"level", kept}}.dump());
+        s->Step();
+        return s;
+    };
+    const std::vector<std::string> drawn = Names(start("")->Levels().ShuffledLevels());
+    ASSERT_TRUE(IsPermutationOfTheLaterLevels(drawn));
+    for (const std::string& kept : drawn) {
+        std::vector<std::string> expected = drawn;
+        const auto at = std::find(expected.begin(), expected.end(), kept);
+        std::rotate(expected.begin(), at, at + 1);
+        const auto s = start(kept);
+        EXPECT_EQ(Names(s->Levels().ShuffledLevels()), expected) << kept;
+        EXPECT_EQ(Current(*s), kept);
+        EXPECT_EQ(Storage::GetInt("Level"), 24);
+    }
+    for (const char* kept : {"L0", "Nowhere"})
+        EXPECT_EQ(Names(start(kept)->Levels().ShuffledLevels()), drawn) << kept;
+}
+
+// The count of completed levels never wraps round: a negative count plays as none completed, a count at the
+// top of its range stays there; each with a warning, and the stored file is not set aside.
+TEST(LevelManagerTest, AStoredCountOutsideItsRangeIsClampedWithAWarning) {
+    {
+        LevelScene s(FiveLevels, -1, false);
+        Storage::SetInt("Level", -3);
+        Log::Capture log;
+        s.Step();
+        EXPECT_EQ(Current(s), "L0");
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_NE(log.Lines().at(0).text.find("is -3, below 0"), std::string::npos) << log.Lines().at(0).text;
+        EXPECT_EQ(Storage::GetInt("Level"), -3) << "the file is kept as it is";
+        s.Levels().NextLevel();
+        s.Step();
+        EXPECT_EQ(Current(s), "L1");
+        EXPECT_EQ(Storage::GetInt("Level"), 1);
+    }
+    {
+        LevelScene s(FiveLevels, 2147483647);
+        EXPECT_NE(Current(s), "L0");
+        Log::Capture log;
+        s.Levels().NextLevel();
+        s.Step();
+        EXPECT_EQ(Storage::GetInt("Level"), 2147483647);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_NE(Current(s), "L0");
+    }
 }
 
 } // namespace

@@ -111,6 +111,19 @@ TEST_F(UIManagerTest, ResetShowsJoystickPanelAndWinShowsWinPanelWithTheLevelNumb
     EXPECT_TRUE(joystick->ActiveSelf());
 }
 
+TEST_F(UIManagerTest, LevelNumbersAtTheEndsOfTheStoredRange) {
+    const struct {
+        int32_t stored;
+        const char* shown;
+    } cases[] = {{2147483647, "Level 2147483648"}, {-3, "Level 1"}};
+    for (const auto& c : cases) {
+        Storage::SetInt("Level", c.stored);
+        EventBus::OnLevelReset.Invoke();
+        EXPECT_EQ(levelText->text, c.shown) << c.stored;
+        EXPECT_EQ(winText->text, std::string(c.shown) + " Completed") << c.stored;
+    }
+}
+
 TEST_F(UIManagerTest, AbsentLabelsAreSkipped) {
     ui->levelText = nullptr;
     ui->winLevelText = nullptr;

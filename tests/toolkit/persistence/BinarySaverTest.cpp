@@ -62,7 +62,7 @@ TEST_F(BinarySaverTest, ShorterStreamOverwritesFromTheStartAndKeepsTheLength) {
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(after.substr(end + 8), longer.substr(end + 8)) << "the earlier trailing bytes remain";
     EXPECT_EQ(saver.Load(), shorter) << "the reader stops at the end of its stream";
-    EXPECT_FALSE(Exists(Path() + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside(Path()).empty());
 }
 
 struct Damage {

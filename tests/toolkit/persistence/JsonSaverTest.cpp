@@ -43,7 +43,7 @@ TEST_F(JsonSaverTest, WritesOneCompactUtf8ObjectWithoutByteOrderMark) {
     saver.Save(r);
     EXPECT_EQ(Contents(Path()), R"({"level":3,"name":"x","scores":[]})")
         << "a shorter save replaces the whole file";
-    EXPECT_FALSE(Exists(Path() + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside(Path()).empty());
 }
 
 TEST_F(JsonSaverTest, ReadsTextWithAByteOrderMark) {

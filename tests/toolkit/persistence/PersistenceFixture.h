@@ -50,6 +50,13 @@ protected:
 
     std::string DataFile(const std::string& name) const { return dir / ("data/" + name); }
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+    // Temporary files of crash-safe writes left beside `path`.
+    static std::vector<std::string> TemporaryFilesBeside(const std::string& path) {
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
+        return left;
+    }
     static std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
