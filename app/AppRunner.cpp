@@ -30,11 +30,12 @@ double SecondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-RendererOptions RenderOptionsFrom(const Options& options) {
+RendererOptions RenderOptionsFrom(const Options& options, bool shownWindow) {
     RendererOptions r;
     r.samples = options.msaaSamples;
-    // A screenshot is read after the last swap, which leaves the window's back buffer undefined.
-    r.direct = options.screenshotPath.empty();
+    // A shown window's screenshot reads what it shows; any other is read from the renderer's target
+    // after the last swap, which leaves a window's back buffer undefined.
+    r.direct = shownWindow || options.screenshotPath.empty();
     return r;
 }
 
@@ -52,7 +53,7 @@ struct Graphics {
         config.offscreenWithoutDisplay = hidden && !options.benchRenderFrames;
         if (!window.Open(config, error)) return false;
         std::vector<std::string> warnings;
-        if (!renderer.Init(RenderOptionsFrom(options), error, warnings)) return false;
+        if (!renderer.Init(RenderOptionsFrom(options, false), error, warnings)) return false;
         for (const auto& w : warnings)
             std::fprintf(stderr, "cinema: %s\n", w.c_str());
         if (withGui && !gui.Init(window.Handle(), window.GlContext(), FontAtlas::DefaultRegularPath(), error))
@@ -61,10 +62,23 @@ struct Graphics {
         return true;
     }
 
-    bool WriteScreenshot(const std::string& path) {
+    // The renderer's last frame; with `shown`, the window's own pixels of the frame it presented last.
+    bool WriteScreenshot(const std::string& path, bool shown = false) {
         int w = 0, h = 0;
-        auto pixels = renderer.ReadPixels(w, h);
+        std::vector<uint8_t> pixels;
         std::string error;
+        if (shown) {
+            glFinish();
+            glm::ivec2 size{0};
+            if (!window.ReadShown(pixels, size, error)) {
+                std::fprintf(stderr, "cinema: no screenshot: %s\n", error.c_str());
+                return false;
+            }
+            w = size.x;
+            h = size.y;
+        } else {
+            pixels = renderer.ReadPixels(w, h);
+        }
         if (!WritePng(path, w, h, pixels, error)) {
             std::fprintf(stderr, "cinema: %s\n", error.c_str());
             return false;
@@ -182,7 +196,7 @@ int AppRunner::RunWindowed() {
         return 2;
     }
     std::vector<std::string> warnings;
-    if (!graphics.renderer.Init(RenderOptionsFrom(_options), error, warnings) ||
+    if (!graphics.renderer.Init(RenderOptionsFrom(_options, true), error, warnings) ||
         !graphics.gui.Init(graphics.window.Handle(), graphics.window.GlContext(),
                            FontAtlas::DefaultRegularPath(), error)) {
         std::fprintf(stderr, "cinema: %s\n", error.c_str());
@@ -237,12 +251,12 @@ int AppRunner::RunWindowed() {
         }
     }
     int code = 0;
-    // The renderer's target still holds the last finished frame.
+    // What the window shows: the last frame, presented.
     if (!_options.screenshotPath.empty()) {
         if (!rendered) {
             std::fprintf(stderr, "cinema: no frame was rendered, so no screenshot was written\n");
             code = 1;
-        } else if (!graphics.WriteScreenshot(_options.screenshotPath)) {
+        } else if (!graphics.WriteScreenshot(_options.screenshotPath, true)) {
             code = 1;
         }
     }

@@ -10,8 +10,10 @@
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
 #include "game/settings/SMoneySettings.h"
+#include "game/ui/LevelProgressPresenter.h"
 #include "game/ui/MoneyPresenter.h"
 #include "game/ui/UnlockMoneyPresenter.h"
+#include "game/ui/WinSummary.h"
 #include "game/ui/ZoneNamePresenter.h"
 #include "game/zones/LevelZone.h"
 #include "game/zones/Zone.h"
@@ -33,6 +35,8 @@ void RegisterEconomyTypes() {
     Engine::Registry::Register<Managers::UIManager>("UIManager");
     Engine::Registry::Register<Managers::Analytics>("Analytics");
     Engine::Registry::Register<UI::MoneyPresenter>("MoneyPresenter");
+    Engine::Registry::Register<UI::LevelProgressPresenter>("LevelProgressPresenter");
+    Engine::Registry::Register<UI::WinSummary>("WinSummary");
     Engine::Registry::Register<UI::UnlockMoneyPresenter>("UnlockMoneyPresenter");
     Engine::Registry::Register<UI::ZoneNamePresenter>("ZoneNamePresenter");
     Engine::Registry::Register<Zones::Zone>("Zone");

@@ -1,6 +1,7 @@
 #include "game/FeelTypes.h"
 
 #include "engine/data/FieldRegistry.h"
+#include "game/feel/FloorMarking.h"
 #include "game/feel/FocusPause.h"
 #include "game/feel/FootDust.h"
 #include "game/feel/GameJuice.h"
@@ -26,6 +27,7 @@ void RegisterFeelTypes() {
     Engine::Registry::Register<MoneyDisplayJuice>("MoneyDisplayJuice");
     Engine::Registry::Register<WinZoom>("WinZoom");
     Engine::Registry::Register<FootDust>("FootDust");
+    Engine::Registry::Register<FloorMarking>("FloorMarking");
 }
 
 } // namespace Project

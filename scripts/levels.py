@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the campaign's level templates (assets/levels/levelN.json) from the floor plans below.
 
-Each level is a walled floor with one to three halls in a line, the film-roll station on the west wall,
-the food machines on the south wall and the trash on the east wall. The halls reuse
+Each level is a walled floor with one to three halls in a line, the film-roll station and the food machines
+side by side on the south wall and the trash on the east wall. The halls reuse
 templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. One zone
 shows at a time: the row zones open the rows along a chain (each shown by a ZoneGate once the row before
 it is open), the hire zones show after the first row, and the level zone once every row is open, so no
@@ -23,13 +23,13 @@ ROW_X = 0.6
 # supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
 # popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
-    dict(rows=[2], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=False, film=[2, 5], orders=([2, 4], [0, 0]),
+    dict(rows=[3], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=True, film=[2, 5], orders=([2, 4], [0, 0]),
          colours=("#F2E9E4", "#E5989B", "#9A8C98")),
-    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=False, film=[2, 4], orders=([1, 3], [1, 2]),
+    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
-    dict(rows=[3], hall_z=6.7, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[3, 5], orders=([2, 4], [1, 2]),
+    dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(rows=[2, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#F1FAEE", "#A8DADC", "#457B9D")),
     dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
          colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
@@ -41,11 +41,11 @@ PLANS = [
          colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
     dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(rows=[3, 4, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(rows=[4, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(rows=[4, 4, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[4, 3, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
@@ -59,14 +59,18 @@ def money(x):
 
 # The price curve, one for the whole campaign (tuned with cinema --balance). A customer pays PAY[n] money
 # pieces per seat in level n (1 with one hall, 2 with two, 3 with three): a bigger cinema charges more,
-# and every price scales with it. In level n a row zone costs ROW * ROW_GROWTH^(n-1) * PAY[n], the level
-# zone LEVEL * LEVEL_GROWTH^(n-1) * PAY[n], a hire HIRE_SHARE of a row, an upgrade's steps
-# UPGRADE * UPGRADE_GROWTH^(n-1) * PAY[n] times (1, 2, 3.5) (walking speed 0.8 and supply speed 1.2 of
-# that); all rounded to the money value, so no kind of price ever falls from one level to the next (a row
-# 10 at level 1, 20 at level 4, 35 at level 12). The character's start money (templates/player.json) stays
-# below a row's price: the first row is earned.
-ROW, ROW_GROWTH = 10.0, 1.02
-LEVEL, LEVEL_GROWTH = 110.0, 1.01
+# and prices grow with it. In level n a row zone costs ROW * ROW_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)),
+# the level zone LEVEL * LEVEL_GROWTH^(n-1) * (1 + LEVEL_PAY_SHARE * (PAY[n] - 1)), a hire HIRE_SHARE of a row, an
+# upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)) times (1, 2, 3.5) (walking speed 0.8 and supply
+# speed 1.2 of that); all rounded to the money value, so no kind of price ever falls from one level to the
+# next (a row 20 at level 1, 30 at level 4, 50 at level 12; the level zone 70, 110, 155). The character's
+# start money (templates/player.json) stays below a row's price: the first row is earned.
+# No dead minute: the level zone, the last purchase, costs what the full cinema earns in well under a
+# minute, and the rows before it are bought one after another (the balance report's longest_gap_s).
+ROW, ROW_GROWTH = 20.0, 1.02
+LEVEL, LEVEL_GROWTH = 50.0, 1.03
+LEVEL_PAY_SHARE = 0.25
+PAY_SHARE = 0.5
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
@@ -77,9 +81,10 @@ def pay(level):
 
 def prices(level):
     k = level - 1
-    row = ROW * ROW_GROWTH ** k * pay(level)
-    step = UPGRADE * UPGRADE_GROWTH ** k * pay(level)
-    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(LEVEL * LEVEL_GROWTH ** k * pay(level)),
+    row = ROW * ROW_GROWTH ** k * (1 + PAY_SHARE * (pay(level) - 1))
+    step = UPGRADE * UPGRADE_GROWTH ** k * (1 + PAY_SHARE * (pay(level) - 1))
+    level_zone = LEVEL * LEVEL_GROWTH ** k * (1 + LEVEL_PAY_SHARE * (pay(level) - 1))
+    return dict(row=money(row), hire=money(row * HIRE_SHARE), level=money(level_zone),
                 upgrades=[money(step * f) for f in (1, 2, 3.5)])
 
 
@@ -168,12 +173,13 @@ def hall_name(plan, index):
 
 
 def row_chain(plan):
-    """The order in which the row zones show, as (hall, row) pairs: hall by hall from the middle of the
-    level (where the character starts, so the first zone is in view) westwards, then east; front row
-    first."""
+    """The order in which the row zones show, as (hall, row) pairs: front rows first, and within a row the
+    halls from the middle of the level (where the character starts, so the first zone is in view)
+    westwards, then east. Zones one after another lie in different halls, so the next is open for paying
+    while the hall of the last one plays its movie."""
     n = len(plan["rows"])
     halls = sorted(range(n), key=lambda h: (abs(h - (n - 1) / 2.0), h))
-    return [(h, r) for h in halls for r in range(1, plan["rows"][h])]
+    return [(h, r) for r in range(1, max(plan["rows"])) for h in halls if r < plan["rows"][h]]
 
 
 def gates(plan, chain, level):
@@ -226,15 +232,18 @@ def level(number, plan):
     ]
     sz = plan["supply_z"]
     food = plan["food"]
-    # Machines on the south wall, further from the halls' middle the bigger the level.
-    spread = 2.6 + 0.3 * max(0, n - 1) + 0.1 * max(0, number - 3)
+    # Every supply on the south wall under the start view (below the character's start), whatever the
+    # width of the level: the film rolls in the middle, the popcorn west of them and the cola east (without
+    # cola, the two side by side).
+    spread = 3.2 if "Cola" in food else 1.7
+    film_x = start_x if "Cola" in food else start_x + spread
     children.append({"template": "templates/popcorn_machine.json", "name": "PopcornMachine",
-                     "position": [-spread if "Cola" in food else 0.0, 0, sz], "rotation": [0, 180, 0]})
+                     "position": [start_x - spread, 0, sz], "rotation": [0, 180, 0]})
     if "Cola" in food:
         children.append({"template": "templates/cola_machine.json", "name": "ColaMachine",
-                         "position": [spread, 0, sz], "rotation": [0, 180, 0]})
+                         "position": [start_x + spread, 0, sz], "rotation": [0, 180, 0]})
     children.append({"template": "templates/filmroll_station.json", "name": "FilmRollStation",
-                     "position": [-half_w + 0.75, 0, (sz + hz - 4.0) / 2.0], "rotation": [0, -90, 0]})
+                     "position": [film_x, 0, sz + 0.45], "rotation": [0, 180, 0]})
     if plan["trash"]:
         children.append({"template": "templates/trash_bin.json", "name": "TrashBin",
                          "position": [half_w - 0.55, 0, (sz + hz - 4.0) / 2.0 - 1.0], "rotation": [0, 90, 0]})
@@ -244,14 +253,14 @@ def level(number, plan):
             {"type": "MeshRenderer", "shape": "Cube", "size": [1.2, 0.8, 1.2], "offset": [0, 0.4, 0], "color": "#606C38"}],
             "children": [{"name": "Bush", "components": [
                 {"type": "MeshRenderer", "shape": "Sphere", "size": [1.3, 1.1, 1.3], "offset": [0, 1.2, 0], "color": "#283618"}]}]})
-    if number >= 2:
-        # The upgrade pad between the character's start and the supply.
-        up = prices(number)["upgrades"]
-        children.append({"template": "templates/upgrade_station.json", "name": "UpgradeStation",
-                         "position": [-half_w + 2.2, 0, sz + 2.6],
-                         "override": {".": {"UpgradeStation": {
-                             "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
-                             "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
+    # The upgrade pad, in every level a purchase between the zones: in front of the popcorn machine, clear
+    # of its pad.
+    up = prices(number)["upgrades"]
+    children.append({"template": "templates/upgrade_station.json", "name": "UpgradeStation",
+                     "position": [start_x - spread - 0.5, 0, sz + 3.6],
+                     "override": {".": {"UpgradeStation": {
+                         "capacity": {"prices": up}, "walkSpeed": {"prices": [money(v * 0.8) for v in up]},
+                         "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
     p = prices(number)
     for i, rows in enumerate(halls):
         children.append(hall(i, xs[i], hz, rows, plan, number, chain, p))
@@ -264,13 +273,19 @@ def level(number, plan):
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
         "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
                      {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    view = framing(half_w, zmin - 0.3, zmax + 0.3, hz - 11.5, spread)
+    # The top of the halls' movie screens (templates/hall.json: 2.6 high about 1.9, on the back wall).
+    screen = (hz + (6.7 if max(halls) == 4 else 4.7), 1.9 + 1.3)
+    view = framing(half_w, zmin - 0.3, zmax + 0.3, screen, hz - 11.5, spread, TOP_HINT if number == 1 else TOP_BAR)
     return {"name": "Level%d" % number, "components": [view], "children": children}
 
 
 # The main camera (assets/scenes/main.json) and the phone screen the levels are framed for.
 PITCH, FOV, ASPECT = math.radians(62.0), math.radians(48.0), 540.0 / 960.0
-TOP_BAR = 0.06     # of the screen height: the level text and the wallet, over which the back walls may sit
+# Of the screen height (templates/ui_canvas.json, 1920 reference units): the HUD's bar (level text, progress,
+# wallet, gear) and, in the first level, the tutorial's hint below it. The view starts below them, so
+# neither covers the halls' movie screens nor an order badge.
+TOP_BAR = 190 / 1920.0
+TOP_HINT = 325 / 1920.0
 MACHINE_MARGIN = 1.6  # beyond a machine's middle, to keep its pad and sign on screen
 
 
@@ -288,18 +303,25 @@ def bottom_half_width(height):
     return math.tan(FOV / 2) * ASPECT * height / math.sin(ray) * math.cos(FOV / 2)
 
 
-def framing(half_w, south, north, player_z, spread):
+def framing(half_w, south, north, screen, player_z, spread, top):
     """The start view on the portrait screen: the south wall's foot on the bottom edge, the camera as low
-    as lets the north wall reach the top bar (no band of background above the level) but high enough for
-    the machines to fit the bottom edge; then the camera follows only sideways, as far as keeps the bottom
-    edge on the floor."""
+    as lets the north wall and the movie screens reach the bottom of the HUD's bar (no band of background
+    above the level, nothing of a hall under the bar) but high enough for the machines to fit the bottom
+    edge; then the camera follows only sideways, as far as keeps the bottom edge on the floor.
+
+    The rule the levels are laid out and framed by (checked per level by
+    tests/app/campaign/LevelFramingTest.cpp): at the start view every station of the first goal (the
+    supplies, the first hall's projector and open counters, the first zone) is whole on screen below the
+    bar; no order badge and no movie screen lies under the bar (or, in the first level, the tutorial's
+    hint)."""
     def back(height):
         return south - height / math.tan(PITCH + FOV / 2)
 
     lo, hi = 5.0, 80.0
     for _ in range(50):
         mid = (lo + hi) / 2
-        if screen_y(mid, back(mid), north, 1.0) > TOP_BAR:
+        # A hair below the bar, against the rounding of the camera's place.
+        if min(screen_y(mid, back(mid), north, 1.0), screen_y(mid, back(mid), screen[0], screen[1])) > top + 0.01:
             hi = mid
         else:
             lo = mid

@@ -37,13 +37,20 @@ using Project::Scripts::Managers::LevelManager;
 using Project::Scripts::Player::PlayerMoney;
 
 constexpr float Step = 1.f / 60.f;
+constexpr const char* CsvHeader =
+    "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,longest_gap_s";
 
 // Listens to the level's news while one level is played.
 struct LevelWatch {
     bool won = false;
     int32_t earned = 0;
     int32_t balance = 0;
-    void OnWin() { won = true; }
+    int purchases = 0; // zones opened (hires among them) and the level zone
+    void OnWin() {
+        won = true;
+        ++purchases;
+    }
+    void OnZoneOpen() { ++purchases; }
     void OnMoney(int32_t now) {
         if (now > balance) earned += now - balance;
         balance = now;
@@ -85,6 +92,7 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
         const int count = levels ? static_cast<int>(levels->levels.size()) : 0;
         LevelWatch watch;
         Project::Scripts::Core::EventBus::OnLevelWin.Add(&watch, &LevelWatch::OnWin);
+        Project::Scripts::Core::EventBus::OnZoneOpen.Add(&watch, &LevelWatch::OnZoneOpen);
         PlayerMoney::OnMoneyUpdate.Add(&watch, &LevelWatch::OnMoney);
         bool failed = false;
         for (int level = 1; level <= count; ++level) {
@@ -104,16 +112,26 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             auto* player = scene.FindWithTag("Player");
             if (player) last = player->GetTransform().Position();
             const double limit = settings.levelLimitMinutes * 60.0;
+            double lastPurchase = 0.0;
+            int purchases = watch.purchases + pilot.UpgradesBought(); // the upgrades of the levels before
             while (!watch.won && played < limit) {
                 pilot.Step(scene);
                 scene.Step(Step);
                 played += Step;
+                if (const int now = watch.purchases + pilot.UpgradesBought(); now != purchases) {
+                    purchases = now;
+                    result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
+                    lastPurchase = played;
+                }
                 if (!(player = scene.FindWithTag("Player"))) continue;
                 const Engine::Vec3 now = player->GetTransform().Position();
                 if (glm::distance(Engine::Vec2(now.x, now.z), Engine::Vec2(last.x, last.z)) < 1e-3f)
                     result.idleMinutes += Step / 60.0;
                 last = now;
             }
+            // A level not won ends in a stretch without a purchase.
+            if (!watch.won)
+                result.longestGapSeconds = std::max(result.longestGapSeconds, played - lastPurchase);
             result.won = watch.won;
             result.minutesToWin = played / 60.0;
             result.moneyEarned = watch.earned;
@@ -134,6 +152,7 @@ std::vector<LevelResult> PlayCampaign(uint64_t seed, const BalanceSettings& sett
             scene.Step(Step);
         }
         Project::Scripts::Core::EventBus::OnLevelWin.Remove(&watch, &LevelWatch::OnWin);
+        Project::Scripts::Core::EventBus::OnZoneOpen.Remove(&watch, &LevelWatch::OnZoneOpen);
         PlayerMoney::OnMoneyUpdate.Remove(&watch, &LevelWatch::OnMoney);
     }
     Engine::Input::Reset();
@@ -203,12 +222,12 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
 }
 
 std::string BalanceCsv(const std::vector<LevelResult>& results) {
-    std::string out = "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers\n";
+    std::string out = std::string(CsvHeader) + "\n";
     char line[256];
     for (const auto& r : results) {
-        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d\n", r.level,
+        std::snprintf(line, sizeof line, "%d,%llu,%d,%.3f,%d,%.3f,%d,%d,%.1f\n", r.level,
                       static_cast<unsigned long long>(r.seed), r.won ? 1 : 0, r.minutesToWin, r.moneyEarned,
-                      r.idleMinutes, r.upgrades, r.helpers);
+                      r.idleMinutes, r.upgrades, r.helpers, r.longestGapSeconds);
         out += line;
     }
     return out;
@@ -221,7 +240,7 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {
-            if (line != "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers") {
+            if (line != CsvHeader) {
                 error = "line 1: not the balance header";
                 return false;
             }
@@ -231,9 +250,10 @@ bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results,
         LevelResult r;
         unsigned long long seed = 0;
         int won = 0;
-        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d", &r.level, &seed, &won, &r.minutesToWin,
-                        &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers) != 8) {
-            error = "line " + std::to_string(number) + ": expected eight comma-separated values";
+        if (std::sscanf(line.c_str(), "%d,%llu,%d,%lf,%d,%lf,%d,%d,%lf", &r.level, &seed, &won,
+                        &r.minutesToWin, &r.moneyEarned, &r.idleMinutes, &r.upgrades, &r.helpers,
+                        &r.longestGapSeconds) != 9) {
+            error = "line " + std::to_string(number) + ": expected nine comma-separated values";
             return false;
         }
         r.seed = seed;
@@ -247,7 +267,8 @@ namespace {
 
 struct LevelSummary {
     int runs = 0, won = 0;
-    double minMinutes = 0, medianMinutes = 0, maxMinutes = 0, money = 0, idle = 0, upgrades = 0, helpers = 0;
+    double minMinutes = 0, medianMinutes = 0, maxMinutes = 0, money = 0, idle = 0, upgrades = 0, helpers = 0,
+           longestGap = 0;
 };
 
 std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
@@ -257,7 +278,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
     std::map<int, LevelSummary> out;
     for (const auto& [level, list] : byLevel) {
         LevelSummary s;
-        std::vector<double> minutes, money, idle, upgrades, helpers;
+        std::vector<double> minutes, money, idle, upgrades, helpers, gaps;
         for (const LevelResult* r : list) {
             ++s.runs;
             if (!r->won) continue;
@@ -267,6 +288,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
             idle.push_back(r->idleMinutes);
             upgrades.push_back(r->upgrades);
             helpers.push_back(r->helpers);
+            gaps.push_back(r->longestGapSeconds);
         }
         if (!minutes.empty()) {
             s.minMinutes = *std::min_element(minutes.begin(), minutes.end());
@@ -277,6 +299,7 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
         s.idle = Median(idle);
         s.upgrades = Median(upgrades);
         s.helpers = Median(helpers);
+        s.longestGap = Median(gaps);
         out[level] = s;
     }
     return out;
@@ -285,17 +308,18 @@ std::map<int, LevelSummary> Summarise(const std::vector<LevelResult>& results) {
 } // namespace
 
 std::string BalanceTable(const std::vector<LevelResult>& results) {
-    std::string out =
-        "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers\n";
+    std::string out = "level  won   minutes to win (min / median / max)  money  idle min  upgrades  helpers  "
+                      "longest gap s\n";
     char line[256];
     for (const auto& [level, s] : Summarise(results)) {
         std::snprintf(line, sizeof line,
-                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f\n", level,
-                      s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle, s.upgrades,
-                      s.helpers);
+                      "%5d  %d/%d  %8.2f / %6.2f / %6.2f            %5.0f  %8.2f  %8.1f  %7.1f  %13.1f\n",
+                      level, s.won, s.runs, s.minMinutes, s.medianMinutes, s.maxMinutes, s.money, s.idle,
+                      s.upgrades, s.helpers, s.longestGap);
         out += line;
     }
-    out += "(medians over the seeds that won the level; money, idle time, upgrades and helpers likewise)\n";
+    out += "(medians over the seeds that won the level; money, idle time, upgrades, helpers and the longest "
+           "stretch without a purchase likewise)\n";
     return out;
 }
 

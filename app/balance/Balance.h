@@ -17,6 +17,9 @@ struct LevelResult {
     double idleMinutes = 0.0;  // game minutes the character stood still
     int upgrades = 0;          // upgrade steps bought
     int helpers = 0;           // helpers at work when the level was won
+    // The longest stretch of game seconds without a purchase: from the level's start or a purchase (a zone,
+    // a hire, an upgrade step) to the next one, the level zone's payment included.
+    double longestGapSeconds = 0.0;
 };
 
 struct BalanceSettings {
@@ -34,7 +37,8 @@ bool PlayCampaigns(int seeds, const BalanceSettings& settings, std::vector<Level
                    std::string& error);
 
 std::string BalanceTable(const std::vector<LevelResult>& results);
-// Header level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers and a row per result.
+// Header level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,longest_gap_s and a row
+// per result.
 std::string BalanceCsv(const std::vector<LevelResult>& results);
 // Reads what BalanceCsv wrote; false with a message naming the line when it does not fit.
 bool ParseBalanceCsv(const std::string& text, std::vector<LevelResult>& results, std::string& error);

@@ -45,10 +45,13 @@ std::string Usage() {
            "  --data-dir DIR       folder of the key-value store and save files\n"
            "                       (default: the per-user data folder)\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
-           "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen)\n"
+           "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen;\n"
+           "                       in a window: the window's own pixels as shown)\n"
            "  --time-scale X       game time per real second (default 1)\n"
            "  --editor             development mode: the live inspector, hot reload of the data files,\n"
            "                       editor paths for save files, tester tools\n"
+           "  --tester             show the tester tools (frame-rate label, debug menu); always on in the\n"
+           "                       debug build\n"
            "  --autopilot          play the game by itself (through the same input a person uses)\n"
            "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
            "  --msaa N             multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)\n"
@@ -213,6 +216,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         if (flag == "--editor" && !value) {
             o.editor = true;
+            o.tester = true;
+            continue;
+        }
+        if (flag == "--tester" && !value) {
+            o.tester = true;
             continue;
         }
         if (flag == "--watch" && !value) {

@@ -17,6 +17,13 @@ struct Options {
     bool headless = false;
     bool editor = false; // development mode: Application::IsEditor()
     bool autopilot = false; // the game plays itself through the joystick and buttons
+    // The tester tools (frame-rate label, debug menu, restart and level keys): a player's game starts
+    // without them; --tester, --editor and the debug build show them.
+#ifdef NDEBUG
+    bool tester = false;
+#else
+    bool tester = true;
+#endif
     std::optional<double> seconds; // stop after this much game time
     std::optional<int64_t> frames; // stop after this many frames
     std::optional<uint64_t> seed;  // seeds the shared random source

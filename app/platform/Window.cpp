@@ -1,6 +1,11 @@
 #include "app/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#ifdef CINEMA_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -81,6 +86,57 @@ glm::ivec2 Window::DrawableSize() const {
 
 void Window::Swap() {
     if (_window) SDL_GL_SwapWindow(_window);
+}
+
+bool Window::ReadShown(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error) const {
+    if (!_window) {
+        error = "no window is open";
+        return false;
+    }
+#ifdef CINEMA_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        const ::Window xwindow = info.info.x11.window;
+        XSync(display, False); // the presented frames have reached the server
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable) {
+            error = "the window is not on the screen, so its pixels can't be read";
+            return false;
+        }
+        XImage* image = XGetImage(display, xwindow, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image) {
+            error = "the display gave no picture of the window";
+            return false;
+        }
+        // A channel's value from its mask, scaled to 8 bits.
+        auto channel = [](unsigned long pixel, unsigned long mask) {
+            if (!mask) return uint8_t{0};
+            int shift = 0;
+            while (!((mask >> shift) & 1ul))
+                ++shift;
+            const unsigned long top = mask >> shift;
+            return static_cast<uint8_t>(((pixel & mask) >> shift) * 255ul / top);
+        };
+        size = {attributes.width, attributes.height};
+        rgba.assign(static_cast<size_t>(size.x) * size.y * 4, 255);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                uint8_t* out = &rgba[(static_cast<size_t>(y) * size.x + x) * 4];
+                out[0] = channel(pixel, image->red_mask);
+                out[1] = channel(pixel, image->green_mask);
+                out[2] = channel(pixel, image->blue_mask);
+            }
+        XDestroyImage(image);
+        return true;
+    }
+#endif
+    error = std::string("the shown window can't be read back on the '") +
+            (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown") + "' video driver";
+    return false;
 }
 
 glm::vec2 Window::ToDrawable(float x, float y) const {

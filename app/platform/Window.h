@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ public:
 
     glm::ivec2 DrawableSize() const;
     void Swap();
+    // The pixels the window shows on the screen (RGBA, top row first), read from the display after the
+    // frames presented so far have arrived there. False with `error` set where the display can't be
+    // read back (no X11 window, or the window is not on the screen).
+    bool ReadShown(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error) const;
     bool SetVsync(bool on);
 
     SDL_Window* Handle() const { return _window; }

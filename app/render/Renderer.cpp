@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 
@@ -46,12 +47,16 @@ void SortFrontToBack(std::vector<const MeshInstance*>& items, const glm::mat4& v
         items[i] = byDepth[i].second;
 }
 
-// Whether the window's own framebuffer can take the scene: it needs a depth buffer.
-bool WindowHasDepth() {
+// The window's own framebuffer can take the scene when it has a depth buffer: its bits (0 without one)
+// and whether they hold floating-point values.
+int WindowDepthBits(bool& floating) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint bits = 0;
+    GLint bits = 0, type = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-    return glGetError() == GL_NO_ERROR && bits >= 16;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+                                          &type);
+    floating = type == GL_FLOAT;
+    return glGetError() == GL_NO_ERROR ? bits : 0;
 }
 
 } // namespace
@@ -168,8 +173,13 @@ void Renderer::EnsureTargets(glm::ivec2 size) {
     if (size == _targetSize) return;
     DestroyTargets();
     _targetSize = size;
-    if (_direct && _samples == 0 && WindowHasDepth()) {
+    _depthStepScale = 1.f;
+    bool floating = false;
+    if (const int bits = _direct && _samples == 0 ? WindowDepthBits(floating) : 0; bits >= 16) {
         _drawsToWindow = true;
+        // A polygon offset counts in the buffer's smallest steps; a floating-point buffer's steps near the
+        // far end match those of 24 fixed-point bits.
+        if (!floating && bits > 24) _depthStepScale = std::ldexp(1.f, bits - 24);
         return;
     }
     glGenFramebuffers(1, &_fbo);
@@ -443,7 +453,7 @@ void Renderer::Render(const RenderList& list) {
         plainProgram.Use();
         DrawInstances(_lit, false, cameraScale, plainProgram);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.f, 4.f);
+        glPolygonOffset(0.f, 4.f * _depthStepScale);
         DrawInstances(_patched, false, cameraScale, plainProgram);
         glDisable(GL_POLYGON_OFFSET_FILL);
         // Hand what is drawn so far to the rasteriser's threads now, so they fill it while the rest is

@@ -124,6 +124,9 @@ private:
     int _samples = 4;
     bool _direct = false;        // asked for
     bool _drawsToWindow = false; // in effect for the current targets
+    // Depth steps of the current target per step of a 24-bit fixed-point buffer (the off-screen target's):
+    // a window may come with a 32-bit depth buffer, whose steps are 256 times finer.
+    float _depthStepScale = 1.f;
     glm::ivec2 _targetSize{0};
     GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
     GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots

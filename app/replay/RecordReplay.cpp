@@ -56,6 +56,7 @@ bool RecordReplay::Prepare(Options& options, std::string& error) {
     options.windowSize = h.window;
     options.headless = !options.watch;
     options.autopilot = false; // its input is in the recording
+    options.tester = h.tester;
     options.frames.reset();
     options.seconds.reset();
 
@@ -90,6 +91,7 @@ bool RecordReplay::Start(const Options& options, std::string& error) {
     h.timeScale = options.timeScale;
     h.window = options.windowSize;
     h.autopilot = options.autopilot;
+    h.tester = options.tester;
     h.stored = Engine::Storage::All();
     h.documents = Engine::Storage::Documents();
     _recorder.emplace();

@@ -134,6 +134,7 @@ void ReadHeader(const json& j, RecordingHeader& h) {
     h.timeScale = static_cast<float>(Number(j.at("timeScale"), "the time scale", 0, Options::MaxTimeScale));
     h.window = WindowFrom(j.at("window"));
     h.autopilot = j.at("autopilot").get<bool>();
+    h.tester = j.value("tester", true);
     h.stored.clear();
     for (const auto& [key, value] : j.at("stored").items())
         h.stored[key] = static_cast<int32_t>(Whole(value, "a stored value", INT32_MIN, INT32_MAX));
@@ -271,6 +272,7 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& h, st
           {"timeScale", Compact(h.timeScale)},
           {"window", WindowJson(h.window)},
           {"autopilot", h.autopilot},
+          {"tester", h.tester},
           {"stored", stored},
           {"documents", h.documents}});
     return true;

@@ -44,6 +44,7 @@ struct RecordingHeader {
     float timeScale = 1.f;
     glm::ivec2 window{540, 960};
     bool autopilot = false;
+    bool tester = true; // the tester tools were in the scene (recordings made before the flag had them)
     std::map<std::string, int32_t, std::less<>> stored; // the key-value store at start
     std::map<std::string, std::string, std::less<>> documents; // the store's documents at start (a checkpoint)
 };

@@ -8,6 +8,7 @@
 
 #include "app/replay/StateDigest.h"
 #include "app/scene/SceneCollector.h"
+#include "debug/DebugManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataFile.h"
@@ -25,8 +26,19 @@
 
 namespace App {
 
+namespace {
+
+// The tester tools hang under the object that holds the debug menu.
+void RemoveTesterTools(Engine::Scene& scene) {
+    for (DebugManager* menu : scene.FindObjectsOfType<DebugManager>(true))
+        scene.DestroyImmediate(menu->GetSceneObject());
+}
+
+} // namespace
+
 SceneHost::SceneHost(const Options& options, std::string assetsDir)
-    : _scenePath(options.scenePath), _viewport(options.windowSize), _shadows(options.shadows) {
+    : _scenePath(options.scenePath), _viewport(options.windowSize), _shadows(options.shadows),
+      _tester(options.tester) {
     Engine::Resources::SetRoot(assetsDir);
     Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
     if (options.editor) Engine::Application::SetEditor(true);
@@ -36,17 +48,19 @@ SceneHost::SceneHost(const Options& options, std::string assetsDir)
 }
 
 bool SceneHost::Load(std::string& error) {
-    auto build = [path = _scenePath](Engine::Scene& scene) {
+    auto build = [path = _scenePath, tester = _tester](Engine::Scene& scene) {
         auto& templates = scene.System<Engine::Templates>();
         if (path.empty()) {
             // The game's main scene; the engine demo until the game's content is there.
             const bool hasMain = std::filesystem::exists(Engine::Resources::Root() / MainScene);
             templates.LoadScene(hasMain ? MainScene : DemoScene);
-            return;
+        } else {
+            templates.AllowFolder(std::filesystem::path(path).parent_path().empty()
+                                      ? "."
+                                      : std::filesystem::path(path).parent_path());
+            templates.InstantiateScene(templates.LoadFromText(path, Engine::ReadDataFile(path, path)));
         }
-        templates.AllowFolder(std::filesystem::path(path).parent_path().empty() ? "."
-                                                                                  : std::filesystem::path(path).parent_path());
-        templates.InstantiateScene(templates.LoadFromText(path, Engine::ReadDataFile(path, path)));
+        if (!tester) RemoveTesterTools(scene);
     };
     try {
         Engine::Startup::Run();

@@ -44,6 +44,7 @@ private:
     bool _rereadSettings = false;
     glm::ivec2 _viewport;
     std::optional<Engine::ShadowQuality> _shadows; // from the command line; empty: the stored setting
+    bool _tester;                                  // keep the tester tools of the scene file
     Engine::Scene _scene;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.h"
 
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ void FloatingJoystick::OnPointerDown(PointerEventData* e) {
     _center = e->position;
     _input = Vec2(0.f);
     if (RectTransform* bg = background.Get()) {
-        bg->SetScreenPivot(e->position);
+        bg->SetScreenPivot(DrawnCenter(e->position));
         bg->GetSceneObject().SetActive(true);
     }
     if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vec2(0.f));
@@ -43,6 +44,18 @@ void FloatingJoystick::Release() {
     if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vec2(0.f));
     if (RectTransform* bg = background.Get(); bg && !bg->GetSceneObject().DestroyRequested())
         bg->GetSceneObject().SetActive(false);
+}
+
+Vec2 FloatingJoystick::DrawnCenter(Vec2 press) const {
+    if (!keepOnScreen) return press;
+    const float unit = PixelsPerUnit();
+    Vec2 half(0.f);
+    if (const RectTransform* bg = background.Get()) half = bg->SizeDelta() * 0.5f * unit;
+    if (const RectTransform* h = handle.Get())
+        half = glm::max(half, Vec2(handleRange * unit) + h->SizeDelta() * 0.5f * unit);
+    const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const Vec2 lo = glm::min(half, screen * 0.5f), hi = glm::max(screen - half, screen * 0.5f);
+    return glm::clamp(press, lo, hi);
 }
 
 float FloatingJoystick::PixelsPerUnit() const {

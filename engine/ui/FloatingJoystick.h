@@ -6,6 +6,8 @@
 //   drag                   the axes follow the pointer's offset from that point divided by handleRange
 //                          (reference units), clamped to the unit circle; offsets below deadZone read 0
 //   release                the axes go back to 0, the handle to the centre and the background hides
+// With keepOnScreen, a press near the screen's edge draws the ring (and the knob at full deflection)
+// moved inwards, wholly on the screen; the axes still count from the press point.
 // One pointer drives it at a time (the mouse or one finger); other pointers are ignored until it is let go.
 // OnPointerUp(nullptr) releases it whoever holds it, as does hiding its object.
 #include "engine/data/FieldRegistry.h"
@@ -25,6 +27,7 @@ public:
     Ref<RectTransform> handle;
     float handleRange = 100.f; // reference units between the centre and full deflection
     float deadZone = 0.f;      // 0..1
+    bool keepOnScreen = false;
 
     float Horizontal() const { return _input.x; }
     float Vertical() const { return _input.y; }
@@ -42,11 +45,14 @@ public:
         f.Field("handle", &FloatingJoystick::handle);
         f.Field("handleRange", &FloatingJoystick::handleRange);
         f.Field("deadZone", &FloatingJoystick::deadZone).Range(0, 1);
+        f.Field("keepOnScreen", &FloatingJoystick::keepOnScreen);
     }
 
 private:
     void Release();
     float PixelsPerUnit() const;
+    // Where the ring is drawn for a press at `press` (screen pixels).
+    Vec2 DrawnCenter(Vec2 press) const;
 
     Vec2 _input{0.f};
     Vec2 _center{0.f};

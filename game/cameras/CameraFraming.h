@@ -6,10 +6,14 @@
 // Choosing the offset (every level shares the main camera's pitch of 62 degrees and field of view of
 // 48 degrees; scripts/levels.py works it out): the camera stands back so that the foot of the south
 // wall meets the bottom edge of the screen (offset.z = southWallZ - 0.07 * offset.y - playerStartZ), and
-// as low as lets the north wall reach the top of the screen, so no band of background shows above the
-// level, yet high enough for the food machines to fit the bottom edge (half width 0.23 * offset.y).
-// The followed point then moves only sideways, within the floor less that half width, so the sides of
-// the screen stay on the floor too. Check the start view at 540x960 afterwards.
+// as low as lets the north wall and the halls' movie screens reach the bottom of the HUD's bar (and of
+// the tutorial's hint in the first level), yet high enough for the food machines to fit the bottom edge
+// (half width 0.23 * offset.y). The followed point then moves only sideways, within the floor less that
+// half width, so the sides of the screen stay on the floor too.
+// The rule the offsets keep: at the start view every station of the first goal (the supplies, the first
+// hall's projector and open counters, the first zone) is whole on screen below the bar, and no order
+// badge or movie screen lies under the bar or the hint (tests/app/campaign/LevelFramingTest.cpp checks
+// every level). Check the start view at 540x960 afterwards.
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 

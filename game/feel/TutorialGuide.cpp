@@ -1,5 +1,7 @@
 #include "game/feel/TutorialGuide.h"
 
+#include "game/feel/FloorMarking.h"
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -204,6 +206,15 @@ void TutorialGuide::HideArrows() {
     if (edgeArrow) edgeArrow->GetSceneObject().SetActive(false);
 }
 
+Engine::Vec3 TutorialGuide::MarkedPoint(const Engine::SceneObject& target) {
+    // Where the character stands to use it: the middle of its floor marking.
+    if (const auto* marking = target.GetComponent<FloorMarking>()) {
+        const Engine::Vec4 box = marking->Footprint();
+        return target.GetTransform().TransformPoint({(box.x + box.z) / 2, 0.f, (box.y + box.w) / 2});
+    }
+    return target.GetTransform().Position();
+}
+
 void TutorialGuide::PlaceArrows() {
     Engine::SceneObject* target = Target();
     if (!target) {
@@ -213,7 +224,7 @@ void TutorialGuide::PlaceArrows() {
     _bobTime += Engine::Time::DeltaTime();
     const float bob = Preferences::ReducedMotion() ? 0.f : bobHeight * std::sin(_bobTime * bobSpeed);
     // The edge arrow points at the target without the bob, so it stands still while the view does.
-    const Engine::Vec3 point = target->GetTransform().Position() + Engine::Vec3(0.f, arrowHeight, 0.f);
+    const Engine::Vec3 point = MarkedPoint(*target) + Engine::Vec3(0.f, arrowHeight, 0.f);
     if (arrow) {
         arrow->SetActive(true);
         arrow->GetTransform().SetPosition(point + Engine::Vec3(0.f, bob, 0.f));

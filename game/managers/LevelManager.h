@@ -24,6 +24,11 @@ public:
     bool IsZoneOpen() const { return _isZoneOpen; }
     // The templates still ahead in this pass; the first is the one being played.
     const std::vector<Engine::Ref<Engine::SceneObject>>& ShuffledLevels() const { return _shuffledLevels; }
+    // The template NextLevel() will create, or null when that is not known yet (the pass ends with the
+    // current level and the next pass is shuffled then).
+    const Engine::SceneObject* NextLevelTemplate() const {
+        return _shuffledLevels.size() > 1 ? _shuffledLevels[1].Get() : nullptr;
+    }
 
     // The stored count of completed levels; a negative count reads as 0 (the order of play warns of it
     // and leaves the file as it is).

@@ -13,6 +13,17 @@ void PlayerMover::Start() {
     _mainCamera = Engine::Camera::Main();
 }
 
+void PlayerMover::GroundAxes(const Engine::Transform& camera, Vec3& forward, Vec3& right) {
+    auto flat = [](Vec3 v) { return Vec3(v.x, 0.f, v.z); };
+    constexpr float Tiny = 1e-6f;
+    forward = flat(camera.Forward());
+    if (Engine::Math::SqrMagnitude(forward) < Tiny) forward = flat(camera.Up());
+    right = flat(camera.Right());
+    if (Engine::Math::SqrMagnitude(right) < Tiny) right = Vec3(forward.z, 0.f, -forward.x);
+    forward = Engine::Math::Normalize(forward);
+    right = Engine::Math::Normalize(right);
+}
+
 void PlayerMover::Update() {
     if (!_joystick) _joystick = GetScene().FindObjectOfType<Engine::FloatingJoystick>();
     if (!_joystick) return; // no input until a joystick exists
@@ -25,9 +36,10 @@ void PlayerMover::Update() {
         const float v = joystick.Vertical();
         const float h = joystick.Horizontal();
         // Without a camera the stick maps onto the world axes.
-        const Vec3 forward = _mainCamera ? _mainCamera->GetTransform().Forward() : Engine::Math::Forward();
-        const Vec3 right = _mainCamera ? _mainCamera->GetTransform().Right() : Engine::Math::Right();
-        // The camera axes are used as they are, so a tilted camera shortens forward pushes.
+        Vec3 forward = _mainCamera ? _mainCamera->GetTransform().Forward() : Engine::Math::Forward();
+        Vec3 right = _mainCamera ? _mainCamera->GetTransform().Right() : Engine::Math::Right();
+        // Otherwise the camera axes are used as they are, so a tilted camera shortens forward pushes.
+        if (stickOnGround && _mainCamera) GroundAxes(_mainCamera->GetTransform(), forward, right);
         d.x = forward.x * v + right.x * h;
         d.z = forward.z * v + right.z * h;
     } else {

@@ -19,6 +19,10 @@ public:
 
     float moveSpeed = 4.f;      // scale of the move vector
     float rotationSpeed = 15.f; // sharpness of the turn smoothing, per second
+    // Maps the stick onto the ground: the camera's forward and right axes flattened and renormalised, so
+    // a push moves the character at the same speed in every direction. Off: the camera axes as they are
+    // (a tilted camera shortens pushes up and down the screen).
+    bool stickOnGround = false;
     Engine::Ref<Engine::CharacterMotor> characterController;
     Engine::Ref<PlayerAnimator> playerAnimator;
 
@@ -28,9 +32,14 @@ public:
     static void Reflect(Engine::Fields<PlayerMover>& f) {
         f.Field("moveSpeed", &PlayerMover::moveSpeed).Range(0, 5);
         f.Field("rotationSpeed", &PlayerMover::rotationSpeed).Range(0, 100);
+        f.Field("stickOnGround", &PlayerMover::stickOnGround);
         f.Field("characterController", &PlayerMover::characterController);
         f.Field("playerAnimator", &PlayerMover::playerAnimator);
     }
+
+    // The camera's forward and right axes laid flat on the ground, each of length 1. A camera looking
+    // straight down takes its up axis for forward.
+    static void GroundAxes(const Engine::Transform& camera, Engine::Vec3& forward, Engine::Vec3& right);
 
 private:
     Engine::Ref<Engine::FloatingJoystick> _joystick;

@@ -89,11 +89,9 @@ void UpgradeStation::OnDestroy() {
     // The areas go with the level as well; point any survivor back at the shared asset.
     for (Delivery& d : _deliveries) {
         if (auto* area = dynamic_cast<Areas::FilmRollCollectArea*>(d.area.Get()))
-            area->filmRollCollectSettings = Engine::Ref<GameSettings::SFilmRollCollectSettings>(
-                const_cast<GameSettings::SFilmRollCollectSettings*>(d.base));
+            area->filmRollCollectSettings = d.base;
         if (auto* truck = dynamic_cast<Elements::FilmRollTruck*>(d.truck.Get()))
-            truck->filmRollCollectSettings = Engine::Ref<GameSettings::SFilmRollCollectSettings>(
-                const_cast<GameSettings::SFilmRollCollectSettings*>(d.base));
+            truck->filmRollCollectSettings = d.base;
     }
 }
 
@@ -132,9 +130,9 @@ void UpgradeStation::Capture() {
         Delivery d;
         d.area = Engine::Ref<Engine::Component>(*a);
         if (a->filmRollTruck) d.truck = Engine::Ref<Engine::Component>(*a->filmRollTruck);
-        d.base = a->filmRollCollectSettings.Get();
+        d.base = a->filmRollCollectSettings;
         if (!d.base) continue;
-        d.fast = Utils::Helpers::CloneSettingsAsset(d.base);
+        d.fast = Utils::Helpers::CloneSettingsAsset(d.base.Get());
         _deliveries.push_back(std::move(d));
     }
 }
@@ -156,6 +154,7 @@ void UpgradeStation::Apply() {
             cola->colaGenerateInterval = m.baseInterval / rate;
     }
     for (Delivery& d : _deliveries) {
+        if (!d.base) continue;
         auto& fast = *d.fast;
         const auto& base = *d.base;
         fast.SetFilmRollTruckWaitDuration(base.FilmRollTruckWaitDuration() / rate);
@@ -163,10 +162,9 @@ void UpgradeStation::Apply() {
         fast.SetFilmRollTruckMoveDuration(base.FilmRollTruckMoveDuration() / rate);
         fast.SetFilmRollMoveDuration(base.FilmRollMoveDuration() / rate);
         // Without a step the delivery keeps the shared asset.
-        auto* used = Steps(UpgradeKind::SupplySpeed) > 0
-                         ? &fast
-                         : const_cast<GameSettings::SFilmRollCollectSettings*>(d.base);
-        const Engine::Ref<GameSettings::SFilmRollCollectSettings> settings(used);
+        const Engine::Ref<GameSettings::SFilmRollCollectSettings> settings =
+            Steps(UpgradeKind::SupplySpeed) > 0 ? Engine::Ref<GameSettings::SFilmRollCollectSettings>(&fast)
+                                                : d.base;
         if (auto* area = dynamic_cast<Areas::FilmRollCollectArea*>(d.area.Get()))
             area->filmRollCollectSettings = settings;
         if (auto* truck = dynamic_cast<Elements::FilmRollTruck*>(d.truck.Get()))

@@ -103,7 +103,8 @@ private:
     struct Delivery {
         Engine::Ref<Engine::Component> area;
         Engine::Ref<Engine::Component> truck;
-        const GameSettings::SFilmRollCollectSettings* base = nullptr;
+        // The shared asset, which may go before the station does (resources dropped while a scene stands).
+        Engine::Ref<GameSettings::SFilmRollCollectSettings> base;
         std::unique_ptr<GameSettings::SFilmRollCollectSettings> fast;
     };
     std::vector<Delivery> _deliveries;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/Templates.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,20 @@ Engine::Routine Zone::EntryRoutine(Ref<Engine::Collider> player, uint32_t ticket
     co_await Helpers::GetWait(waitBeforeInteraction);
     // A later entry (after stepping off and on during the pause) takes over from this one.
     if (!_willInteract || ticket != _entryTicket || !player) co_return;
+    if (standStillTime > 0.f) {
+        Engine::Vec3 last = player->GetTransform().Position();
+        for (float still = 0.f; still < standStillTime;) {
+            co_await Engine::NextFrame{};
+            if (!_willInteract || ticket != _entryTicket || !player) co_return;
+            const Engine::Vec3 now = player->GetTransform().Position();
+            const float dt = Engine::Time::DeltaTime();
+            const Engine::Vec3 step = now - last;
+            const bool standing =
+                step.x * step.x + step.z * step.z <= StandingSpeed * StandingSpeed * dt * dt;
+            still = standing ? still + dt : 0.f;
+            last = now;
+        }
+    }
     if (_moneyTransferRoutine.Valid()) StopRoutine(_moneyTransferRoutine);
     _moneyTransferRoutine = StartRoutine(MoneyTransferRoutine(player));
 }
@@ -188,6 +203,7 @@ template <class C> void Zone::ZoneFields(Engine::Fields<C>& f) {
     f.Field("moneyTargetPosition", &Zone::moneyTargetPosition);
     f.Field("confetti", &Zone::confetti);
     f.Field("waitBeforeInteraction", &Zone::waitBeforeInteraction);
+    f.Field("standStillTime", &Zone::standStillTime).Min(0);
     f.Field("unlockMoney", &Zone::unlockMoney);
     f.Field("moneyModel", &Zone::moneyModel);
     f.Field("unlockMoneyText", &Zone::unlockMoneyText);

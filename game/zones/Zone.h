@@ -27,6 +27,11 @@ public:
     Engine::Ref<Engine::SceneObject> moneyTargetPosition;
     Engine::Ref<Engine::ParticleSystem> confetti;
     float waitBeforeInteraction = 0.f;
+    // Seconds the character has to stand still on the zone (after the pause above) before it takes money,
+    // so walking across a pad on the way elsewhere spends nothing. 0: it pays once the pause is over.
+    float standStillTime = 0.f;
+    // Below this ground speed (units per second) the character counts as standing.
+    static constexpr float StandingSpeed = 0.25f;
     Engine::Ref<Engine::SceneObject> moneyModel;
     Engine::Ref<Engine::TextLabel> unlockMoneyText;
     Engine::Ref<Engine::SceneObject> enabledZone;

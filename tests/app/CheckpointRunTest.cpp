@@ -94,12 +94,12 @@ protected:
 };
 
 TEST_F(CheckpointRun, AHeadlessRunEndsWithACheckpointTheNextRunResumes) {
-    auto first = Run("--autopilot --seconds 120");
+    auto first = Run("--autopilot --seconds 150");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(ResumeLine(first.output), "not resumed: no checkpoint") << first.output;
     const auto kept = nlohmann::json::parse(std::ifstream(Checkpoint()));
     ASSERT_EQ(kept["level"], "Level1");
-    ASSERT_FALSE(kept["zones"].empty()) << "the autopilot opened a zone in two minutes: " << kept;
+    ASSERT_FALSE(kept["zones"].empty()) << "the autopilot opened a zone in 150 seconds: " << kept;
 
     auto second = Run("--frames 5");
     ASSERT_EQ(second.exitCode, 0) << second.output;
@@ -208,7 +208,7 @@ TEST_F(CheckpointRun, WhenNothingCanBeWrittenTheSummaryTellsWhatIsStored) {
     std::ofstream(dataDir / "storage.json") << R"({"Level": 3, "TutorialDone": 1})";
     auto run = AppTest::RunCommand(
         "trap '' XFSZ; ulimit -f 0; exec env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(CINEMA_EXE) +
-        "' --headless --autopilot --seconds 400 --seed 2 --data-dir '" + dataDir.string() + "'");
+        "' --headless --autopilot --seconds 300 --seed 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("stored level count 3 (4 not stored: File too large)"), std::string::npos)
         << run.output;

@@ -134,10 +134,11 @@ TEST_P(FeelScreenshot, TheTutorialArrowStandsOverItsTargetAndPointsFromTheEdgeWh
     EXPECT_FALSE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     ExpectTallEnoughButtons();
 
-    // Walk the character to the far side of the floor, away from the stand on the west wall: the camera
-    // follows as far as the floor lets it and the edge arrow takes over.
-    Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(8.f, 0.f, 0.f));
+    // The level shows the stand from the start; moved far to the west, it leaves the screen and the edge
+    // arrow takes over.
+    Engine::SceneObject* stand = host->GetScene().Find("Level1/FilmRollStation");
+    ASSERT_NE(stand, nullptr);
+    stand->GetTransform().SetPosition(stand->GetTransform().Position() - Engine::Vec3(30.f, 0.f, 0.f));
     Run(120);
     ASSERT_TRUE(guide->edgeArrow->GetSceneObject().ActiveSelf());
     const Engine::Vec2 edge = Centre("UI/TutorialPanel/EdgeArrow");
@@ -174,13 +175,18 @@ TEST_P(FeelScreenshot, TheGearOpensTheSettingsPanelAndASwitchTurnsGreyWhenOff) {
 TEST_P(FeelScreenshot, TheWinPanelDrawsItsConfettiOverTheScreen) {
     Run(30);
     Engine::SceneObject* player = host->GetScene().FindWithTag("Player");
-    // The level zone shows once the first zone has opened the level's other row.
-    auto* first = host->GetScene().Find("Level1/Hall/ZoneRow1")->GetComponent<Zones::Zone>();
-    Project::Scripts::Player::PlayerMoney::AddMoney(first->UnlockMoney());
-    player->GetTransform().SetPosition(first->GetTransform().Position());
-    for (int i = 0; i < 600 && first->UnlockMoney() > 0; ++i)
-        Run(1);
-    ASSERT_EQ(first->UnlockMoney(), 0);
+    // The level zone shows once the row zones, one after another, have opened the level's other rows.
+    for (const char* path : {"Level1/Hall/ZoneRow1", "Level1/Hall/ZoneRow2"}) {
+        Run(5);
+        Engine::SceneObject* at = host->GetScene().Find(path);
+        ASSERT_NE(at, nullptr) << path;
+        auto* zone = at->GetComponent<Zones::Zone>();
+        Project::Scripts::Player::PlayerMoney::AddMoney(zone->UnlockMoney());
+        player->GetTransform().SetPosition(zone->GetTransform().Position());
+        for (int i = 0; i < 600 && zone->UnlockMoney() > 0; ++i)
+            Run(1);
+        ASSERT_EQ(zone->UnlockMoney(), 0) << path;
+    }
     Project::Scripts::Player::PlayerMoney::AddMoney(500);
     player->GetTransform().SetPosition(host->GetScene().Find("Level1/LevelZone")->GetTransform().Position());
     for (int i = 0; i < 600 && !host->GetScene().Find("UI/WinPanel"); ++i)

@@ -1,6 +1,7 @@
 // The first-time tutorial with the autopilot at the controls: every hint ends on what the player does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/support/AutopilotGame.h"
@@ -18,7 +19,7 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
     ASSERT_NE(guide, nullptr);
     std::vector<TutorialStep> seen;
     std::vector<std::string> hints;
-    bool arrowOverTarget = true;
+    bool arrowOverTarget = true, arrowAtCounter = true;
     Engine::SceneObject* lastTarget = nullptr;
     ASSERT_TRUE(game.PlayUntil(
         300.0,
@@ -30,11 +31,19 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
             // Checked on targets that stood still through the frame: money flies, and a zone that opens
             // hands the arrow on to the next one in the next frame.
             Engine::SceneObject* target = guide->Target();
-            if (guide->IsShowing() && target == lastTarget && guide->Step() != TutorialStep::CollectMoney) {
+            if (target && guide->IsShowing() && target == lastTarget &&
+                guide->Step() != TutorialStep::CollectMoney) {
+                // Over the middle of the place's floor marking, where the character has to stand.
                 const Engine::Vec3 d =
-                    guide->arrow->GetTransform().Position() - target->GetTransform().Position();
+                    guide->arrow->GetTransform().Position() - Feel::TutorialGuide::MarkedPoint(*target);
                 arrowOverTarget = arrowOverTarget && guide->arrow->ActiveSelf() && std::abs(d.x) < 1e-3f &&
                                   std::abs(d.z) < 1e-3f && d.y > 1.f;
+                // A row's counter stands beside its chairs, and the arrow over the counter.
+                if (guide->Step() == TutorialStep::ServeRow) {
+                    const Engine::Vec3 off =
+                        guide->arrow->GetTransform().Position() - target->GetTransform().Position();
+                    arrowAtCounter = arrowAtCounter && std::hypot(off.x, off.z) > 2.f;
+                }
             }
             lastTarget = target;
             return game.StoredLevel() >= 1;
@@ -49,6 +58,7 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
     EXPECT_EQ(hints[0], guide->hints[0]);
     EXPECT_EQ(hints[1], guide->hints[1]);
     EXPECT_TRUE(arrowOverTarget);
+    EXPECT_TRUE(arrowAtCounter) << "not over the row's chairs";
     EXPECT_EQ(Engine::Storage::GetInt(guide->storageKey), 1);
     EXPECT_FALSE(guide->arrow->ActiveSelf());
 }

@@ -40,12 +40,12 @@ TEST(Balance, OptionsAreParsedAndTheFilesBelongToTheReport) {
 
 TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
     std::vector<App::LevelResult> results(2);
-    results[0] = {1, 7, true, 2.5, 115, 0.75, 0, 0};
-    results[1] = {2, 7, false, 20.0, 40, 1.5, 2, 1};
+    results[0] = {1, 7, true, 2.5, 115, 0.75, 0, 0, 41.5};
+    results[1] = {2, 7, false, 20.0, 40, 1.5, 2, 1, 612.25};
     const std::string csv = App::BalanceCsv(results);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers");
-    EXPECT_NE(csv.find("\n2,7,0,20.000,40,1.500,2,1\n"), std::string::npos) << csv;
+              "level,seed,won,minutes_to_win,money_earned,idle_minutes,upgrades,helpers,longest_gap_s");
+    EXPECT_NE(csv.find("\n2,7,0,20.000,40,1.500,2,1,612.2\n"), std::string::npos) << csv;
     std::vector<App::LevelResult> back;
     std::string error;
     ASSERT_TRUE(App::ParseBalanceCsv(csv, back, error)) << error;
@@ -54,6 +54,7 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
     EXPECT_FALSE(back[1].won);
     EXPECT_DOUBLE_EQ(back[1].idleMinutes, 1.5);
     EXPECT_EQ(back[1].helpers, 1);
+    EXPECT_DOUBLE_EQ(back[0].longestGapSeconds, 41.5);
     EXPECT_FALSE(App::ParseBalanceCsv("level,seed\n", back, error));
     EXPECT_FALSE(App::ParseBalanceCsv(csv + "3,1,1\n", back, error));
     EXPECT_NE(error.find("line 4"), std::string::npos) << error;
@@ -87,6 +88,8 @@ TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) 
     for (const auto& r : results) {
         EXPECT_TRUE(r.won) << "level " << r.level << " seed " << r.seed;
         minutes[r.level].push_back(r.minutesToWin);
+        EXPECT_GT(r.longestGapSeconds, 0.0) << "level " << r.level << " seed " << r.seed << ": its purchases";
+        EXPECT_LE(r.longestGapSeconds, r.minutesToWin * 60.0 + 1e-6) << "level " << r.level;
     }
     ASSERT_EQ(minutes.size(), 12u);
     double previous = 0.0;

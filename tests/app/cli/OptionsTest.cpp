@@ -91,8 +91,19 @@ TEST(Options, HelpWinsAndUsageNamesEveryFlag) {
     EXPECT_TRUE(r.options->help);
     for (const char* flag : {"--help", "--headless", "--seconds", "--frames", "--seed", "--scene",
                              "--data-dir", "--window", "--screenshot", "--time-scale", "--bench-render",
-                             "--record", "--replay", "--watch", "--msaa", "--shadows"})
+                             "--record", "--replay", "--watch", "--msaa", "--shadows", "--tester"})
         EXPECT_NE(App::Usage().find(flag), std::string::npos) << flag;
+}
+
+TEST(Options, TesterToolsAreOnlyInTheDebugBuildUnlessAsked) {
+#ifdef NDEBUG
+    EXPECT_FALSE(ParseOptions({}).options->tester) << "a player's game starts without them";
+#else
+    EXPECT_TRUE(ParseOptions({}).options->tester);
+#endif
+    EXPECT_TRUE(ParseOptions({"--tester"}).options->tester);
+    EXPECT_TRUE(ParseOptions({"--editor"}).options->tester);
+    EXPECT_FALSE(ParseOptions({"--tester=1"}).options) << "the switch takes no value";
 }
 
 TEST(Options, DefaultDataDirIsThePerUserFolder) {

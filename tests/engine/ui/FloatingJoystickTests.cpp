@@ -138,3 +138,24 @@ TEST_F(JoystickTest, DeadZoneReadsSmallDeflectionsAsZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JoystickTest, KeptOnScreenAPressAtTheEdgeDrawsTheRingWhollyInsideAndCountsFromThePress) {
+    joystick->keepOnScreen = true;
+    // Ring radius 100 units and knob reach 100 + 40: 70 pixels at the canvas scale of 0.5.
+    struct Case {
+        Vec2 press, drawn;
+    };
+    const Case cases[] = {{{5, 5}, {70, 70}}, {{535, 300}, {470, 300}}, {{270, 240}, {270, 240}}};
+    for (const Case& c : cases) {
+        Down(c.press);
+        EXPECT_EQ(background.GetTransform().Position(), Vec3(c.drawn, 0)) << c.press.x << "," << c.press.y;
+        ExpectAxes(0, 0);
+        Move(c.press + Vec2(25, 0));
+        ExpectAxes(0.5f, 0); // from the press point, not the drawn ring
+        Up(c.press + Vec2(25, 0));
+    }
+}
+
+} // namespace

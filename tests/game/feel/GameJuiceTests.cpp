@@ -99,8 +99,8 @@ TEST_P(GameJuiceTest, WalkingRaisesDustAndTheWinZoomsTheCameraInAndBack) {
     Input::PointerUp(press);
     EXPECT_EQ(most > 0, !Reduced());
 
-    // The level zone shows once the first zone has opened the level's other row.
-    ASSERT_TRUE(game.OpenZone("Level1/Hall/ZoneRow1"));
+    // The level zone shows once the row zones have opened the level's other rows.
+    ASSERT_TRUE(game.OpenEveryRow("Level1/Hall"));
     game.Run(2.0);
     Camera* camera = Camera::Main();
     const float fov = camera->fieldOfView;

@@ -99,8 +99,8 @@ TEST_F(GameSoundsTest, TheLevelZonesPaymentBurstIsHeldToTheVoicesAndTheWinSounds
     ASSERT_TRUE(mixer.Load(CINEMA_ASSETS_DIR "/audio/sounds.json", error)) << error;
     const SoundEventSettings* paid = mixer.Event(Names::MoneyPaid);
     ASSERT_NE(paid, nullptr);
-    // The level zone shows once the first zone has opened the level's other row.
-    ASSERT_TRUE(s.OpenZone("Level1/Hall/ZoneRow1"));
+    // The level zone shows once the row zones have opened the level's other rows.
+    ASSERT_TRUE(s.OpenEveryRow("Level1/Hall"));
     s.Run(2.0);
     Sound::ClearRaised();
     // Every raised event goes to the mixer at the moment it is raised, as the app's output does.

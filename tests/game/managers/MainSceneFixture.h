@@ -45,6 +45,16 @@ struct MainScene {
             scene.Step(1.f / 60.f);
         return zone->UnlockMoney() == 0;
     }
+    // Opens the row zones of a hall one after another (each shows once the one before it has opened).
+    bool OpenEveryRow(const std::string& hall) {
+        for (int row = 1;; ++row) {
+            const std::string path = hall + "/ZoneRow" + std::to_string(row);
+            for (int frame = 0; frame < 10 && !scene.Find(path); ++frame)
+                scene.Step(1.f / 60.f);
+            if (!scene.Find(path)) return row > 1;
+            if (!OpenZone(path)) return false;
+        }
+    }
 
     SupplyTest::StorageFolder storage;
     Engine::Scene scene;

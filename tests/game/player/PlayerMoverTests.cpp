@@ -132,6 +132,31 @@ TEST(PlayerMoverTest, ATiltedCameraShortensForwardPushesOnly) {
     EXPECT_NEAR(s.Sent().moveVector.x, MoveSpeed, 1e-4f);
 }
 
+TEST(PlayerMoverTest, OnTheGroundEveryPushOfTheStickWalksAtTheSameSpeed) {
+    // Cameras tilted down, turned about the vertical axis, and looking straight down.
+    struct Case {
+        float tilt, yaw;
+    };
+    for (const Case c : {Case{62.f, 0.f}, Case{45.f, 30.f}, Case{90.f, 0.f}}) {
+        MoverScene s(c.tilt);
+        s.mover->stickOnGround = true;
+        Camera::Main()->GetTransform().SetEulerAngles(Vec3(c.tilt, c.yaw, 0));
+        const float yaw = glm::radians(c.yaw);
+        const Vec3 forward(std::sin(yaw), 0, std::cos(yaw)), right(std::cos(yaw), 0, -std::sin(yaw));
+        for (const Vec2 stick : {Vec2(0, 1), Vec2(1, 0), Vec2(0, -1), Vec2(-0.6f, 0.8f)}) {
+            s.Push(stick.x, stick.y);
+            s.scene.Step(MoverScene::Frame);
+            const Vec3 move = s.Sent().moveVector;
+            const Vec3 want = (forward * stick.y + right * stick.x) * MoveSpeed;
+            EXPECT_NEAR(move.x, want.x, 1e-3f)
+                << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
+            EXPECT_NEAR(move.z, want.z, 1e-3f)
+                << c.tilt << " " << c.yaw << " stick " << stick.x << "," << stick.y;
+            EXPECT_EQ(move.y, 0.f);
+        }
+    }
+}
+
 TEST(PlayerMoverTest, HidingTheJoystickStopsAtOnceReleasesItAndKeepsTheFacing) {
     MoverScene s;
     s.Push(0.f, 1.f);

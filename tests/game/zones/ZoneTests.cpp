@@ -158,6 +158,35 @@ TEST_F(ZoneTest, LeavingDuringTheEntryPausePaysNothing) {
     EXPECT_EQ(balances, (std::vector<int>{9, 8}));
 }
 
+TEST_F(ZoneTest, AZoneThatWantsTheCharacterStandingLetsItWalkAcrossForFree) {
+    // Walking slowly over the zone (1 unit per second, longer than the entry pause): without a stand-still
+    // time the zone takes money on the way, with one it waits until the character stops.
+    for (const float standStill : {0.f, 0.3f}) {
+        StepOff();
+        Step(2);
+        zoneA->standStillTime = standStill;
+        SetBalance(3);
+        for (float x = -1.6f; x <= 0.f; x += Dt) {
+            player->GetTransform().SetPosition({x, 0, 0});
+            Step();
+        }
+        EXPECT_TRUE(zoneA->WillInteract());
+        if (standStill == 0.f) {
+            EXPECT_FALSE(balances.empty()) << "paid while crossing";
+            continue;
+        }
+        EXPECT_TRUE(balances.empty()) << "nothing while walking";
+        StepFor(0.24f);
+        EXPECT_TRUE(balances.empty()) << "standing, but not long enough";
+        StepFor(0.1f);
+        EXPECT_EQ(balances, (std::vector<int>{2})) << "standing long enough";
+        // Once paying, a step on the zone does not stop it.
+        player->GetTransform().SetPosition({0.3f, 0, 0});
+        StepFor(0.5f);
+        EXPECT_EQ(balances, (std::vector<int>{2, 1, 0}));
+    }
+}
+
 TEST_F(ZoneTest, PaidInFullItOpensItsCounterWhenTheLastPieceLands) {
     SetBalance(15);
     Log::Capture log;
