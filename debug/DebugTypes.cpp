@@ -7,7 +7,7 @@
 #include "debug/InspectorSwitch.h"
 #include "debug/RuntimeEditor.h"
 #include "debug/SelectGizmos.h"
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 void RegisterDebugTypes() {
     static bool done = false;

@@ -1,6 +1,6 @@
 #include "game/CampaignTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/staff/Helper.h"
 #include "game/staff/HireZone.h"

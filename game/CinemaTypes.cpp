@@ -1,6 +1,6 @@
 #include "game/CinemaTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/areas/Cinema.h"
 #include "game/areas/FilmRollDropArea.h"

@@ -1,6 +1,6 @@
 #include "game/EconomyTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/elements/Money.h"
 #include "game/elements/MoneyGeneratePoint.h"

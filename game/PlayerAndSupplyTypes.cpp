@@ -1,6 +1,6 @@
 #include "game/PlayerAndSupplyTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/areas/ColaCollectArea.h"
 #include "game/areas/FilmRollCollectArea.h"

@@ -1,6 +1,6 @@
 #include "game/ProgressTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "game/progress/AwayEarnings.h"
 #include "game/progress/CampaignMap.h"

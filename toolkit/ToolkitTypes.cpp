@@ -1,6 +1,6 @@
 #include "toolkit/ToolkitTypes.h"
 
-#include "engine/data/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/data/FieldRegistry.h"
 #include "toolkit/gui/GUIDebugSettings.h"
 #include "toolkit/gui/GUIDebugger.h"

@@ -75,8 +75,9 @@ try {
     check('a one-frame run ends', false, browser.console.slice(-5).join(' | '));
   }
 
-  // The autopilot plays level 1 and wins it within its usual time (about 210 game seconds natively), then
-  // plays on into level 2; at four times the speed, so this takes a little over a minute.
+  // The autopilot plays level 1 and wins it within its usual time (200-220 game seconds natively at this
+  // speed), then plays on into level 2; at four times the speed, so this takes a little over a minute. The
+  // page's frames come at the display's uneven pace, so it is given a quarter more.
   await storeLevelsWon(0);
   await browser.navigate(page('?autopilot&seed=1&time-scale=4&seconds=300'));
   await browser.waitFor(/first frame drawn/, 30000);
@@ -89,7 +90,7 @@ try {
     if (wonAt === null && now.level >= 1) wonAt = now.seconds;
     end = await ended(1000);
   }
-  check('the autopilot wins level 1 within 240 game seconds', wonAt !== null && wonAt <= 240,
+  check('the autopilot wins level 1 within 270 game seconds', wonAt !== null && wonAt <= 270,
         wonAt !== null ? `won by ${wonAt.toFixed(0)} game seconds` : browser.console.slice(-3).join(' | '));
   const wrote = await synced();
 

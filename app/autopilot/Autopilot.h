@@ -11,7 +11,7 @@
 #include "app/autopilot/ObstacleMap.h"
 #include "app/autopilot/TypeCache.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {

@@ -10,7 +10,7 @@
 #include "app/autopilot/GridPlanner.h"
 #include "app/autopilot/TypeCache.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 class BoxCollider;

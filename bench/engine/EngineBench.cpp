@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/data/Templates.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
@@ -57,7 +58,24 @@ void BM_UpdateHook(benchmark::State& state) {
     for (int i = 0; i < n; ++i) scene.CreateObject("t").AddComponent<Ticker>();
     SteadyFrames(state, scene, n);
 }
-BENCHMARK(BM_UpdateHook)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_UpdateHook)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The yardstick for the hook dispatch: a flat loop of virtual Update calls over the same components, in the
+// same memory, without a frame around it.
+void BM_UpdateFlatLoop(benchmark::State& state) {
+    Scene scene;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Component*> components;
+    for (int i = 0; i < n; ++i) components.push_back(&scene.CreateObject("t").AddComponent<Ticker>());
+    for (auto _ : state)
+        for (Component* c : components) {
+            benchmark::DoNotOptimize(c);
+            c->Update();
+        }
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateFlatLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Components without a per-frame hook cost nothing per frame.
 void BM_ComponentsWithoutHooks(benchmark::State& state) {
@@ -175,6 +193,7 @@ void BM_TweenUpdate(benchmark::State& state) {
 BENCHMARK(BM_TweenUpdate)->Arg(10000);
 
 void BM_Instantiate50(benchmark::State& state) {
+    RegisterEngineTypes();
     Scene scene;
     std::string json = R"({"name": "Root", "components": [{"type": "BoxCollider", "isTrigger": true}], "children": [)";
     for (int i = 0; i < 49; ++i)

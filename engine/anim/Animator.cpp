@@ -5,8 +5,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/FieldRegistry.h"
 
 namespace Engine {
+
+void Animator::Reflect(Fields<Animator>& f) {
+    f.Field("states", &Animator::states);
+    f.Field("entryState", &Animator::entryState);
+    f.Field("parameters", &Animator::parameters);
+    f.Field("speed", &Animator::speed);
+    f.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+}
 
 namespace {
 const std::string kEmpty;

@@ -40,6 +40,7 @@ struct AnimatorCall {
 
 class Animator : public Component {
 public:
+    static void Reflect(Fields<Animator>& f);
     std::vector<AnimatorState> states;
     std::string entryState; // empty: the first state
     std::vector<AnimatorParameter> parameters;

@@ -2,8 +2,6 @@
 
 #include <sstream>
 
-#include "engine/data/EngineTypes.h"
-
 namespace Engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
@@ -50,13 +48,11 @@ void Registry::Add(TypeInfo info) {
 }
 
 const TypeInfo* Registry::Find(std::string_view name) {
-    RegisterEngineTypes();
     auto it = ByName().find(name);
     return it == ByName().end() ? nullptr : &it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {
-    RegisterEngineTypes();
     auto it = ByType().find(type);
     return it == ByType().end() ? nullptr : Find(it->second);
 }

@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -79,9 +79,8 @@ template <class C> class Fields;
 
 class Registry {
 public:
-    // Registers C under `name` with the fields its static Reflect declares, or those `reflect` declares
-    // (for classes that can't carry a Reflect of their own).
-    template <class C> static void Register(const std::string& name, void (*reflect)(Fields<C>&) = nullptr);
+    // Registers C under `name` with the fields its static Reflect declares (none without one).
+    template <class C> static void Register(const std::string& name);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     // The registered type of a live object (its most derived registered class).
@@ -192,7 +191,7 @@ private:
     std::vector<OperationInfo>* _operations;
 };
 
-template <class C> void Registry::Register(const std::string& name, void (*reflect)(Fields<C>&)) {
+template <class C> void Registry::Register(const std::string& name) {
     TypeInfo info;
     info.name = name;
     info.type = std::type_index(typeid(C));
@@ -204,8 +203,7 @@ template <class C> void Registry::Register(const std::string& name, void (*refle
     }
     if constexpr (std::is_base_of_v<Object, C>) info.cast = [](Object& o) -> void* { return dynamic_cast<C*>(&o); };
     Fields<C> fields(info.fields, &info.operations);
-    if (reflect) reflect(fields);
-    else if constexpr (requires { C::Reflect(fields); }) C::Reflect(fields);
+    if constexpr (requires { C::Reflect(fields); }) C::Reflect(fields);
     Add(std::move(info));
 }
 

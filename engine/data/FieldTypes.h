@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field value is read from JSON, copied when an object is cloned, and written back.
-//   bool, integers, floats, strings, enums (integer, or by name where names are registered; eases by name)
+//   bool, integers, floats, strings, enums (integer, or by name where names are registered; an enumeration
+//       with a FieldType of its own, such as the tweens' Ease, reads as that one says)
 //   Vec2/Vec3/Vec4 [x, y, z], Quat [euler x, y, z] or [x, y, z, w], Color "#RRGGBB(AA)" or [r, g, b(, a)]
 //   Ref<SceneObject> / Ref<Component type>: {"ref": "Child/Path"} inside the file (relative to the object
 //       holding the field; ".." goes up, a leading "/" starts at the file's root), {"template": "file.json"},
@@ -20,9 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/data/LoadError.h"
-#include "engine/scene/Object.h"
-#include "engine/tween/Ease.h"
 
 namespace Engine {
 
@@ -129,14 +129,7 @@ template <> struct FieldType<std::string> {
     static nlohmann::json Write(const std::string& v) { return v; }
 };
 
-template <> struct FieldType<Ease> {
-    static std::string Name() { return "ease"; }
-    static void Read(Ease& v, const nlohmann::json& j, ReadContext& c);
-    static void Copy(Ease& t, const Ease& s, CopyContext&) { t = s; }
-    static nlohmann::json Write(const Ease& v) { return std::string(EaseName(v)); }
-};
-
-template <class E> struct FieldType<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Ease>>> {
+template <class E> struct FieldType<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return "enum"; }
     static void Read(E& v, const nlohmann::json& j, ReadContext& c) {
         static_assert(EnumNames<E>::defined, "an enumeration set from data declares its values in EnumNames");

@@ -4,10 +4,20 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/data/FieldRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace Engine {
+
+void CharacterMotor::Reflect(Fields<CharacterMotor>& f) {
+    f.Field("radius", &CharacterMotor::radius);
+    f.Field("height", &CharacterMotor::height);
+    f.Field("maxSpeed", &CharacterMotor::maxSpeed);
+    f.Field("acceleration", &CharacterMotor::acceleration);
+    f.Field("turnSpeed", &CharacterMotor::turnSpeed);
+    f.Field("groundHeight", &CharacterMotor::groundHeight);
+}
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 namespace Engine {
 
+template <class C> class Fields;
 class Collider;
 class PhysicsSystem;
 
@@ -28,6 +29,7 @@ struct CharacterInputs {
 
 class CharacterMotor : public Component {
 public:
+    static void Reflect(Fields<CharacterMotor>& f);
     float radius = 0.35f;
     float height = 1.8f;
     float maxSpeed = 20.f;    // the move vector is clamped to this length

@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldRegistry.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+
+void NavAgent::Reflect(Fields<NavAgent>& f) {
+    f.Field("speed", &NavAgent::speed);
+    f.Field("acceleration", &NavAgent::acceleration);
+    f.Field("radius", &NavAgent::radius);
+    f.Field("height", &NavAgent::height);
+    f.Field("endReachedDistance", &NavAgent::endReachedDistance);
+    f.Field("rotationSpeed", &NavAgent::rotationSpeed);
+    f.Field("avoidOthers", &NavAgent::avoidOthers);
+    f.Field("separationWeight", &NavAgent::separationWeight);
+    f.Field("canMove", &NavAgent::canMove);
+}
 
 namespace {
 // Below this a velocity (m/s) does not turn the agent, so it keeps its facing when it stops.

@@ -10,10 +10,12 @@
 
 namespace Engine {
 
+template <class C> class Fields;
 class NavSystem;
 
 class NavAgent : public Component {
 public:
+    static void Reflect(Fields<NavAgent>& f);
     float speed = 3.5f;
     float acceleration = 8.f;
     float radius = 0.2f;

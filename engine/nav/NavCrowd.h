@@ -24,8 +24,8 @@
 // and re-plans its path to its destination; agents whose position is off the mesh wait, unmoved, until a
 // rescan covers them.
 //
-// Costs: Update is one dtCrowd::update plus a constant amount per agent (measured 1-5 % over a bare
-// dtCrowd step for 100-500 agents). Re-planning after a rescan costs three nearest-polygon queries per
+// Costs: Update is one dtCrowd::update plus a constant amount per agent (bench/nav sets it beside a bare
+// dtCrowd step, docs/performance.md). Re-planning after a rescan costs three nearest-polygon queries per
 // agent. The crowd's capacity doubles when it fills (all agents re-placed). The mesh must outlive the crowd.
 #include <cstdint>
 #include <memory>

@@ -6,8 +6,11 @@
 
 namespace Engine {
 
+template <class C> class Fields;
+
 class NavCrowdTuning : public Component {
 public:
+    static void Reflect(Fields<NavCrowdTuning>& f);
     float neighbourRange = NavCrowdSettings{}.neighbourRange;
     float pathOptimizationRange = NavCrowdSettings{}.pathOptimizationRange;
     float pathOptimizationInterval = NavCrowdSettings{}.pathOptimizationInterval;

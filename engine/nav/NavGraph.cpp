@@ -1,5 +1,6 @@
 #include "engine/nav/NavGraph.h"
 
+#include "engine/data/FieldRegistry.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
@@ -7,6 +8,14 @@
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+
+void NavGraph::Reflect(Fields<NavGraph>& f) {
+    f.Field("cellSize", &NavGraph::cellSize).Min(0.01);
+    f.Field("agentRadius", &NavGraph::agentRadius);
+    f.Field("agentHeight", &NavGraph::agentHeight);
+    f.Field("agentMaxClimb", &NavGraph::agentMaxClimb);
+    f.Field("scanOnStart", &NavGraph::scanOnStart);
+}
 
 NavMeshSettings NavGraph::Settings() const {
     NavMeshSettings s;

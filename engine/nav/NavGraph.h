@@ -9,8 +9,11 @@
 
 namespace Engine {
 
+template <class C> class Fields;
+
 class NavGraph : public Component {
 public:
+    static void Reflect(Fields<NavGraph>& f);
     float cellSize = 0.1f;
     float agentRadius = 0.2f;
     float agentHeight = 1.8f;

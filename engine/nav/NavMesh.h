@@ -10,10 +10,8 @@
 // hashes its input first (an unchanged input returns at once, so several rescans in one frame cost one),
 // then rebuilds only the tiles whose overlapping floors or obstacles changed. A tile's content depends only
 // on the geometry overlapping it, so an incremental rescan gives the same mesh as a fresh build.
-//
-// Costs (release build, default settings, 0.1 m cells and 64-cell tiles, 40 m x 40 m level with 30
-// obstacles = 64 tiles): a fresh build about 35 ms (~0.5 ms a tile); moving one obstacle rebuilds the 1-4
-// tiles under its old and new place, about 1.5 ms; an unchanged rescan about 1 us (one hash of the input).
+// Moving one obstacle rebuilds the 1-4 tiles under its old and new place; an unchanged rescan costs one
+// hash of the input. bench/nav measures both and a fresh build (docs/performance.md).
 //
 // Limits: at most MaxTiles tiles (a 409 m square at the default settings) and MaxPolysPerTile polygons per
 // tile; path queries search at most MaxSearchNodes nodes and paths of at most MaxPathPolys polygons; longer

@@ -8,10 +8,13 @@
 
 namespace Engine {
 
+template <class C> class Fields;
+
 enum class NavSurfaceKind { Walkable, Obstacle, Ignore };
 
 class NavSurface : public Component {
 public:
+    static void Reflect(Fields<NavSurface>& f);
     NavSurfaceKind kind = NavSurfaceKind::Walkable;
     Vec3 center{0.f};
     // For a floor, the top face of this box is walked on; a zero height gives a plane.

@@ -4,10 +4,26 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/data/FieldRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+
+template <class C> void Collider::ReflectCollider(Fields<C>& f) {
+    f.Field("isTrigger", &Collider::isTrigger).Changed(&Collider::ShapeChanged);
+    f.Field("center", &Collider::center).Changed(&Collider::ShapeChanged);
+    f.Field("layer", &Collider::layer).Range(0, 31).Changed(&Collider::ShapeChanged);
+    f.Field("contactLayers", &Collider::contactLayers).Changed(&Collider::ShapeChanged);
+}
+void BoxCollider::Reflect(Fields<BoxCollider>& f) {
+    ReflectCollider(f);
+    f.Field("size", &BoxCollider::size).Changed(&BoxCollider::ShapeChanged);
+}
+void SphereCollider::Reflect(Fields<SphereCollider>& f) {
+    ReflectCollider(f);
+    f.Field("radius", &SphereCollider::radius).Changed(&SphereCollider::ShapeChanged);
+}
 
 void Collider::OnEnable() { GetScene().System<PhysicsSystem>().Add(*this); }
 void Collider::OnDisable() { GetScene().System<PhysicsSystem>().Remove(*this); }

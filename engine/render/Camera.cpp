@@ -5,10 +5,21 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/data/FieldRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
+
+void Camera::Reflect(Fields<Camera>& f) {
+    f.Field("fieldOfView", &Camera::fieldOfView).Range(1, 179);
+    f.Field("nearClipPlane", &Camera::nearClipPlane);
+    f.Field("farClipPlane", &Camera::farClipPlane);
+    f.Field("orthographic", &Camera::orthographic);
+    f.Field("orthographicSize", &Camera::orthographicSize);
+    f.Field("backgroundColor", &Camera::backgroundColor);
+    f.Field("depth", &Camera::depth);
+}
 
 Camera* Camera::Main() {
     Scene* scene = Scene::Active();

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+template <class C> class Fields;
+
 struct Ray {
     Vec3 origin{0.f};
     Vec3 direction{0.f, 0.f, 1.f};
@@ -17,6 +19,7 @@ struct Ray {
 
 class Camera : public Component {
 public:
+    static void Reflect(Fields<Camera>& f);
     float fieldOfView = 60.f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;

@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineFrames.h"
-#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/DataOrigin.h"
-#include "engine/scene/Object.h"
 
 namespace Engine {
 

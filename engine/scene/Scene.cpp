@@ -101,15 +101,6 @@ void Scene::Compact(Hooked& hooked) {
     hooked.firstHole = SIZE_MAX;
 }
 
-size_t Scene::Hooked::NextRunning(size_t from, size_t end) const {
-    for (size_t word = from / 64; word * 64 < end; ++word) {
-        uint64_t bits = runs[word];
-        if (word == from / 64) bits &= ~uint64_t{0} << (from % 64);
-        if (bits) return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
-    }
-    return end;
-}
-
 void Scene::SyncRuns(const Component& c) {
     const bool runs = c._started && c._activeAndEnabled;
     for (Hooked* hooked : {&_update, &_lateUpdate, &_fixedUpdate})
@@ -216,12 +207,19 @@ void Scene::StartPass() {
     _pendingStart.clear();
 }
 
-void Scene::RunHook(Hooked& hooked, void (Component::*hook)()) {
+template <void (Component::*Hook)()> void Scene::RunHook(Hooked& hooked) {
     Compact(hooked);
-    // Components added meanwhile wait for the next frame; the bits are read afresh after each call.
+    // Components added meanwhile wait for the next frame. A call may stop later components of this word
+    // (or grow the lists), so the word is read afresh after each call, keeping only the entries after it.
     const size_t n = hooked.list.size();
-    for (size_t i = hooked.NextRunning(0, n); i < n; i = hooked.NextRunning(i + 1, n))
-        (hooked.list[i]->*hook)();
+    for (size_t word = 0; word * 64 < n; ++word)
+        for (uint64_t bits = hooked.runs[word]; bits;) {
+            const size_t i = word * 64 + static_cast<unsigned>(std::countr_zero(bits));
+            if (i >= n) return;
+            const uint64_t after = ~((bits & -bits) * 2 - 1); // the bits above entry i
+            (hooked.list[i]->*Hook)();
+            bits = hooked.runs[word] & after;
+        }
 }
 
 void Scene::Step(float realDelta, const std::function<void()>& render) {
@@ -235,19 +233,19 @@ void Scene::Step(float realDelta, const std::function<void()>& render) {
     while (_fixedAccumulator + 1e-7 >= step) {
         _fixedAccumulator -= step;
         Time::SetInFixedStep(true);
-        RunHook(_fixedUpdate, &Component::FixedUpdate);
+        RunHook<&Component::FixedUpdate>(_fixedUpdate);
         for (size_t i = 0; i < _systems.size(); ++i)
             _systems[i]->PhysicsStep();
         Time::SetInFixedStep(false);
     }
 
     StartPass();
-    RunHook(_update, &Component::Update);
+    RunHook<&Component::Update>(_update);
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->AnimationPhase();
     _routines.Update();
     StartPass();
-    RunHook(_lateUpdate, &Component::LateUpdate);
+    RunHook<&Component::LateUpdate>(_lateUpdate);
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->AfterFrame();
     if (render) render();

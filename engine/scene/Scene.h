@@ -107,8 +107,6 @@ private:
             const uint64_t bit = uint64_t{1} << (i % 64);
             runs[i / 64] = on ? runs[i / 64] | bit : runs[i / 64] & ~bit;
         }
-        // The first entry at or after `from` that runs, or `end`.
-        size_t NextRunning(size_t from, size_t end) const;
     };
     // Look-ups pass over prototypes and anything marked for destruction.
     static bool Findable(const Component* c, bool includeInactive) {
@@ -148,7 +146,7 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void StartPass();
-    void RunHook(Hooked& hooked, void (Component::*hook)());
+    template <void (Component::*Hook)()> void RunHook(Hooked& hooked);
     static void Compact(Hooked& hooked);
     static void Add(Hooked& hooked, Component& c);
     static void Remove(Hooked& hooked, Component& c);

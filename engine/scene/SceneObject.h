@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/scene/DataOrigin.h"
-#include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {

@@ -24,7 +24,20 @@ struct Descriptor {
     }
 };
 
+// Two writers of one file (two threads, or two processes) never share a temporary file.
+std::atomic<uint64_t> writes{0};
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& path, uint64_t write) {
+    std::filesystem::path temp = path;
+    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(write) + ".tmp";
+    return temp;
+}
+
 } // namespace
+
+std::filesystem::path AtomicFile::NextTemporaryPath(const std::filesystem::path& path) {
+    return TemporaryPath(path, writes.load());
+}
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path parent = path.parent_path();
@@ -34,10 +47,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         if (ec)
             throw WriteError(parent.string() + ": couldn't create the folder: " + ec.message(), ec.value());
     }
-    // Two writers of one file (two threads, or two processes) never share a temporary file.
-    static std::atomic<uint64_t> writes{0};
-    std::filesystem::path temp = path;
-    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".tmp";
+    const std::filesystem::path temp = TemporaryPath(path, writes++);
     {
         Descriptor d;
         d.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -22,6 +22,9 @@ public:
     // the file and the system's reason when any step fails; the old file is then left as it was.
     static void Write(const std::filesystem::path& path, std::string_view bytes);
 
+    // The temporary file the next Write of `path` in this process uses (a crash can leave one behind there).
+    static std::filesystem::path NextTemporaryPath(const std::filesystem::path& path);
+
     // The whole content of the file at `path`. Throws std::runtime_error naming the file and the reason
     // when it cannot be opened or read.
     static std::string Read(const std::filesystem::path& path);

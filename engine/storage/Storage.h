@@ -1,5 +1,5 @@
 #pragma once
-// The persistent key-value store of integers (the game keeps its level counter here).
+// The persistent key-value store of integers, and of whole documents beside them.
 //
 // The values live in one JSON file, "storage.json", in the data directory: $XDG_DATA_HOME/cinema, or
 // ~/.local/share/cinema when XDG_DATA_HOME is unset or not absolute, or the folder given to

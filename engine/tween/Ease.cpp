@@ -83,4 +83,19 @@ std::string_view EaseName(Ease ease) {
     return i >= 0 && i < EaseCount ? kNames[i] : "Unset";
 }
 
+void FieldType<Ease>::Read(Ease& v, const nlohmann::json& j, ReadContext& c) {
+    if (j.is_number_integer()) {
+        const int64_t i = FitsInteger<int64_t>(j) ? j.get<int64_t>() : -1;
+        if (i < 0 || i >= EaseCount) c.Fail("an ease from 0 to " + std::to_string(EaseCount - 1), j);
+        v = static_cast<Ease>(i);
+        return;
+    }
+    if (j.is_string())
+        if (auto e = EaseFromName(j.get<std::string>())) {
+            v = *e;
+            return;
+        }
+    c.Fail("an ease name such as \"OutBack\" or its number", j);
+}
+
 } // namespace Engine

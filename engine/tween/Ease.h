@@ -7,7 +7,10 @@
 //   20-22 InCirc OutCirc InOutCirc        23-25 InElastic OutElastic InOutElastic
 //   26-28 InBack OutBack InOutBack        29-31 InBounce OutBounce InOutBounce
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/data/FieldTypes.h"
 
 namespace Engine {
 
@@ -30,5 +33,13 @@ constexpr int EaseCount = 32;
 float Evaluate(Ease ease, float t);
 std::optional<Ease> EaseFromName(std::string_view name);
 std::string_view EaseName(Ease ease);
+
+// An ease field reads its number or its name and writes its name.
+template <> struct FieldType<Ease> {
+    static std::string Name() { return "ease"; }
+    static void Read(Ease& v, const nlohmann::json& j, ReadContext& c);
+    static void Copy(Ease& t, const Ease& s, CopyContext&) { t = s; }
+    static nlohmann::json Write(const Ease& v) { return std::string(EaseName(v)); }
+};
 
 } // namespace Engine

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 

@@ -10,7 +10,7 @@
 // Only active and enabled components receive events. The record may be null when code calls a handler
 // itself (a joystick released because its object was hidden); handlers must allow for that.
 #include "engine/core/Math.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 

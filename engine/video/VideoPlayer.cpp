@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/data/FieldRegistry.h"
 
 namespace Engine {
+
+void VideoPlayer::Reflect(Fields<VideoPlayer>& f) {
+    f.Field("url", &VideoPlayer::url);
+    f.Field("duration", &VideoPlayer::duration);
+    f.Field("playOnAwake", &VideoPlayer::playOnAwake);
+    f.Field("isLooping", &VideoPlayer::isLooping);
+    f.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
+    f.Operation("Play", &VideoPlayer::Play);
+    f.Operation("Pause", &VideoPlayer::Pause);
+    f.Operation("Stop", &VideoPlayer::Stop);
+}
 
 namespace {
 // Sums of float frame times miss round durations by a hair; this much short of the end counts as the end.

@@ -13,8 +13,11 @@
 
 namespace Engine {
 
+template <class C> class Fields;
+
 class VideoPlayer : public Component {
 public:
+    static void Reflect(Fields<VideoPlayer>& f);
     std::string url;         // the clip's file; may be empty
     float duration = 10.f;   // seconds of the clip
     bool playOnAwake = true; // starts whenever the player becomes enabled

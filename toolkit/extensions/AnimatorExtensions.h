@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Object.h"
 
 namespace Toolkit {
 

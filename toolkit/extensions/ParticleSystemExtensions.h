@@ -1,7 +1,7 @@
 #pragma once
 // Playing and stopping particle effects that may be missing or destroyed.
+#include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Object.h"
 
 namespace Toolkit {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/scene/Object.h"
 
 namespace Toolkit {
 

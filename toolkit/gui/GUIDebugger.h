@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "toolkit/core/LazyComponentSingleton.h"
 #include "toolkit/gui/GUIDebugSettings.h"
 #include "toolkit/gui/GUIRows.h"

@@ -4,9 +4,9 @@
 // (width / height) of 0.4618, proportionally wider on wider screens and narrower on narrower ones; the
 // reference height stays mainReferenceResolution.y. Later changes of screen size are not followed.
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace Toolkit {

@@ -16,9 +16,9 @@
 // A handler call without a pointer record (code calling it by hand) raises nothing either.
 #include "engine/core/CallbackList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/data/SceneEvent.h"
-#include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "toolkit/core/LazyComponentSingleton.h"

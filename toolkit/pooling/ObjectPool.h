@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "toolkit/pooling/PoolableObject.h"
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/data/FieldRegistry.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
 namespace Toolkit {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/CallbackList.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Toolkit {

@@ -7,6 +7,7 @@
 #include "engine/data/SettingsAsset.h"
 #include "engine/data/Templates.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Ease.h"
 
 using namespace Engine;
 

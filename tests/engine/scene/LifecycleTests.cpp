@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,36 @@ struct Spawner : Component {
     }
 };
 
+// The ids of the components whose Update was recorded, in order.
+std::vector<std::string> RecordedUpdates() {
+    std::vector<std::string> out;
+    for (const auto& call : g_calls)
+        if (call.ends_with(".Update")) out.push_back(call.substr(0, call.size() - 7));
+    return out;
+}
+
 struct LifecycleTest : ::testing::Test {
     void SetUp() override { g_calls.clear(); }
+
+    // `count` objects with a recorder each (its id is the object's index) and a T after the recorder on
+    // object `at`; after one frame in which every one starts, only the recorders in `running` stay enabled.
+    template <class T> T& RecordersAround(int count, int at, const std::vector<int>& running) {
+        for (int i = 0; i < count; ++i) {
+            g_nextId = std::to_string(i);
+            objects.push_back(&scene.CreateObject());
+            recorders.push_back(&objects.back()->AddComponent<Recorder>());
+            if (i == at) objects.back()->AddComponent<T>();
+        }
+        g_nextId = "r";
+        scene.Step(0.01f);
+        for (int i = 0; i < count; ++i)
+            recorders[i]->SetEnabled(std::find(running.begin(), running.end(), i) != running.end());
+        return *objects[at]->GetComponent<T>();
+    }
+
     Scene scene;
+    std::vector<Recorder*> recorders;
+    std::vector<SceneObject*> objects;
 };
 
 TEST_F(LifecycleTest, FrameOrderOfHooks) {
@@ -295,44 +323,55 @@ TEST_F(LifecycleTest, UpdatesKeepCreationOrderAmongIdleComponents) {
                 c->SetEnabled(true);
         }
     };
-    std::vector<Recorder*> r;
-    std::vector<SceneObject*> objects;
-    for (int i = 0; i < 200; ++i) {
-        g_nextId = std::to_string(i);
-        objects.push_back(&scene.CreateObject());
-        r.push_back(&objects.back()->AddComponent<Recorder>());
-        if (i == 100) objects.back()->AddComponent<Enabler>();
-    }
-    g_nextId = "r";
-    scene.Step(0.01f); // every one starts
-    for (int i = 0; i < 200; ++i)
-        r[i]->SetEnabled(i == 3 || i == 130 || i == 199);
-    auto& enabler = *objects[100]->GetComponent<Enabler>();
-    const auto updates = [] {
-        std::vector<std::string> out;
-        for (const auto& call : g_calls)
-            if (call.ends_with(".Update")) out.push_back(call.substr(0, call.size() - 7));
-        return out;
-    };
+    auto& enabler = RecordersAround<Enabler>(200, 100, {3, 130, 199});
+    const auto& r = recorders;
     g_calls.clear();
     enabler.targets = {r[64], r[150]};
     scene.Step(0.01f);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "enabler", "130", "150", "199"}));
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"3", "enabler", "130", "150", "199"}));
     g_calls.clear();
     scene.Step(0.01f);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
     for (int i : {0, 3, 63, 64, 65, 128, 150})
         scene.Destroy(*objects[i]);
     g_calls.clear();
     scene.Step(0.01f); // they run to the end of this frame
-    EXPECT_EQ(updates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"3", "64", "enabler", "130", "150", "199"}));
     enabler.targets = {r[198], r[2]};
     g_calls.clear();
     scene.Step(0.01f);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"enabler", "130", "198", "199"}));
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"enabler", "130", "198", "199"}));
     g_calls.clear();
     scene.Step(0.01f);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"2", "enabler", "130", "198", "199"}));
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"2", "enabler", "130", "198", "199"}));
+}
+
+// A component's Update that stops, destroys at once or re-enables others: the ones it stops later in the
+// frame do not run (in its own word of run bits or a later one), a destroyed one is never called, and the
+// rest keep running.
+TEST_F(LifecycleTest, UpdateThatStopsLaterComponentsSkipsThemThisFrame) {
+    struct Stopper : Component {
+        std::vector<Component*> disable;
+        SceneObject* destroy = nullptr;
+        void Update() override {
+            g_calls.push_back("stopper.Update");
+            for (Component* c : std::exchange(disable, {}))
+                c->SetEnabled(false);
+            if (auto* o = std::exchange(destroy, nullptr)) GetScene().DestroyImmediate(*o);
+        }
+    };
+    auto& stopper = RecordersAround<Stopper>(140, 10, {5, 11, 12, 62, 63, 100, 139});
+    const auto& r = recorders;
+    // Update list: 0..10, the stopper (11), then recorder i at i + 1; 62 is the word's last entry.
+    stopper.disable = {r[11], r[62], r[100], r[5]};
+    stopper.destroy = objects[63];
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"5", "stopper", "12", "139"}));
+    r[62]->SetEnabled(true);
+    g_calls.clear();
+    scene.Step(0.01f);
+    EXPECT_EQ(RecordedUpdates(), (std::vector<std::string>{"stopper", "12", "62", "139"}));
 }
 
 } // namespace

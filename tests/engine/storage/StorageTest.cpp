@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/data/DataFile.h"
 #include "engine/storage/Application.h"
 
@@ -272,7 +273,7 @@ TEST_F(StorageTest, ALeftoverTemporaryFileLongerThanTheNewContentLeavesNothingBe
     };
     for (const Case& c : cases) {
         fs::create_directories(fs::path(c.path).parent_path());
-        std::ofstream(c.path + ".tmp", std::ios::binary) << std::string(256, 'x');
+        std::ofstream(Engine::AtomicFile::NextTemporaryPath(c.path), std::ios::binary) << std::string(256, 'x');
         c.write();
         EXPECT_EQ(Contents(c.path), c.content) << c.name;
     }

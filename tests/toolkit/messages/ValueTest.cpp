@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 using Engine::CallbackId;
 
