@@ -16,18 +16,8 @@
 
 #include "engine/audio/SoundMixer.h"
 
-// The desktop build takes the Vorbis decoder from the system's libstb; the browser build has none of its
-// own to link, so the decoder is compiled in here.
-#ifndef __EMSCRIPTEN__
-#define STB_VORBIS_HEADER_ONLY
-#else
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Weverything"
-#endif
+// The music is decoded with stb_vorbis (the system's stb headers), compiled into this test alone.
 #include <stb/stb_vorbis.h>
-#ifdef __EMSCRIPTEN__
-#pragma clang diagnostic pop
-#endif
 
 namespace {
 
