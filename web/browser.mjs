@@ -61,7 +61,8 @@ export async function launch() {
     session.socket.close();
     child.kill();
     await new Promise((r) => child.once('exit', r));
-    fs.rmSync(profile, {recursive: true, force: true});
+    // Chromium's helpers may still be writing to the profile for a moment after it exits.
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
   };
   return session;
 }

@@ -136,6 +136,11 @@ try {
       const soundAfter = await sound();
       check('the sound starts with the first touch', soundBefore !== 'running' && soundAfter === 'running',
             `${soundBefore} before it, ${soundAfter} after`);
+      // The page opened its audio; a sound bank or a clip (the Ogg Vorbis music among them) that does not
+      // load is logged as an error naming the file.
+      const unloaded = browser.console.filter((l) => /error: .*\/audio\//.test(l));
+      check('every sound of the bank loads in the page', soundAfter === 'running' && unloaded.length === 0,
+            unloaded.length ? unloaded.join(' | ') : `audio ${soundAfter}`);
     }
   }
 

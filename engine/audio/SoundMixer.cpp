@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace Engine {
 
@@ -23,16 +25,68 @@ uint16_t Le16(const unsigned char* p) {
 
 } // namespace
 
-bool WavLength(const std::string& path, float& seconds, std::string& error) {
+namespace {
+
+uint64_t Le64(const unsigned char* p) {
+    return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32);
+}
+
+// An Ogg Vorbis stream: the sample rate from the identification header on the first page, the length in
+// samples from the granule position of the last page.
+bool OggLength(std::ifstream& in, const std::string& path, float& seconds, std::string& error) {
+    std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A page header is 27 bytes plus its segment table; the identification packet starts after it.
+    if (b.size() < 28 || b.size() < 27 + static_cast<size_t>(b[26]) + 16) {
+        error = path + ": the Ogg file is cut short";
+        return false;
+    }
+    const unsigned char* id = b.data() + 27 + b[26];
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) {
+        error = path + ": the Ogg file holds no Vorbis stream";
+        return false;
+    }
+    const uint32_t rate = Le32(id + 12);
+    // The last page is the one whose header, segment table and body end at the end of the file.
+    auto endsTheFile = [&b](size_t at) {
+        if (std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0 || at + 27 + b[at + 26] > b.size())
+            return false;
+        size_t end = at + 27 + b[at + 26];
+        for (size_t i = 0; i < b[at + 26]; ++i)
+            end += b[at + 27 + i];
+        return end == b.size();
+    };
+    uint64_t samples = 0;
+    bool found = false;
+    for (size_t at = b.size() - 27; !found && at > 0; --at)
+        if (endsTheFile(at)) {
+            samples = Le64(&b[at + 6]);
+            found = true;
+        }
+    if (rate == 0 || !found || samples == 0 || samples == ~uint64_t{0}) {
+        error = path + ": the Ogg Vorbis file has no sample rate or length";
+        return false;
+    }
+    seconds = static_cast<float>(static_cast<double>(samples) / rate);
+    return true;
+}
+
+} // namespace
+
+bool ClipLength(const std::string& path, float& seconds, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": the file can't be read";
         return false;
     }
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), 12) || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0) {
-        error = path + ": not a WAV file";
+    unsigned char header[12] = {};
+    in.read(reinterpret_cast<char*>(header), 12);
+    if (in.gcount() >= 4 && std::memcmp(header, "OggS", 4) == 0) {
+        in.clear();
+        in.seekg(0);
+        return OggLength(in, path, seconds, error);
+    }
+    if (in.gcount() < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+        error = path + ": neither a WAV nor an Ogg Vorbis file";
         return false;
     }
     uint32_t byteRate = 0;
@@ -74,8 +128,8 @@ bool SoundMixer::Load(const std::string& path, std::string& error) {
     auto clip = [&](const nlohmann::json& file, const std::string& where, SoundClip& out) {
         if (!file.is_string()) throw std::runtime_error(where + ": expected a file name");
         out.path = (dir / file.get<std::string>()).string();
-        std::string wavError;
-        if (!WavLength(out.path, out.length, wavError)) throw std::runtime_error(where + ": " + wavError);
+        std::string clipError;
+        if (!ClipLength(out.path, out.length, clipError)) throw std::runtime_error(where + ": " + clipError);
     };
     auto number = [](const nlohmann::json& o, const char* key, float fallback, const std::string& where) {
         if (!o.contains(key)) return fallback;

@@ -6,11 +6,11 @@
 //
 // The bank is a JSON file (assets/audio/sounds.json):
 //   { "voiceLimit": 8,
-//     "music": { "MusicLoop": { "file": "music_loop.wav", "volume": 0.4, "duckedVolume": 0.1 } },
+//     "music": { "MusicLoop": { "file": "music_loop.ogg", "volume": 0.4, "duckedVolume": 0.1 } },
 //     "events": { "ItemPickedUp": { "files": ["pickup.wav"], "volume": 0.7, "cooldown": 0.05,
 //                                   "voices": 2 }, ... } }
 // "files" lists the event's pitch steps, lowest first; paths are relative to the bank's folder. Each
-// clip's length is read from its WAV header.
+// clip (PCM WAV or Ogg Vorbis) has its length read from its headers.
 #include "engine/audio/Sound.h"
 
 #include <map>
@@ -67,7 +67,7 @@ private:
     std::vector<Voice> _voices;
 };
 
-// Length in seconds of a PCM WAV file; false with `error` when it is missing or not PCM WAV.
-bool WavLength(const std::string& path, float& seconds, std::string& error);
+// Length in seconds of a PCM WAV or an Ogg Vorbis file; false with `error` when it is missing or neither.
+bool ClipLength(const std::string& path, float& seconds, std::string& error);
 
 } // namespace Engine

@@ -1,5 +1,5 @@
-// Synthesises the game's sound effects, its music loop and its score (a piece per tier of levels) into
-// PCM WAV files:
+// Synthesises the game's sound effects into PCM WAV files, and its score (a piece per tier of levels)
+// into Ogg Vorbis files, small enough to ship in the browser build:
 //   soundgen OUTPUT_DIR
 // Every sound is built from a few oscillators, noise, pitch sweeps and envelopes, so the files in
 // assets/audio/ can be rebuilt from this source (the `sounds` build target does it).
@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -105,11 +107,20 @@ Buffer FadeOut(Buffer b, double seconds = 0.008) {
 }
 
 // Scales the peak to `peak` (0.85 is -1.4 dBFS) and writes 16-bit mono PCM.
-bool Write(const std::string& path, Buffer b, double peak = 0.85) {
+// The samples scaled so that the loudest is at `peak` of full scale.
+std::vector<float> Normalised(const Buffer& b, double peak) {
     float max = 0.f;
     for (float s : b.samples)
         max = std::max(max, std::abs(s));
     const float scale = max > 0.f ? static_cast<float>(peak) / max : 0.f;
+    std::vector<float> out;
+    out.reserve(b.samples.size());
+    for (float s : b.samples)
+        out.push_back(std::clamp(s * scale, -1.f, 1.f));
+    return out;
+}
+
+bool Write(const std::string& path, const Buffer& b, double peak = 0.85) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
@@ -137,15 +148,87 @@ bool Write(const std::string& path, Buffer b, double peak = 0.85) {
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(dataBytes);
-    for (float s : b.samples)
-        u16(static_cast<uint16_t>(
-            static_cast<int16_t>(std::lround(std::clamp(s * scale, -1.f, 1.f) * 32767.f))));
+    for (float s : Normalised(b, peak))
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.f))));
+    const bool ok = std::fclose(f) == 0;
+    std::printf("soundgen: %s (%.2f s)\n", path.c_str(), b.Seconds());
+    return ok;
+}
+
+// Mono Ogg Vorbis at `quality` (libvorbis' scale, -0.1 to 1). The stream's serial number is fixed, so the
+// same sound always gives the same bytes.
+bool WriteOgg(const std::string& path, const Buffer& b, double peak, float quality, int serial) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, b.rate, quality) != 0) {
+        std::fprintf(stderr, "soundgen: the Vorbis encoder refuses %d Hz at quality %.2f\n", b.rate, quality);
+        vorbis_info_clear(&info);
+        std::fclose(f);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    ogg_page page;
+    auto writePage = [&] {
+        std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), f);
+        std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), f);
+    };
+    {
+        ogg_packet id, comments, codebooks;
+        vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+        ogg_stream_packetin(&stream, &id);
+        ogg_stream_packetin(&stream, &comments);
+        ogg_stream_packetin(&stream, &codebooks);
+        while (ogg_stream_flush(&stream, &page) != 0)
+            writePage();
+    }
+    const std::vector<float> samples = Normalised(b, peak);
+    constexpr size_t Chunk = 4096;
+    for (size_t at = 0;; at += Chunk) {
+        const size_t n = at < samples.size() ? std::min(Chunk, samples.size() - at) : 0;
+        if (n > 0) {
+            float** in = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            std::copy_n(samples.begin() + static_cast<long>(at), n, in[0]);
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n)); // 0: the end of the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                    writePage();
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0)
+        writePage();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     const bool ok = std::fclose(f) == 0;
     std::printf("soundgen: %s (%.2f s)\n", path.c_str(), b.Seconds());
     return ok;
 }
 
 constexpr int Rate = 22050;
+// The music's Vorbis quality (libvorbis' scale): about 300 KB a minute-long loop, a ninth of its PCM size.
+constexpr float MusicQuality = 0.3f;
 
 Buffer PickUp() {
     Buffer b(Rate, 0.12);
@@ -378,7 +461,8 @@ int main(int argc, char** argv) {
               Write(dir + "/level_won.wav", FadeOut(LevelWon())) &&
               Write(dir + "/button.wav", FadeOut(ButtonPressed(), 0.004));
     for (int tier = 1; ok && tier <= 3; ++tier)
-        ok = Write(dir + "/music_tier" + std::to_string(tier) + ".wav", Score(Tier(tier)), 0.6);
+        ok = WriteOgg(dir + "/music_tier" + std::to_string(tier) + ".ogg", Score(Tier(tier)), 0.6, MusicQuality,
+                      tier);
     for (int step = 0; ok && step < 8; ++step)
         ok = Write(dir + "/coin_" + std::to_string(step) + ".wav", FadeOut(Coin(step)));
     return ok ? 0 : 1;

@@ -68,4 +68,30 @@ TEST(AudioOutput, ARaisedEventIsMixedIntoTheOutput) {
     std::filesystem::remove(file);
 }
 
+TEST(AudioOutput, EveryClipOfTheBankDecodesAndTheMusicIsMixedIntoTheOutput) {
+    const auto file = std::filesystem::temp_directory_path() / "cinema-audio-music.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        Engine::Log::Capture log;
+        App::AudioOutput out;
+        const bool opened = out.Open(Bank);
+        // A bank that does not load, or a clip the mixer cannot decode (the Ogg Vorbis music among them),
+        // is logged as an error.
+        for (const auto& line : log.Lines())
+            ASSERT_NE(line.level, Engine::LogLevel::Error) << line.text;
+        if (!opened) GTEST_SKIP() << "SDL's disk audio driver is not available";
+        Engine::Sound::SetMusic("MusicLoop");
+        out.Update();
+        for (int i = 0; i < 100 && Loudest(file) < 1000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Engine::Sound::SetMusic("");
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_GE(Loudest(file), 1000);
+    std::filesystem::remove(file);
+}
+
 } // namespace

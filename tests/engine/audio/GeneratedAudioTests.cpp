@@ -1,16 +1,23 @@
 // The shipped sounds (made by tools/soundgen): effects end at silence and keep under -1 dBFS; every music
-// loop runs a minute or more at 22 050 Hz or more and wraps around without a step.
+// loop (Ogg Vorbis, decoded here as the game's mixer decodes it) runs a minute or more at 22 050 Hz or more
+// and wraps around without a step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/audio/SoundMixer.h"
+
+// The music is decoded with stb_vorbis (the system's stb headers), compiled into this test alone.
+#include <stb/stb_vorbis.h>
 
 namespace {
 
@@ -22,8 +29,23 @@ struct Pcm {
     std::vector<int16_t> samples;
 };
 
-// A 16-bit mono PCM WAV file, as the generator writes them.
+// A mono Ogg Vorbis file, decoded to 16-bit samples.
+Pcm ReadOgg(const fs::path& file) {
+    Pcm p;
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &decoded);
+    if (frames > 0 && channels == 1) {
+        p.rate = rate;
+        p.samples.assign(decoded, decoded + frames);
+    }
+    std::free(decoded);
+    return p;
+}
+
+// A 16-bit mono PCM WAV file, as the generator writes them, or an Ogg Vorbis one.
 Pcm Read(const fs::path& file) {
+    if (file.extension() == ".ogg") return ReadOgg(file);
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Pcm p;
@@ -90,6 +112,12 @@ TEST(GeneratedAudio, EveryMusicLoopRunsAMinuteAtSpeechRateOrBetterAndWrapsWithou
         const Pcm p = Read(Audio / music.at("file").get<std::string>());
         ASSERT_GE(p.rate, 22050);
         EXPECT_GE(static_cast<double>(p.samples.size()) / p.rate, 60.0);
+        // The length the mixer reads from the headers is the decoded one.
+        float length = 0.f;
+        std::string error;
+        ASSERT_TRUE(Engine::ClipLength((Audio / music.at("file").get<std::string>()).string(), length, error))
+            << error;
+        EXPECT_NEAR(length, static_cast<double>(p.samples.size()) / p.rate, 1e-3);
         EXPECT_LE(Peak(p), MinusOneDb);
         // The seam (last sample to first) is no bigger a step than nearly every step inside the loop.
         std::vector<int> steps;

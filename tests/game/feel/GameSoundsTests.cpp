@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "engine/audio/Sound.h"
@@ -214,11 +215,25 @@ TEST(SoundMixerTest, CoolDownVoicesAndLimitEachHoldAPlay) {
 TEST(SoundMixerTest, ABrokenBankNamesTheFileAndTheFault) {
     const std::string dir = ::testing::TempDir();
     const std::string path = dir + "/bank.json";
+    // Ogg files broken in two ways: only the capture pattern, and the shipped music cut inside its headers.
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write("bare.ogg", "OggS");
+    std::ifstream music(CINEMA_ASSETS_DIR "/audio/music_tier1.ogg", std::ios::binary);
+    std::string head(600, '\0');
+    ASSERT_TRUE(music.read(head.data(), static_cast<std::streamsize>(head.size())));
+    write("cut.ogg", head);
     for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
              {"{ not json", "bank.json"},
              {R"({"events": {"A": {"files": []}}})", "/events/A/files"},
              {R"({"events": {"A": {"files": ["missing.wav"]}}})", "missing.wav"},
-             {R"({"events": {"A": {"files": ["bank.json"]}}})", "not a WAV file"},
+             {R"({"events": {"A": {"files": ["bank.json"]}}})", "neither a WAV nor an Ogg Vorbis file"},
+             {R"({"music": {"M": {"file": "bare.ogg"}}})", "bare.ogg: the Ogg file is cut short"},
+             {R"({"music": {"M": {"file": "cut.ogg"}}})",
+              "cut.ogg: the Ogg Vorbis file has no sample rate or length"},
              {R"({"voiceLimit": "many"})", "voiceLimit: expected a number"}}) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         std::fputs(text.c_str(), f);
