@@ -74,7 +74,7 @@ void RestingGrid::Add(Collider& c) {
 
 void RestingGrid::Remove(Collider& c) {
     // The entry at `slot` is replaced by the last one, whose collider then learns its new slot.
-    auto take = [&c](std::vector<Entry>& entries, uint32_t slot, auto&& moved) {
+    auto take = [](std::vector<Entry>& entries, uint32_t slot, auto&& moved) {
         entries[slot] = entries.back();
         entries.pop_back();
         if (slot < entries.size()) moved(*entries[slot].collider) = slot;
