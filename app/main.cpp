@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     if (options.now) Engine::WallClock::Set(*options.now);
     if (options.balanceSeeds)
         return App::RunBalance(*options.balanceSeeds, options.balanceCsvPath, options.balancePlotPath,
-                               CINEMA_ASSETS_DIR);
+                               App::ResolveAssetsDir(options, CINEMA_ASSETS_DIR));
 
     if (options.benchRenderFrames && options.scenePath.empty()) {
         // Without --scene the render benchmark draws a fixed hand-built frame, the same on every machine;

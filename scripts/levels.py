@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the campaign's level templates (assets/levels/levelN.json) from the floor plans below.
 
-Each level is a walled floor with one to three halls in a line, the film-roll station and the food machines
-side by side on the south wall and the trash on the east wall. The halls reuse
-templates/hall.json; a hall of four rows adds templates/hall_row.json and stretches the room. One zone
-shows at a time: the row zones open the rows along a chain (each shown by a ZoneGate once the row before
-it is open), the hire zones show after the first row, and the level zone once every row is open, so no
-order of stepping on zones can lock the level. Run it after changing a plan: python3 scripts/levels.py
+Each level is a walled floor laid out for the portrait screen: the lobby at the south end with the
+film-roll station and the food machines side by side on the south wall and the trash on the east wall,
+then one to three halls one behind the other northwards, each open to the south with its zones in front
+of it, and a corridor on either side of the halls to walk past them. The halls reuse templates/hall.json;
+a hall of four rows adds templates/hall_row.json and stretches the room. One zone shows at a time: the row
+zones open the rows along a chain (each shown by a ZoneGate once the row before it is open), the hire
+zones show after the first row, and the level zone once every row is open, so no order of stepping on
+zones can lock the level. Run it after changing a plan: python3 scripts/levels.py
 """
 import json
 import math
@@ -19,8 +21,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 ROW_Z = [-1.4, 0.6, 2.6, 4.6]
 ROW_X = 0.6
 
-# Campaign: per level the halls (rows each), where the halls stand (z of their centre), how far south the
-# supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
+# Campaign: per level the halls (rows each, from the south), where the first hall stands (z of its centre),
+# how far south the supply stands, which food is sold, whether there is a trash, the film rolls a projector asks for and the
 # popcorn and cola a row orders per show (each drawn from [low, high)), and the floor colours.
 PLANS = [
     dict(rows=[3], hall_z=5.7, supply_z=-9.6, food=["Popcorn"], trash=True, film=[2, 5], orders=([2, 4], [0, 0]),
@@ -29,27 +31,85 @@ PLANS = [
          colours=("#EDF6F9", "#FFDDD2", "#83C5BE")),
     dict(rows=[3], hall_z=5.7, supply_z=-10.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [1, 2]),
          colours=("#FEFAE0", "#DDA15E", "#BC6C25"), planter=True),
-    dict(rows=[3, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3], hall_z=6.5, supply_z=-11.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#F1FAEE", "#A8DADC", "#457B9D")),
-    dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3], hall_z=7.0, supply_z=-11.6, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#FFF8F0", "#FFB5A7", "#9D4EDD")),
-    dict(rows=[3, 4], hall_z=7.0, supply_z=-11.8, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 4], hall_z=7.0, supply_z=-11.8, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#F8F9FA", "#CED4DA", "#495057"), planter=True),
-    dict(rows=[4, 4], hall_z=7.5, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[2, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[4, 4], hall_z=7.5, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
          colours=("#FFFCF2", "#CCC5B9", "#403D39")),
-    dict(rows=[2, 3, 3], hall_z=7.0, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[2, 4], orders=([1, 3], [0, 2]),
+    dict(rows=[2, 3, 3], hall_z=7.0, supply_z=-12.0, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 2], [0, 2]),
          colours=("#F0EFEB", "#DDBEA9", "#6B705C")),
-    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.2, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 2], [0, 2]),
          colours=("#EAF4F4", "#CCE3DE", "#6B9080"), planter=True),
-    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 3, 4], hall_z=7.5, supply_z=-12.3, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 2], [0, 2]),
          colours=("#FDF0D5", "#C1121F", "#003049")),
-    dict(rows=[3, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[3, 4, 3], hall_z=7.5, supply_z=-12.4, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 2], [0, 2]),
          colours=("#E9EDC9", "#CCD5AE", "#606C38"), planter=True),
-    dict(rows=[4, 3, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 3], [0, 2]),
+    dict(rows=[4, 3, 4], hall_z=7.5, supply_z=-12.5, food=["Popcorn", "Cola"], trash=True, film=[1, 3], orders=([1, 2], [0, 2]),
          colours=("#F7EDE2", "#F5CAC3", "#84A59D")),
 ]
 
-HALL_SPACING = 11.0
+# The floor's half width with one hall and with several (a corridor beside the halls on either side).
+# Halls stand one behind the other along the screen's long side: each opens to the south, its zones in
+# front of it.
+HALF_WIDTH = {1: 7.0, 2: 7.5, 3: 7.5}
+# From a hall's back wall to the next hall's zones: the floor a wall and a movie screen hide from the
+# camera's view of a zone behind them.
+HALL_GAP = 1.0
+HALL_FRONT = 3.8  # from a hall's middle to its open front
+
+
+def zones_depth(plan, rows):
+    """From a hall's middle to the south edge of the zones in front of it. With one hall, the hire and
+    level zones stand in front of the row zones; with several, beside them (a hall of four rows has no
+    room there for its hire zone), so the halls stand closer together."""
+    if len(plan["rows"]) == 1:
+        return 11.5
+    return 11.0 if rows == 4 else 8.5
+
+
+def hire_place(plan, rows):
+    if len(plan["rows"]) == 1:
+        return [-2.8, 0, -10.0]
+    return {2: [-2.8, 0, -7.0], 3: [0.0, 0, -7.0], 4: [0.0, 0, -9.8]}[rows]  # clear of the row zones
+
+
+def level_zone_place(plan, rows):
+    """Where the level zone stands in front of its hall: it shows once every row zone is paid and gone."""
+    if len(plan["rows"]) == 1:
+        return [2.8, 0, -10.0]
+    return [3.2 if rows == 4 else 2.8, 0, -7.0]
+
+
+def hall_back(rows):
+    """From a hall's middle to the outside of its back wall."""
+    return 7.1 if rows == 4 else 5.1
+
+
+def first_hall(plan):
+    """The hall north of the lobby, whose zone shows first: with several halls the lobby lies between the
+    first two, so no hall is more than one hall away from the supplies."""
+    return 0 if len(plan["rows"]) == 1 else 1
+
+
+def hall_zs(plan):
+    """The halls' middles, from the south: the first hall's from the plan, each further hall's zones
+    HALL_GAP north of the hall before it; with several halls, one more south of the lobby, its back wall
+    behind the supplies."""
+    rows = plan["rows"]
+    zs = [plan["hall_z"]]
+    for before, after in zip(rows[first_hall(plan):-1], rows[first_hall(plan) + 1:]):
+        zs.append(zs[-1] + hall_back(before) + HALL_GAP + zones_depth(plan, after))
+    if first_hall(plan):
+        zs.insert(0, lobby_south(plan) - hall_back(rows[0]))
+    return zs
+
+
+def lobby_south(plan):
+    """The lobby's south side: the south wall, or the back of the hall south of the lobby."""
+    return plan["supply_z"] - 0.8
 
 
 def money(x):
@@ -63,14 +123,14 @@ def money(x):
 # the level zone LEVEL * LEVEL_GROWTH^(n-1) * (1 + LEVEL_PAY_SHARE * (PAY[n] - 1)), a hire HIRE_SHARE of a row, an
 # upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)) times (1, 2, 3.5) (walking speed 0.8 and supply
 # speed 1.2 of that); all rounded to the money value, so no kind of price ever falls from one level to the
-# next (a row 20 at level 1, 30 at level 4, 50 at level 12; the level zone 70, 110, 155). The character's
+# next (a row 20 at level 1, 30 at level 4, 40 at level 12; the level zone 50, 60, 85). The character's
 # start money (templates/player.json) stays below a row's price: the first row is earned.
 # No dead minute: the level zone, the last purchase, costs what the full cinema earns in well under a
 # minute, and the rows before it are bought one after another (the balance report's longest_gap_s).
 ROW, ROW_GROWTH = 20.0, 1.02
 LEVEL, LEVEL_GROWTH = 50.0, 1.03
 LEVEL_PAY_SHARE = 0.25
-PAY_SHARE = 0.5
+PAY_SHARE = 0.3
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
@@ -142,14 +202,12 @@ def hall(index, x, z, rows, plan, level, chain, p):
         kind = helper_job(plan, index)
         children.append({"template": "templates/helper.json", "name": kind + "Helper", "position": [1.0, 0, -4.6],
                          "active": False, "override": {".": {"Helper": {"job": kind, "cinema": {"ref": ".."}}}}})
-        children.append({"template": "templates/hire_zone.json", "name": "Hire" + kind, "position": [-2.8, 0, -10.0],
+        children.append({"template": "templates/hire_zone.json", "name": "Hire" + kind, "position": hire_place(plan, rows),
                          "active": False,
                          "override": {".": {"HireZone": {"unlockMoney": p["hire"], "enabledZone": {"ref": "../" + kind + "Helper"}}},
                                       "Price": {"TextLabel": {"text": str(p["hire"])}},
                                       "Caption": {"TextLabel": {"text": "HIRE " + kind.upper()}}}})
     zone_x = {1: [], 2: [0.0], 3: [-2.8, 2.8], 4: [-3.2, 0.0, 3.2]}[rows]
-    if x < 0:
-        zone_x = [-zx for zx in zone_x]  # the first zone on the side of the level's middle
     for i, zx in enumerate(zone_x):
         first = chain[0] == (index, i + 1)
         children.append(zone("ZoneRow%d" % (i + 1), [zx, 0, -7.0], p["row"], "../" + row_names[i + 1], first))
@@ -174,11 +232,11 @@ def hall_name(plan, index):
 
 def row_chain(plan):
     """The order in which the row zones show, as (hall, row) pairs: front rows first, and within a row the
-    halls from the middle of the level (where the character starts, so the first zone is in view)
-    westwards, then east. Zones one after another lie in different halls, so the next is open for paying
-    while the hall of the last one plays its movie."""
-    n = len(plan["rows"])
-    halls = sorted(range(n), key=lambda h: (abs(h - (n - 1) / 2.0), h))
+    halls from the one north of the lobby (its zone is in the start view) outwards, south before north.
+    Zones one after another lie in different halls, so the next is open for paying while the hall of the
+    last one plays its movie."""
+    n, first = len(plan["rows"]), first_hall(plan)
+    halls = sorted(range(n), key=lambda h: (abs(h - first), h))
     return [(h, r) for r in range(1, max(plan["rows"])) for h in halls if r < plan["rows"][h]]
 
 
@@ -203,42 +261,47 @@ def gates(plan, chain, level):
 
 # Per level the game minutes to win it in for three stars: the balance report's median time to win
 # (python3 scripts/levels.py after changing them).
-THREE_STAR_MINUTES = [2.9, 2.7, 2.9, 3.1, 2.7, 2.7, 3.0, 3.3, 3.9, 4.6, 4.7, 4.2]
+THREE_STAR_MINUTES = [2.9, 2.7, 2.9, 3.3, 3.1, 3.8, 4.3, 4.1, 4.8, 4.7, 4.6, 5.5]
 
 
 def level(number, plan):
     halls = plan["rows"]
     n = len(halls)
-    xs = [(i - (n - 1) / 2.0) * HALL_SPACING for i in range(n)]
-    hz = plan["hall_z"]
-    zmax = hz + (7.5 if max(halls) == 4 else 5.5)
-    zmin = plan["supply_z"] - 0.8
-    half_w = max(6.0, (n * HALL_SPACING) / 2.0 + 0.5 if n > 1 else 6.5 + 0.5 * min(number, 3))
+    zs = hall_zs(plan)
+    first = first_hall(plan)
+    hz = zs[first]
+    zmax = zs[-1] + (7.5 if halls[-1] == 4 else 5.5)
+    # With a hall south of the lobby, the floor goes on past it for the zones in front of it.
+    zmin = zs[0] - zones_depth(plan, halls[0]) - 0.5 if first else lobby_south(plan)
+    half_w = HALF_WIDTH[n]
     depth = zmax - zmin
     cz = (zmax + zmin) / 2.0
     floor, carpet, wall = plan["colours"]
     width = 2 * half_w
-    # The character starts in front of the hall whose zone shows first; in a one-hall level a little
-    # towards the film rolls (on the west wall), the first thing to fetch, so they are in the start view.
+    # The character starts in the lobby in front of the first hall, between the supplies.
     chain = row_chain(plan)
-    start_x = xs[chain[0][0]] if n > 1 else -2.0
+    start_x = 0.0
+    player_z = hz - 11.5
+    lobby_north = hz - HALL_FRONT
     children = [
         {"name": "Floor", "position": [0, 0, cz], "components": [
             {"type": "NavSurface", "kind": "Walkable", "size": [width, 0, depth]},
             {"type": "MeshRenderer", "shape": "Cube", "size": [width, 0.1, depth], "offset": [0, -0.05, 0], "color": floor}]},
-        {"name": "Carpet", "position": [0, 0, cz], "components": [
-            {"type": "MeshRenderer", "shape": "Cube", "size": [2.6, 0.02, depth - 2], "offset": [0, 0.01, 0], "color": carpet}]},
+        # A runner over the lobby, from the supplies to the first hall.
+        {"name": "Carpet", "position": [0, 0, (lobby_south(plan) + lobby_north) / 2.0], "components": [
+            {"type": "MeshRenderer", "shape": "Cube", "size": [2.6, 0.02, lobby_north - lobby_south(plan) - 1], "offset": [0, 0.01, 0], "color": carpet}]},
         box("WallNorth", [0, 0.5, zmax + 0.15], [width + 0.6, 1.0, 0.3], wall),
         box("WallSouth", [0, 0.5, zmin - 0.15], [width + 0.6, 1.0, 0.3], wall),
         box("WallWest", [-half_w - 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
         box("WallEast", [half_w + 0.15, 0.5, cz], [0.3, 1.0, depth], wall),
-        {"template": "templates/player.json", "name": "Player", "position": [start_x, 0, hz - 11.5]},
+        {"template": "templates/player.json", "name": "Player", "position": [start_x, 0, player_z]},
     ]
     sz = plan["supply_z"]
     food = plan["food"]
-    # Every supply on the south wall under the start view (below the character's start), whatever the
-    # width of the level: the film rolls in the middle, the popcorn west of them and the cola east (without
-    # cola, the two side by side).
+    # Every supply on the lobby's south side under the start view (below the character's start): the
+    # film rolls in the middle, the popcorn west of them and the cola east (without cola, the two side by
+    # side). With a hall south of the lobby, the film rolls stand against the east wall instead (on the
+    # projectors' side of the halls), so that their truck comes along outside it.
     spread = 3.2 if "Cola" in food else 1.7
     film_x = start_x if "Cola" in food else start_x + spread
     children.append({"template": "templates/popcorn_machine.json", "name": "PopcornMachine",
@@ -246,11 +309,20 @@ def level(number, plan):
     if "Cola" in food:
         children.append({"template": "templates/cola_machine.json", "name": "ColaMachine",
                          "position": [start_x + spread, 0, sz], "rotation": [0, 180, 0]})
-    children.append({"template": "templates/filmroll_station.json", "name": "FilmRollStation",
-                     "position": [film_x, 0, sz + 0.45], "rotation": [0, 180, 0]})
+    if first:
+        # A step out from the wall, the sign over the front of the rack, so the sign stays on screen.
+        children.append({"template": "templates/filmroll_station.json", "name": "FilmRollStation",
+                         "position": [half_w - 1.8, 0, sz + 5.5], "rotation": [0, 90, 0],
+                         "override": {"Sign": {"position": [0, 2.0, -0.3]}}})
+    else:
+        children.append({"template": "templates/filmroll_station.json", "name": "FilmRollStation",
+                         "position": [film_x, 0, sz + 0.45], "rotation": [0, 180, 0]})
     if plan["trash"]:
+        # On the east wall; with the film rolls there, on the west wall further north, where the view is
+        # wider than the floor.
+        side, trash_z = (-1, hz - 9.0) if first else (1, (sz + hz - 4.0) / 2.0 - 1.0)
         children.append({"template": "templates/trash_bin.json", "name": "TrashBin",
-                         "position": [half_w - 0.55, 0, (sz + hz - 4.0) / 2.0 - 1.0], "rotation": [0, 90, 0]})
+                         "position": [side * (half_w - 0.55), 0, trash_z], "rotation": [0, 90 * side, 0]})
     if plan.get("planter"):
         children.append({"name": "Planter", "position": [half_w - 2.0, 0, hz - 8.5], "components": [
             {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.2, 0.8, 1.2]},
@@ -267,19 +339,27 @@ def level(number, plan):
                          "supplySpeed": {"prices": [money(v * 1.2) for v in up]}}}}})
     p = prices(number)
     for i, rows in enumerate(halls):
-        children.append(hall(i, xs[i], hz, rows, plan, number, chain, p))
-    # In front of the hall whose rows open last, beside its row zones.
-    children.append(level_zone([xs[chain[-1][0]] + 2.8, 0, hz - 10.0], p["level"]))
+        children.append(hall(i, 0.0, zs[i], rows, plan, number, chain, p))
+    # In front of the hall whose rows open last.
+    last = chain[-1][0]
+    place = level_zone_place(plan, halls[last])
+    children.append(level_zone([place[0], 0, zs[last] + place[2]], p["level"]))
     children.append(gates(plan, chain, number))
+    # The customers come in and leave by the corridors, in front of the first hall.
+    door_z = hz - 5.0
     children.append({"name": "Customers", "components": [{
         "type": "CustomerManager",
         "customerTemplates": [{"template": "templates/customer_%s.json" % c} for c in "abcd"],
         "customerSpawnPoint": {"ref": "Spawn"}, "customerLeavePoint": {"ref": "Leave"}}],
-        "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, hz - 5.0]},
-                     {"name": "Leave", "position": [half_w - 0.8, 0, hz - 5.0]}]})
-    # The top of the halls' movie screens (templates/hall.json: 2.6 high about 1.9, on the back wall).
-    screen = (hz + (6.7 if max(halls) == 4 else 4.7), 1.9 + 1.3)
-    view = framing(half_w, zmin - 0.3, zmax + 0.3, screen, hz - 11.5, spread, TOP_HINT if number == 1 else TOP_BAR)
+        "children": [{"name": "Spawn", "position": [-half_w + 0.8, 0, door_z]},
+                     {"name": "Leave", "position": [half_w - 0.8, 0, door_z]}]})
+    # The top of a hall's movie screen (templates/hall.json: 2.6 high about 1.9, on the back wall) and of
+    # its back wall, from its middle.
+    def tops(i):
+        back = 6.7 if halls[i] == 4 else 4.7
+        return [(zs[i] + back, 1.9 + 1.3), (zs[i] + back + 0.4, 1.8)]
+    view = framing(half_w, lobby_south(plan) - 0.3, zmin - 0.3, tops(first) + [(zmax + 0.3, 1.0)] * (n == 1),
+                   tops(n - 1) + [(zmax + 0.3, 1.0)], player_z, spread, TOP_HINT if number == 1 else TOP_BAR)
     stars = {"type": "LevelStars", "threeStarMinutes": THREE_STAR_MINUTES[number - 1]}
     return {"name": "Level%d" % number, "components": [view, stars], "children": children}
 
@@ -308,34 +388,55 @@ def bottom_half_width(height):
     return math.tan(FOV / 2) * ASPECT * height / math.sin(ray) * math.cos(FOV / 2)
 
 
-def framing(half_w, south, north, screen, player_z, spread, top):
-    """The start view on the portrait screen: the south wall's foot on the bottom edge, the camera as low
-    as lets the north wall and the movie screens reach the bottom of the HUD's bar (no band of background
-    above the level, nothing of a hall under the bar) but high enough for the machines to fit the bottom
-    edge; then the camera follows only sideways, as far as keeps the bottom edge on the floor.
+def framing(half_w, south, floor_south, start_tops, end_tops, player_z, spread, top):
+    """How the camera shows the level on the portrait screen, and the rule the layout keeps (checked per
+    level at 540x960 and 1080x1920 by tests/app/campaign/LevelFramingTest.cpp):
 
-    The rule the levels are laid out and framed by (checked per level by
-    tests/app/campaign/LevelFramingTest.cpp): at the start view every station of the first goal (the
-    supplies, the first hall's projector and open counters, the first zone) is whole on screen below the
-    bar; no order badge and no movie screen lies under the bar (or, in the first level, the tutorial's
-    hint)."""
+    - The start view shows the lobby and the first hall: the lobby's south side (the south wall, or the
+      back of the hall south of the lobby) on the bottom edge, the camera as low as lets the first hall's
+      movie screen and back wall (in a one-hall level, the north wall) reach the bottom of the HUD's bar,
+      but high enough for the machines to fit the bottom edge.
+      So every station of the first goal (the supplies, the first hall's projector and open counters,
+      the first zone) is whole on screen below the bar, and no order badge or movie screen is cut by it.
+    - The camera then follows the character: sideways as far as keeps the bottom edge on the floor, so
+      the floor's whole width is in view; along the halls, with the character where it stood at the start
+      (in the lower middle of the screen, room around it for the largest marking and above it for the
+      tallest label), southwards until the south wall's foot meets the bottom edge and northwards until
+      the last hall's movie screen and the north wall reach the bar. Whenever the character stands at a
+      station, the station's marking and label are whole on screen below the bar: at either end the view
+      there shows it, and in between the view round the character."""
     def back(height):
         return south - height / math.tan(PITCH + FOV / 2)
+
+    def lowest(height, camera_z, tops):
+        return min(screen_y(height, camera_z, z, y) for z, y in tops)
 
     lo, hi = 5.0, 80.0
     for _ in range(50):
         mid = (lo + hi) / 2
         # A hair below the bar, against the rounding of the camera's place.
-        if min(screen_y(mid, back(mid), north, 1.0), screen_y(mid, back(mid), screen[0], screen[1])) > top + 0.01:
+        if lowest(mid, back(mid), start_tops) > top + 0.01:
             hi = mid
         else:
             lo = mid
     machines = (spread + MACHINE_MARGIN) / (bottom_half_width(1.0))
     height = math.ceil(2 * max(lo, machines)) / 2.0
     side = max(0.0, half_w - bottom_half_width(height))
-    return {"type": "CameraFraming", "cameraOffset": [0, height, round(back(height) - player_z, 1)],
-            "followBounds": True, "followMin": [-round(side, 1), 0, player_z],
-            "followMax": [round(side, 1), 0, player_z]}
+    offset_z = round(back(height) - player_z, 1)
+    # Northwards: the camera's place at which the last hall's tops reach the bar.
+    north_lo, north_hi = back(height), back(height) + max(z for z, _ in end_tops) - south
+    for _ in range(60):
+        mid = (north_lo + north_hi) / 2
+        if lowest(height, mid, end_tops) > top + 0.01:
+            north_hi = mid
+        else:
+            north_lo = mid
+    north = max(player_z, math.floor(10 * (north_hi - offset_z)) / 10.0)
+    # Southwards: the camera's place at which the south wall's foot meets the bottom edge.
+    south_end = min(player_z, math.ceil(10 * (floor_south - height / math.tan(PITCH + FOV / 2) - offset_z)) / 10.0)
+    return {"type": "CameraFraming", "cameraOffset": [0, height, offset_z],
+            "followBounds": True, "followMin": [-round(side, 1), 0, south_end],
+            "followMax": [round(side, 1), 0, north]}
 
 
 # Looks per tier of levels (by the number of halls): the lobby floor's colours and pattern, the walls and
@@ -433,27 +534,31 @@ def themed(number, plan, data):
         for extra in hall.get("children", []):
             if extra.get("template") == "templates/hall_row.json":
                 extra["override"].update({"Chair%d/Model/Cushion" % c: seat for c in range(3)})
-    # Decorations in the lobby's free corners, by the south wall and between the halls.
+    # Decorations in the lobby's free corners (by the south wall and short of the corridors) and on the
+    # halls' back walls.
     deco = []
     hz = plan["hall_z"]
     for k in range(theme["plants"]):
         x = (half_w - 0.9) * (-1 if k % 2 == 0 else 1)
-        z = zmin + 0.9 if k < 2 else hz - 4.6
+        z = zmin + 0.9 if k < 2 else hz - 7.0
         deco.append(prop("Plant", "plant", [x, 0, z], [0.83, 1.73, 0.71], [0, 0.865, 0], [theme["pot"], "#FFFFFF"]))
-    # Poster boards facing the camera beside the halls: between two halls and past the outer ones.
-    n = len(plan["rows"])
-    edges = [(i - (n - 1) / 2.0) * HALL_SPACING + side * HALL_SPACING / 2.0 for i in range(n) for side in (-1, 1)]
-    edges = sorted(set(round(x, 3) for x in edges if abs(x) <= half_w - 0.8))
-    for k, x in enumerate(edges):
-        deco.append(prop("Poster", "poster", [x, 0, hz - 3.0], [1.2, 1.7, 0.09], [0, 0.85, 0],
+    # Poster boards facing the camera: beside a lone hall, else against the back of each hall that has
+    # another behind it, at its corners.
+    rows, zs, first = plan["rows"], hall_zs(plan), first_hall(plan)
+    if len(rows) == 1:
+        spots = [(x, hz - 3.0) for x in (-5.5, 5.5)]
+    else:
+        spots = [(0.0, lobby_south(plan) + 0.15)]  # between the food machines
+        spots += [(x, zs[h] + hall_back(rows[h]) + 0.15) for h in range(first, len(rows) - 1) for x in (-4.0, 4.0)]
+    for k, (x, z) in enumerate(spots):
+        deco.append(prop("Poster", "poster", [x, 0, z], [1.2, 1.7, 0.09], [0, 0.85, 0],
                          ["#2B2118", theme["posters"][k % len(theme["posters"])], "#FFFFFF"]))
     if theme["ropes"]:
         for x in (-1.9, 1.9):
-            deco.append(prop("Ropes", "rope_posts", [x, 0, zmin + 3.2], [2.34, 1.02, 0.34], [0, 0.51, 0], ["#FFFFFF", theme["carpet"]], yaw=90))
+            deco.append(prop("Ropes", "rope_posts", [x, 0, plan["supply_z"] + 2.4], [2.34, 1.02, 0.34], [0, 0.51, 0], ["#FFFFFF", theme["carpet"]], yaw=90))
     if theme["booth"]:
-        # Against the west wall, between the film rolls and the upgrade pad.
-        film_z, upgrade_z = (plan["supply_z"] + hz - 4.0) / 2.0, plan["supply_z"] + 2.6
-        booth_z = (film_z - 1.4 + upgrade_z + 0.95) / 2.0
+        # Against the west wall, south of the film rolls.
+        booth_z = plan["supply_z"] + 1.3
         deco.append(prop("TicketBooth", "ticket_booth", [-half_w + 0.8, 0, booth_z], [1.84, 2.1, 1.36], [0, 1.05, 0],
                          [theme["wall"], "#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFFFFF"], yaw=90))
     data["children"].append({"name": "Decorations", "children": deco})

@@ -1,19 +1,21 @@
 #pragma once
 // Frames a level on the portrait screen: when the level starts, the game camera follows the character
-// at this level's offset instead of the one it had, and, with followBounds, only as far as keeps the
-// floor on screen. A level without it keeps the camera's offset; bounds end with the level that set them.
+// at this level's offset instead of the one it had, and, with followBounds, only within the bounds the
+// level sets. A level without it keeps the camera's offset; bounds end with the level that set them.
 //
-// Choosing the offset (every level shares the main camera's pitch of 62 degrees and field of view of
-// 48 degrees; scripts/levels.py works it out): the camera stands back so that the foot of the south
-// wall meets the bottom edge of the screen (offset.z = southWallZ - 0.07 * offset.y - playerStartZ), and
-// as low as lets the north wall and the halls' movie screens reach the bottom of the HUD's bar (and of
-// the tutorial's hint in the first level), yet high enough for the food machines to fit the bottom edge
-// (half width 0.23 * offset.y). The followed point then moves only sideways, within the floor less that
-// half width, so the sides of the screen stay on the floor too.
-// The rule the offsets keep: at the start view every station of the first goal (the supplies, the first
-// hall's projector and open counters, the first zone) is whole on screen below the bar, and no order
-// badge or movie screen lies under the bar or the hint (tests/app/campaign/LevelFramingTest.cpp checks
-// every level). Check the start view at 540x960 afterwards.
+// The rule the shipped levels are laid out and framed by (scripts/levels.py works the numbers out for the
+// main camera's pitch of 62 degrees and field of view of 48 degrees; tests/app/campaign/LevelFramingTest.cpp
+// checks every level at 540x960 and 1080x1920):
+// - The start view: the foot of the south wall meets the bottom edge, and the camera stands as low as lets
+//   the first hall's movie screen (in a one-hall level, the north wall) reach the bottom of the HUD's bar
+//   (and of the tutorial's hint in the first level), yet high enough for the supplies to fit the bottom
+//   edge. Every station of the first goal (the supplies, the first hall's projector and open counters, the
+//   first zone) is whole on screen below the bar, and nothing that shows is cut at an edge.
+// - Then the camera follows the character, sideways within the floor less the bottom edge's half width
+//   (so the floor's whole width stays in view) and northwards until the last hall's movie screen and the
+//   north wall reach the bar. Whenever the character stands at a station, that station's marking and label
+//   are whole on screen below the bar: in the lobby the start view shows it, at the last hall the view at
+//   the north end, and in between the view round the character, which stays where it stood at the start.
 #include "engine/data/FieldRegistry.h"
 #include "engine/scene/Component.h"
 

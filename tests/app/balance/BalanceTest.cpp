@@ -70,7 +70,8 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
 // The whole campaign, three seeds. Too slow for the debug build (some ten CPU minutes), so it runs the
 // release executable when one is built (keep it current: cmake --build --preset release --target cinema);
 // the levels are read from assets/ either way.
-TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) {
+// No dead minute: in every level the median of the longest stretch without a purchase is at most 60 s.
+TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesWithoutADeadMinuteAndTheCurveDoesNotCollapse) {
     const fs::path release = fs::path(CINEMA_ASSETS_DIR).parent_path() / "build" / "release" / "cinema";
     if (!fs::exists(release)) GTEST_SKIP() << "no release build at " << release;
     const fs::path folder = fs::temp_directory_path() / ("cinema-balance-test-" + std::to_string(::getpid()));
@@ -86,10 +87,11 @@ TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) 
     EXPECT_EQ(ReadFile(folder / "b.svg").rfind("<svg", 0), 0u);
     fs::remove_all(folder);
 
-    std::map<int, std::vector<double>> minutes;
+    std::map<int, std::vector<double>> minutes, gaps;
     for (const auto& r : results) {
         EXPECT_TRUE(r.won) << "level " << r.level << " seed " << r.seed;
         minutes[r.level].push_back(r.minutesToWin);
+        gaps[r.level].push_back(r.longestGapSeconds);
         EXPECT_GT(r.longestGapSeconds, 0.0) << "level " << r.level << " seed " << r.seed << ": its purchases";
         EXPECT_LE(r.longestGapSeconds, r.minutesToWin * 60.0 + 1e-6) << "level " << r.level;
     }
@@ -103,6 +105,9 @@ TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) 
         EXPECT_LE(median, 8.0) << "level " << level;
         EXPECT_GE(median, 0.8 * previous) << "level " << level << " after " << previous;
         previous = median;
+        std::vector<double>& gap = gaps[level];
+        std::sort(gap.begin(), gap.end());
+        EXPECT_LE(gap[1], 60.0) << "level " << level << ": the median longest stretch without a purchase";
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(InspectedGame, SaveWritesTemplateFieldsAndPlacementsWhereTheyStand) {
     expected["templates/player.json"].replace(expected["templates/player.json"].find("\"moveSpeed\": 4.6"),
                                               16, "\"moveSpeed\": 4.2");
     const std::string place =
-        "\"name\": \"Player\",\n      \"position\": [\n        -2.0,\n        0,\n        -5.8\n";
+        "\"name\": \"Player\",\n      \"position\": [\n        0.0,\n        0,\n        -5.8\n";
     const size_t at = expected["levels/level1.json"].find(place);
     ASSERT_NE(at, std::string::npos);
     expected["levels/level1.json"].replace(

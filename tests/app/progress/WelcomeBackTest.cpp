@@ -104,7 +104,10 @@ TEST(WelcomeBack, HelpersEarningsArePaidForTheTimeAwayUpToTheCapAndNotForAClockS
     Engine::Storage::SetInt("TutorialDone", 1);
     {
         Session first(played.path, Written);
-        first.Play(130.0, true);
+        // Until a hired helper's hall has been paid, before the level is won.
+        for (int second = 0; second < 300 && !(first.HelpersAtWork() > 0 && first.Away().PerMinute() > 0.0);
+             ++second)
+            first.Play(1.0, true);
         ASSERT_EQ(first.Level(), "Level4") << "the level is still being played";
         ASSERT_GT(first.HelpersAtWork(), 0) << "the autopilot has hired a helper";
         EXPECT_GT(first.Away().PerMinute(), 0.0);
@@ -258,7 +261,7 @@ TEST(WelcomeBack, ARecordedRunPaidForTheTimeAwayReplaysTheSame) {
     fs::create_directories(dir.path / "data");
     AppTest::Spit(dir.path / "data" / "storage.json", "{\"Level\": 3, \"TutorialDone\": 1}");
     ASSERT_EQ(
-        AppTest::RunCommand(exe + "--headless --autopilot --seconds 130 --seed 1 --now 1800000000" + data)
+        AppTest::RunCommand(exe + "--headless --autopilot --seconds 180 --seed 1 --now 1800000000" + data)
             .exitCode,
         0);
     const std::string recording = (dir.path / "run.jsonl").string();
