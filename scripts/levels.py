@@ -177,6 +177,9 @@ def hall(index, x, z, rows, plan, level, chain, p):
         "Projector": {"FilmRollDropArea": {"filmRollNeedInterval": plan["film"]}},
         "MoneyGenerator": {"MoneyGeneratePoint": {"piecesPerCustomer": pay(level)}},
     }
+    if len(plan["rows"]) > 1:
+        # The takings lie in the aisle to the counters, where the character walks to serve them.
+        override["MoneyGenerator"]["position"] = [-2.7, 0, -3.4]
     needs = row_needs(plan)
     for i in range(3):
         override["Row%d" % i] = {"FoodDropArea": needs}
@@ -261,7 +264,7 @@ def gates(plan, chain, level):
 
 # Per level the game minutes to win it in for three stars: the balance report's median time to win
 # (python3 scripts/levels.py after changing them).
-THREE_STAR_MINUTES = [2.9, 2.7, 2.9, 3.3, 3.1, 3.8, 4.3, 4.1, 4.8, 4.7, 4.6, 5.5]
+THREE_STAR_MINUTES = [2.9, 2.7, 2.9, 3.2, 2.9, 3.4, 4.4, 4.0, 4.1, 4.4, 4.7, 4.8]
 
 
 def level(number, plan):

@@ -104,9 +104,12 @@ TEST(WelcomeBack, HelpersEarningsArePaidForTheTimeAwayUpToTheCapAndNotForAClockS
     Engine::Storage::SetInt("TutorialDone", 1);
     {
         Session first(played.path, Written);
-        // Until a hired helper's hall has been paid, before the level is won.
-        for (int second = 0; second < 300 && !(first.HelpersAtWork() > 0 && first.Away().PerMinute() > 0.0);
-             ++second)
+        // Until the checkpoint keeps what a hired helper's hall earned (before the level is won).
+        auto kept = [&] {
+            const json saved = Checkpoint(played.path);
+            return saved.is_object() && saved["parts"]["progress/away"].value("perMinute", 0.0) > 0.0;
+        };
+        for (int second = 0; second < 300 && !kept(); ++second)
             first.Play(1.0, true);
         ASSERT_EQ(first.Level(), "Level4") << "the level is still being played";
         ASSERT_GT(first.HelpersAtWork(), 0) << "the autopilot has hired a helper";
