@@ -1,6 +1,6 @@
 #pragma once
 // A plain description of one frame for the renderer. It holds no scene types, so whatever builds the
-// frame (the engine's scene, a demo, a benchmark) only has to fill these vectors.
+// frame (the engine's scene, the renderer's warm-up, a test) only has to fill these vectors.
 //
 // World axes: x right, y up, z forward, left-handed (as in the authored scenes); the camera looks along
 // its local +z. UI coordinates: pixels of the canvas, origin top-left, y down.
