@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/render/FontAtlas.h"
-#include "app/render/RichText.h"
 #include "app/support/AutopilotGame.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -108,9 +107,7 @@ protected:
                 const float pixels = label->sizeMode == Engine::TextLabelSizeMode::Pixels
                                          ? label->size
                                          : label->size * focal / std::max(0.1f, glm::length(at - eye));
-                const Engine::Vec2 half = 0.5f * font->Measure(App::ParseRichText(label->text, glm::vec4(1.f),
-                                                                                  label->bold),
-                                                               pixels);
+                const Engine::Vec2 half = 0.5f * font->Measure(label->Runs(), pixels);
                 const Engine::Vec2 centre = Screen(at);
                 box.Add(centre - half);
                 box.Add(centre + half);
