@@ -6,6 +6,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -94,6 +95,80 @@ private:
     const char* _format;
     std::vector<json*> _open; // the arrays and objects being read, outermost first
     std::vector<std::optional<std::string>> _keys; // the current key of each open object
+};
+
+// Checks like CheckedReader without building anything below the root's members: arrays and objects
+// among them stay empty.
+class RootReader : public nlohmann::json_sax<json> {
+public:
+    explicit RootReader(const std::string& name) : _name(name) {}
+    json result;
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool v) override { return Add(v); }
+    bool number_integer(number_integer_t v) override { return Add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Add(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Add(v); }
+    bool string(string_t& v) override { return Add(std::move(v)); }
+    bool binary(binary_t&) override { return Add(nullptr); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        Frame& frame = _open.back();
+        frame.key = k;
+        if (!frame.keys.insert(k).second) Refuse(Location(), "the key \"" + k + "\" appears twice");
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string at = Location();
+        if (at.size() > 80) at = at.substr(0, 77) + "...";
+        throw LoadError(_name + ": not valid JSON at " + (at.empty() ? "/" : at) + ": " + e.what());
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        size_t count = 0; // the values begun in it
+        std::unordered_set<std::string> keys;
+        std::string key;
+    };
+    [[noreturn]] void Refuse(std::string location, const std::string& message) const {
+        if (location.size() > 80) location = location.substr(0, 77) + "...";
+        throw LoadError(_name + ": " + (location.empty() ? "/" : location) + ": " + message);
+    }
+    std::string Location() const {
+        std::string at;
+        for (size_t i = 0; i < _open.size() && at.size() <= 80; ++i) {
+            const bool inner = i + 1 == _open.size();
+            if (_open[i].array) at += "/" + std::to_string(_open[i].count - (inner ? 0 : 1));
+            else if (!_open[i].keys.empty()) at += "/" + EscapeKey(_open[i].key);
+        }
+        return at;
+    }
+    bool Add(json&& v) {
+        if (_open.empty()) result = std::move(v);
+        else if (_open.size() == 1 && !_open[0].array) result[_open[0].key] = std::move(v);
+        if (!_open.empty()) ++_open.back().count;
+        return true;
+    }
+    bool Open(bool array) {
+        if (_open.size() >= kMaxDataDepth)
+            Refuse(Location(), "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+        if (_open.empty()) result = array ? json::array() : json::object();
+        else if (_open.size() == 1 && !_open[0].array) result[_open[0].key] = array ? json::array() : json::object();
+        if (!_open.empty()) ++_open.back().count;
+        _open.push_back(Frame{array});
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+
+    const std::string& _name;
+    std::vector<Frame> _open;
 };
 
 void AppendExcerpt(const json& j, std::string& out, size_t max) {
@@ -188,6 +263,18 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 json ParseData(const std::string& name, const std::string& text) {
     CheckedReader reader(name, "JSON");
+    try {
+        json::sax_parse(text, &reader);
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw LoadError(name + ": not valid JSON: " + e.what());
+    }
+    return std::move(reader.result);
+}
+
+json ParseDataRoot(const std::string& name, const std::string& text) {
+    RootReader reader(name);
     try {
         json::sax_parse(text, &reader);
     } catch (const LoadError&) {
