@@ -109,8 +109,7 @@ void Autopilot::Step(Engine::Scene& scene) {
     if (target.goal != _goal) {
         if (Trace())
             std::fprintf(stderr, "autopilot %u: %s [%s] (money %d, stack %d)\n", _frame, target.goal.c_str(),
-                         target.rule,
-                         Player::PlayerMoney::CurrentMoney(),
+                         target.rule, Player::PlayerMoney::CurrentMoney(),
                          player->GetComponent<Player::PlayerStackOrderer>()
                              ? player->GetComponent<Player::PlayerStackOrderer>()->GetStackCount()
                              : -1);
@@ -285,7 +284,9 @@ struct Autopilot::Look {
         return area && area->IsActiveAndEnabled();
     }
     // The orders want more of `kind` than the stack holds.
-    bool Short(int kind) const { return need[static_cast<size_t>(kind)] > carried[static_cast<size_t>(kind)]; }
+    bool Short(int kind) const {
+        return need[static_cast<size_t>(kind)] > carried[static_cast<size_t>(kind)];
+    }
     // Keeps in `fetch` the nearer supply of `kind` while the stack has room and holds too little of it.
     void FetchFrom(int kind, const char* goal) {
         if (Usable(kind) && !full && Short(kind))
@@ -322,8 +323,8 @@ const Autopilot::Rule Autopilot::Rules[] = {
          auto* station = look.scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>();
          if (!station) return Target{};
          const int next = NextUpgrade(*station);
-         if (next < 0 ||
-             station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 > look.dueInAll)
+         if (next < 0 || station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 >
+                             look.dueInAll)
              return Target{};
          return look.At(station->GetSceneObject(), "buy an upgrade");
      }},
@@ -435,7 +436,8 @@ void Autopilot::SeeZones(Look& look) {
     }
     // Once the level zone shows, the money is saved for it (a helper still pays: it serves meanwhile).
     if (look.scene.FindObjectOfType<Zones::LevelZone>()) {
-        if (look.unlockZone.valid && !look.unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>())
+        if (look.unlockZone.valid &&
+            !look.unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>())
             look.unlockZone = Target{};
         look.dueInAll = 0; // and no upgrades either
     }

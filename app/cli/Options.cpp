@@ -81,15 +81,18 @@ const std::vector<Option>& Table() {
         {"--help", "", "show this text", "", Switch(&Options::help)},
         {"--headless", "", "run without a window, fixed 1/60 s frames as fast as possible", "",
          Switch(&Options::headless)},
-        {"--seconds", "S", "stop after S seconds of game time", "a number of seconds above 0, at most 100000000",
+        {"--seconds", "S", "stop after S seconds of game time",
+         "a number of seconds above 0, at most 100000000",
          Number(&Options::seconds, 0.0, Options::MaxSeconds, true)},
-        {"--frames", "N", "stop after N frames", "a whole number of frames, at least 1 and at most 6000000000",
+        {"--frames", "N", "stop after N frames",
+         "a whole number of frames, at least 1 and at most 6000000000",
          Number(&Options::frames, int64_t{1}, Options::MaxFrames)},
         {"--seed", "N", "seed of the shared random source", "a whole number from 0 to 18446744073709551615",
          Number(&Options::seed, uint64_t{0}, std::numeric_limits<uint64_t>::max())},
         {"--scene", "PATH", "the scene file to load", "a file path", Path(&Options::scenePath)},
-        {"--data-dir", "DIR", "folder of the key-value store and save files\n(default: the per-user data folder)",
-         "a folder path", Path(&Options::dataDir)},
+        {"--data-dir", "DIR",
+         "folder of the key-value store and save files\n(default: the per-user data folder)", "a folder path",
+         Path(&Options::dataDir)},
         {"--window", "WxH", "window size in pixels (default 540x960)",
          "WIDTHxHEIGHT, each from 64 to 8192, such as 540x960",
          [](Options& o, const std::string& v) {
@@ -100,8 +103,8 @@ const std::vector<Option>& Table() {
              return true;
          }},
         {"--screenshot", "PATH",
-         "write a PNG of the last frame (headless: rendered off-screen;\nin a window: the window's own pixels "
-         "as shown)",
+         "write a PNG of the last frame (headless: rendered off-screen;\n"
+         "in a window: the window's own pixels as shown)",
          "a file path", Path(&Options::screenshotPath)},
         {"--time-scale", "X", "game time per real second (default 1)", "a number from 0 to 100",
          Number(&Options::timeScale, 0.f, Options::MaxTimeScale)},
@@ -122,7 +125,8 @@ const std::vector<Option>& Table() {
         {"--bench-render", "N", "render N frames of a benchmark scene and print the time per frame",
          "a whole number of frames, at least 1",
          Number(&Options::benchRenderFrames, 1, std::numeric_limits<int>::max())},
-        {"--msaa", "N", "multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)", "0, 2, 4 or 8 samples",
+        {"--msaa", "N", "multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)",
+         "0, 2, 4 or 8 samples",
          [](Options& o, const std::string& v) {
              int n = -1;
              if (!ParseNumber(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return false;
@@ -153,7 +157,8 @@ const std::vector<Option>& Table() {
              return o.shadows.has_value();
          }},
         {"--now", "SECONDS", "the wall clock reads this moment (seconds since 1970) for the whole run",
-         "a number of seconds since 1970, from 0 to 100000000000", Number(&Options::now, 0.0, Options::MaxNow)},
+         "a number of seconds since 1970, from 0 to 100000000000",
+         Number(&Options::now, 0.0, Options::MaxNow)},
     };
     return table;
 }

@@ -19,7 +19,9 @@ public:
     // Whether a stored state fits, without changing anything: false with a reason when it does not, and
     // the checkpoint is then set aside before any part or zone has taken its state, so the level starts
     // fresh. A part that takes whatever it is given (and warns of what it can't use) keeps this one.
-    virtual bool CheckCheckpoint(const nlohmann::json& /*state*/, std::string& /*error*/) const { return true; }
+    virtual bool CheckCheckpoint(const nlohmann::json& /*state*/, std::string& /*error*/) const {
+        return true;
+    }
     // Restores a state written by SaveCheckpoint; like CheckCheckpoint it returns false with a reason,
     // changing nothing, when the state does not fit.
     virtual bool LoadCheckpoint(const nlohmann::json& state, std::string& error) = 0;

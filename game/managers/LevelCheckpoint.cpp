@@ -220,7 +220,7 @@ void LevelCheckpoint::ResumeOrStartFresh() {
 
 struct LevelCheckpoint::Checked {
     int32_t wallet = 0;
-    std::vector<std::pair<Zones::Zone*, int32_t>> paid;          // what each kept zone has been paid
+    std::vector<std::pair<Zones::Zone*, int32_t>> paid;         // what each kept zone has been paid
     std::vector<std::pair<CheckpointPart*, const json*>> parts; // each part with a state, and the state
 };
 
@@ -232,7 +232,8 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     return true;
 }
 
-bool LevelCheckpoint::Check(const json& checkpoint, Engine::SceneObject& level, Checked& out, std::string& why) {
+bool LevelCheckpoint::Check(const json& checkpoint, Engine::SceneObject& level, Checked& out,
+                            std::string& why) {
     if (!checkpoint.is_object()) {
         why = std::string("expected a JSON object, found ") + checkpoint.type_name();
         return false;

@@ -73,7 +73,8 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
 TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) {
     const fs::path release = fs::path(CINEMA_ASSETS_DIR).parent_path() / "build" / "release" / "cinema";
     if (!fs::exists(release))
-        GTEST_SKIP() << "no release build at " << release << " (scripts/test balance builds it and runs this)";
+        GTEST_SKIP() << "no release build at " << release
+                     << " (scripts/test balance builds it and runs this)";
     const fs::path folder = fs::temp_directory_path() / ("cinema-balance-test-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const auto run =

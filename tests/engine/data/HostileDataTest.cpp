@@ -224,8 +224,11 @@ TEST_F(HostileDataTest, TheQuickLookAtARootRefusesWhatTheFullReadRefuses) {
     }
     EXPECT_EQ(ParseDataRoot("level.json", R"({"name": "Level3", "children": [{"name": "Hall"}], "tag": null,
                                              "override": {"Hall": {}}, "active": true})"),
-              nlohmann::json({{"name", "Level3"}, {"children", nlohmann::json::array()}, {"tag", nullptr},
-                              {"override", nlohmann::json::object()}, {"active", true}}));
+              nlohmann::json({{"name", "Level3"},
+                              {"children", nlohmann::json::array()},
+                              {"tag", nullptr},
+                              {"override", nlohmann::json::object()},
+                              {"active", true}}));
     EXPECT_EQ(ParseDataRoot("n.json", "3.5"), nlohmann::json(3.5));
 }
 

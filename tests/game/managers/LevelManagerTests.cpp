@@ -212,7 +212,8 @@ TEST(LevelManagerTest, ABrokenLevelFileIsRefusedAtLoadAndOneThatDoesNotBuildWhen
     }
 
     Log::Capture log;
-    LevelScene s(R"([{ "template": "levels/order/l0.json" }, { "template": "levels/broken/unknown_type.json" }])");
+    LevelScene s(
+        R"([{ "template": "levels/order/l0.json" }, { "template": "levels/broken/unknown_type.json" }])");
     EXPECT_EQ(Current(s), "L0");
     EXPECT_EQ(s.Levels().levels[1].Name(), "Unbuildable") << "named from the file before it is built";
     s.Levels().NextLevel();
