@@ -263,41 +263,35 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
     return true;
 }
 
-json ParseData(const std::string& name, const std::string& text) {
-    CheckedReader reader(name, "JSON");
+namespace {
+
+// Runs a reader over `input`; a failure of the library's own is named like the reader's.
+template <class Reader, class Input>
+json Read(Reader&& reader, const std::string& name, const Input& input, json::input_format_t format) {
     try {
-        json::sax_parse(text, &reader);
+        json::sax_parse(input, &reader, format);
     } catch (const LoadError&) {
         throw;
     } catch (const std::exception& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
+        throw LoadError(name + ": not valid " + (format == json::input_format_t::cbor ? "CBOR" : "JSON") +
+                        ": " + e.what());
     }
     return std::move(reader.result);
 }
 
+} // namespace
+
+json ParseData(const std::string& name, const std::string& text) {
+    return Read(CheckedReader(name, "JSON"), name, text, json::input_format_t::json);
+}
+
 json ParseDataRoot(const std::string& name, const std::string& text) {
-    RootReader reader(name);
-    try {
-        json::sax_parse(text, &reader);
-    } catch (const LoadError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
-    }
-    return std::move(reader.result);
+    return Read(RootReader(name), name, text, json::input_format_t::json);
 }
 
 json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes) {
     // The library's CBOR reader recurses once per level; the reader stops it at the depth limit.
-    CheckedReader reader(name, "CBOR");
-    try {
-        json::sax_parse(bytes, &reader, json::input_format_t::cbor);
-    } catch (const LoadError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw LoadError(name + ": not valid CBOR: " + e.what());
-    }
-    return std::move(reader.result);
+    return Read(CheckedReader(name, "CBOR"), name, bytes, json::input_format_t::cbor);
 }
 
 std::string Excerpt(const json& j, size_t max) {
