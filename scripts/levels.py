@@ -123,14 +123,15 @@ def money(x):
 # the level zone LEVEL * LEVEL_GROWTH^(n-1) * (1 + LEVEL_PAY_SHARE * (PAY[n] - 1)), a hire HIRE_SHARE of a row, an
 # upgrade's steps UPGRADE * UPGRADE_GROWTH^(n-1) * (1 + PAY_SHARE * (PAY[n] - 1)) times (1, 2, 3.5) (walking speed 0.8 and supply
 # speed 1.2 of that); all rounded to the money value, so no kind of price ever falls from one level to the
-# next (a row 20 at level 1, 30 at level 4, 40 at level 12; the level zone 50, 60, 85). The character's
+# next (a row 25 at level 1, 40 at level 4, 60 at level 12; the level zone 50, 70, 105). The character's
 # start money (templates/player.json) stays below a row's price: the first row is earned.
 # No dead minute: the level zone, the last purchase, costs what the full cinema earns in well under a
-# minute, and the rows before it are bought one after another (the balance report's longest_gap_s).
-ROW, ROW_GROWTH = 20.0, 1.02
+# minute, and the rows before it are bought one after another (the balance report's longest_gap_s, for
+# a player who buys a zone once the wallet covers it and picks the takings up when they cover the next).
+ROW, ROW_GROWTH = 25.0, 1.02
 LEVEL, LEVEL_GROWTH = 50.0, 1.03
 LEVEL_PAY_SHARE = 0.25
-PAY_SHARE = 0.3
+PAY_SHARE = 0.5
 HIRE_SHARE = 0.8
 UPGRADE, UPGRADE_GROWTH = 10.0, 1.06
 
@@ -264,7 +265,7 @@ def gates(plan, chain, level):
 
 # Per level the game minutes to win it in for three stars: the balance report's median time to win
 # (python3 scripts/levels.py after changing them).
-THREE_STAR_MINUTES = [2.9, 2.7, 2.9, 3.2, 2.9, 3.4, 4.4, 4.0, 4.1, 4.4, 4.7, 4.8]
+THREE_STAR_MINUTES = [3.0, 2.6, 3.0, 2.9, 2.9, 2.9, 3.5, 3.2, 4.0, 4.2, 4.0, 4.6]
 
 
 def level(number, plan):

@@ -23,6 +23,7 @@
 #include "game/areas/PopcornCollectArea.h"
 #include "game/areas/TrashArea.h"
 #include "game/elements/Money.h"
+#include "game/feel/TutorialGuide.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerStackOrderer.h"
@@ -240,24 +241,26 @@ bool Autopilot::PressUpgradeButton(Engine::Scene& scene) {
 }
 
 struct Autopilot::Look {
-    Look(Engine::Scene& scene, Engine::SceneObject& player, Vec2 at, TypeCache<Elements::Money>& money)
-        : scene(scene), player(player), at(at), money(money) {}
+    Look(Engine::Scene& scene, Engine::SceneObject& player, Vec2 at) : scene(scene), player(player), at(at) {}
 
     Engine::Scene& scene;
     Engine::SceneObject& player;
     Vec2 at;
-    TypeCache<Elements::Money>& money;
     // The supplies by stack type (popcorn, cola, film rolls): the first of each in the scene.
     std::array<Areas::CollectArea*, 3> supplies{};
     std::array<int, 3> carried{}; // what the stack holds, by stack type
     std::array<int, 3> need{};    // what the halls' open orders and projectors want, by stack type
     bool full = false;
-    int32_t dueInAll = 0; // what the zones still want, those still hidden behind a gate included
-    Target levelZone;     // the level zone, once the wallet covers what is left of its price
-    Target unlockZone;    // the cheapest other zone the wallet covers
-    Target firstZone;     // before any zone has opened: the zone stepped on first
-    Target deliver;       // the nearest place that wants something the stack holds
-    Target fetch;         // what the fetch rules found
+    bool tutorial = false; // the first-time tutorial is showing its steps
+    int32_t dueInAll = 0;  // what the zones still want, those still hidden behind a gate included
+    int32_t nextPrice = 0; // what the zone to save for still wants: the cheapest taking money (0: none)
+    int32_t lying = 0;     // the money lying around, still to be picked up
+    Target nearestMoney;   // the nearest piece of it, the one found first on a tie
+    Target levelZone;      // the level zone, once the wallet covers what is left of its price
+    Target unlockZone;     // the cheapest other zone the wallet covers
+    Target firstZone;      // before any zone has opened: the zone stepped on first
+    Target deliver;        // the nearest place that wants something the stack holds
+    Target fetch;          // what the fetch rules found
 
     Target At(Engine::SceneObject& object, const char* what, bool named = false) const {
         Target t;
@@ -313,18 +316,48 @@ const Autopilot::Rule Autopilot::Rules[] = {
          }
          return here;
      }},
-    {"deliver", [](Look& look) { return look.deliver; }},
-    // Zones before fetching: orders wait, and every opened counter brings more customers.
+    // A zone the wallet covers is bought at once, as a player does: every opened counter brings more
+    // customers, and the orders wait a moment.
     {"open a zone", [](Look& look) { return look.unlockZone; }},
+    // Short of the next price while the takings lying around would cover it: pick them up first.
+    {"pick up takings",
+     [](Look& look) {
+         const int32_t money = Player::PlayerMoney::CurrentMoney();
+         if (look.nextPrice <= 0 || money >= look.nextPrice || money + look.lying < look.nextPrice)
+             return Target{};
+         return look.nearestMoney;
+     }},
+    // A supply of something still missing that is much nearer than the place to deliver to: take it
+    // along, so one walk to the halls serves everything. Not while the tutorial shows its steps: a new
+    // player does one thing at a time, as the hints ask.
+    {"take along",
+     [](Look& look) {
+         if (!look.deliver.valid || look.full || look.tutorial) return Target{};
+         const float deliverDistance = glm::distance(look.at, look.deliver.point);
+         Target near;
+         for (int kind = 0; kind < 3; ++kind) {
+             if (!look.Usable(kind) || look.supplies[static_cast<size_t>(kind)]->FullAreaCount() <= 0 ||
+                 !look.Short(kind))
+                 continue;
+             Target t = look.At(look.supplies[static_cast<size_t>(kind)]->GetSceneObject(), "take along");
+             if (glm::distance(look.at, t.point) < 0.5f * deliverDistance)
+                 look.KeepNearer(near, std::move(t));
+         }
+         return near;
+     }},
+    {"deliver", [](Look& look) { return look.deliver; }},
     // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it pays
-    // only while it is small against what the level still asks.
+    // only while it is small against what the level still asks, and not while the next zone is less
+    // than two such steps away (the zone comes first, and soon).
     {"upgrade",
      [](Look& look) {
          auto* station = look.scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>();
          if (!station) return Target{};
          const int next = NextUpgrade(*station);
-         if (next < 0 || station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 >
-                             look.dueInAll)
+         if (next < 0) return Target{};
+         const int32_t price = station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next));
+         if (price * 4 > look.dueInAll ||
+             (look.nextPrice > 0 && look.nextPrice - Player::PlayerMoney::CurrentMoney() < 2 * price))
              return Target{};
          return look.At(station->GetSceneObject(), "buy an upgrade");
      }},
@@ -343,28 +376,8 @@ const Autopilot::Rule Autopilot::Rules[] = {
          Areas::TrashArea* trash = look.scene.FindObjectOfType<Areas::TrashArea>();
          return trash ? look.At(trash->GetSceneObject(), "throw away") : Target{};
      }},
-    // Money lying around: the nearest piece, the one found first on a tie.
-    {"collect money",
-     [](Look& look) {
-         Elements::Money* piece = nullptr;
-         float pieceDistance = 0.f;
-         for (Elements::Money* m : look.money.Get(look.scene)) {
-             const auto* trigger = m->GetComponent<Engine::Collider>();
-             if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled())
-                 continue;
-             const float distance = glm::distance(look.at, Ground(m->GetTransform().Position()));
-             if (piece && pieceDistance <= distance) continue;
-             piece = m;
-             pieceDistance = distance;
-         }
-         Target t;
-         if (!piece) return t;
-         t.what = "collect money";
-         t.object = Engine::Ref<Engine::SceneObject>(piece->GetSceneObject());
-         t.point = Ground(piece->GetTransform().Position());
-         t.valid = true;
-         return t;
-     }},
+    // Money lying around, with nothing else to do.
+    {"collect money", [](Look& look) { return look.nearestMoney; }},
     {"first zone", [](Look& look) { return look.firstZone; }},
     // Nothing to do: get ready for the next orders with one of each food.
     {"stock up",
@@ -380,7 +393,7 @@ const Autopilot::Rule Autopilot::Rules[] = {
 Autopilot::Target Autopilot::Decide(Engine::Scene& scene, Engine::SceneObject& player, const Vec2& p) {
     Target t;
     if (auto* stack = player.GetComponent<Player::PlayerStackOrderer>()) {
-        Look look(scene, player, p, _money);
+        Look look(scene, player, p);
         See(look, *stack);
         for (const Rule& rule : Rules)
             if (Target chosen = rule.choose(look); chosen.valid) {
@@ -402,8 +415,29 @@ void Autopilot::See(Look& look, const Player::PlayerStackOrderer& stack) {
     for (const auto& s : stack.Stackables())
         if (s) ++look.carried[static_cast<size_t>(s->stackType)];
     look.full = stack.GetStackCount() >= stack.stackLimit;
+    const auto* guide = look.scene.FindObjectOfType<Project::Scripts::Feel::TutorialGuide>();
+    look.tutorial = guide && guide->IsActiveAndEnabled() && guide->IsShowing();
     SeeZones(look);
     SeeHalls(look);
+    SeeMoney(look);
+}
+
+void Autopilot::SeeMoney(Look& look) {
+    const int32_t pieceValue =
+        std::max(1, Project::Scripts::GameSettings::SMoneySettings::Instance().MoneyValue());
+    float nearest = 0.f;
+    for (Elements::Money* m : _money.Get(look.scene)) {
+        const auto* trigger = m->GetComponent<Engine::Collider>();
+        if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled()) continue;
+        look.lying += pieceValue;
+        const float distance = glm::distance(look.at, Ground(m->GetTransform().Position()));
+        if (look.nearestMoney.valid && nearest <= distance) continue;
+        nearest = distance;
+        look.nearestMoney.what = "collect money";
+        look.nearestMoney.object = Engine::Ref<Engine::SceneObject>(m->GetSceneObject());
+        look.nearestMoney.point = Ground(m->GetTransform().Position());
+        look.nearestMoney.valid = true;
+    }
 }
 
 void Autopilot::SeeZones(Look& look) {
@@ -414,6 +448,7 @@ void Autopilot::SeeZones(Look& look) {
     const auto* holder = look.player.GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
+    int32_t levelDue = 0;
     for (Zones::Zone* z : _zones.Get(look.scene)) {
         if (z->UnlockMoney() <= 0) continue;
         if (!z->IsActiveAndEnabled()) {
@@ -427,7 +462,9 @@ void Autopilot::SeeZones(Look& look) {
         if (z->IgnoresEntries()) continue;
         if (!anyZoneOpen && holder && holder->IsFirstZone(z) && money >= pieceValue)
             look.firstZone = look.At(z->GetSceneObject(), "pay the first zone ", true);
+        if (look.nextPrice <= 0 || due < look.nextPrice) look.nextPrice = due;
         if (z->IsLevelZone()) {
+            levelDue = due;
             if (money >= due) look.levelZone = look.At(z->GetSceneObject(), "pay the level zone");
         } else if (money >= due && due < cheapest) {
             cheapest = due;
@@ -440,6 +477,7 @@ void Autopilot::SeeZones(Look& look) {
             !look.unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>())
             look.unlockZone = Target{};
         look.dueInAll = 0; // and no upgrades either
+        if (levelDue > 0) look.nextPrice = levelDue;
     }
 }
 

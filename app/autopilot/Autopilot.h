@@ -81,6 +81,7 @@ private:
     void See(Look& look, const Project::Scripts::Player::PlayerStackOrderer& stack);
     void SeeZones(Look& look);
     void SeeHalls(Look& look);
+    void SeeMoney(Look& look);
     // Presses the welcome-back panel's button, else a perk the stars pay for, else Next on the win panel.
     bool PressWinButton(Engine::Scene& scene);
     // The upgrade to buy next (an UpgradeKind), or -1 when the wallet covers none.

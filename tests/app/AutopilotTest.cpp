@@ -22,7 +22,11 @@
 #include "game/GameTypes.h"
 #include "game/areas/Cinema.h"
 #include "game/areas/FoodDropArea.h"
+#include "game/elements/Money.h"
 #include "game/managers/LevelManager.h"
+#include "game/player/PlayerMoney.h"
+#include "game/settings/SMoneySettings.h"
+#include "game/zones/Zone.h"
 
 using namespace Project::Scripts;
 
@@ -58,6 +62,61 @@ TEST(Autopilot, WinsTheFirstLevelAndGoesOnThroughTheWinPanel) {
         auto* row0 = hall ? hall->foodDropAreas.front().Get() : nullptr;
         return row0 && row0->PopcornNeeds() + row0->ColaNeeds() > 0;
     }));
+}
+
+// It spends as a player does: a zone the wallet covers is paid before the next delivery, and money lying
+// around is picked up first when it makes up what the wallet lacks for the next zone.
+TEST(Autopilot, PaysAZoneItCanAffordAtOnceAndPicksUpTakingsThatCoverTheNextPrice) {
+    AutopilotGame game;
+    const int32_t piece = GameSettings::SMoneySettings::Instance().MoneyValue();
+    // What the cheapest zone taking money still wants (0: none shows), and the money lying around.
+    auto nextPrice = [&] {
+        int32_t cheapest = 0;
+        for (auto* z : game.scene.FindObjectsOfType<Zones::Zone>()) {
+            const int32_t due = z->UnlockMoney() - z->PiecesInFlight() * piece;
+            if (z->IsActiveAndEnabled() && !z->IgnoresEntries() && due > 0 &&
+                (cheapest == 0 || due < cheapest))
+                cheapest = due;
+        }
+        return cheapest;
+    };
+    auto lying = [&] {
+        int32_t sum = 0;
+        for (auto* m : game.scene.FindObjectsOfType<Elements::Money>()) {
+            const auto* trigger = m->GetComponent<Engine::Collider>();
+            if (m->IsActiveAndEnabled() && !m->IsMoneyTransferred() && trigger && trigger->Enabled())
+                sum += piece;
+        }
+        return sum;
+    };
+    const auto wallet = [] { return Player::PlayerMoney::CurrentMoney(); };
+    auto levelZoneShows = [&] {
+        for (auto* z : game.scene.FindObjectsOfType<Zones::Zone>())
+            if (z->IsLevelZone() && z->IsActiveAndEnabled()) return true;
+        return false;
+    };
+
+    // Short of the next price, with takings lying around that make it up: it goes for them.
+    ASSERT_TRUE(game.PlayUntil(120.0,
+                               [&] {
+                                   const int32_t price = nextPrice();
+                                   return price > wallet() && wallet() + lying() >= price;
+                               }))
+        << "goal: " << game.pilot.Goal();
+    EXPECT_TRUE(game.PlayUntil(0.3, [&] { return game.pilot.Goal() == "collect money"; }))
+        << "goal: " << game.pilot.Goal() << ", wallet " << wallet() << ", lying " << lying();
+
+    // On the way to serve an order with a wallet that now covers the next row's zone: it pays the zone
+    // first.
+    ASSERT_TRUE(game.PlayUntil(120.0,
+                               [&] {
+                                   return game.pilot.Goal().rfind("serve", 0) == 0 && !levelZoneShows() &&
+                                          nextPrice() > wallet() + lying();
+                               }))
+        << "goal: " << game.pilot.Goal();
+    Player::PlayerMoney::AddMoney(nextPrice() - wallet());
+    EXPECT_TRUE(game.PlayUntil(0.3, [&] { return game.pilot.Goal().rfind("pay zone", 0) == 0; }))
+        << "goal: " << game.pilot.Goal() << ", wallet " << wallet() << ", next price " << nextPrice();
 }
 
 std::string Line(const std::string& output, const std::string& start) {

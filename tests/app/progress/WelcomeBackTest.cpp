@@ -264,7 +264,7 @@ TEST(WelcomeBack, ARecordedRunPaidForTheTimeAwayReplaysTheSame) {
     fs::create_directories(dir.path / "data");
     AppTest::Spit(dir.path / "data" / "storage.json", "{\"Level\": 3, \"TutorialDone\": 1}");
     ASSERT_EQ(
-        AppTest::RunCommand(exe + "--headless --autopilot --seconds 180 --seed 1 --now 1800000000" + data)
+        AppTest::RunCommand(exe + "--headless --autopilot --seconds 150 --seed 1 --now 1800000000" + data)
             .exitCode,
         0);
     const std::string recording = (dir.path / "run.jsonl").string();
