@@ -290,6 +290,10 @@ struct Autopilot::Look {
     bool Short(int kind) const {
         return need[static_cast<size_t>(kind)] > carried[static_cast<size_t>(kind)];
     }
+    // The supply of `kind` has some ready and the orders want more of it than the stack holds.
+    bool Offers(int kind) const {
+        return Usable(kind) && supplies[static_cast<size_t>(kind)]->FullAreaCount() > 0 && Short(kind);
+    }
     // Keeps in `fetch` the nearer supply of `kind` while the stack has room and holds too little of it.
     void FetchFrom(int kind, const char* goal) {
         if (Usable(kind) && !full && Short(kind))
@@ -308,9 +312,7 @@ const Autopilot::Rule Autopilot::Rules[] = {
          Target here;
          if (!look.deliver.valid || look.full) return here;
          for (int kind = 0; kind < 3; ++kind) {
-             if (!look.Usable(kind) || look.supplies[static_cast<size_t>(kind)]->FullAreaCount() <= 0 ||
-                 !look.Short(kind))
-                 continue;
+             if (!look.Offers(kind)) continue;
              Target t = look.At(look.supplies[static_cast<size_t>(kind)]->GetSceneObject(), "fill up");
              if (t.box.max.x > t.box.min.x && Inside(look.at, t.box.min, t.box.max, 0.f)) here = std::move(t);
          }
@@ -336,9 +338,7 @@ const Autopilot::Rule Autopilot::Rules[] = {
          const float deliverDistance = glm::distance(look.at, look.deliver.point);
          Target near;
          for (int kind = 0; kind < 3; ++kind) {
-             if (!look.Usable(kind) || look.supplies[static_cast<size_t>(kind)]->FullAreaCount() <= 0 ||
-                 !look.Short(kind))
-                 continue;
+             if (!look.Offers(kind)) continue;
              Target t = look.At(look.supplies[static_cast<size_t>(kind)]->GetSceneObject(), "take along");
              if (glm::distance(look.at, t.point) < 0.5f * deliverDistance)
                  look.KeepNearer(near, std::move(t));
