@@ -6,6 +6,7 @@
 #include "game/feel/FootDust.h"
 #include "game/feel/GameJuice.h"
 #include "game/feel/GameSounds.h"
+#include "game/feel/GoalPointer.h"
 #include "game/feel/LevelMusic.h"
 #include "game/feel/MoneyDisplayJuice.h"
 #include "game/feel/ScalePop.h"
@@ -28,6 +29,7 @@ void RegisterFeelTypes() {
     Engine::Registry::Register<WinZoom>("WinZoom");
     Engine::Registry::Register<FootDust>("FootDust");
     Engine::Registry::Register<FloorMarking>("FloorMarking");
+    Engine::Registry::Register<GoalPointer>("GoalPointer");
 }
 
 } // namespace Project

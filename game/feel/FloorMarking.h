@@ -37,6 +37,8 @@ public:
     // The marking's floor rectangle in the object's space (min x, min z, max x, max z): the trigger
     // box's (zero without one).
     Engine::Vec4 Footprint() const;
+    // Where the character stands to use `place`: the middle of its floor marking, else its position.
+    static Engine::Vec3 MarkedPoint(const Engine::SceneObject& place);
 
     static void Reflect(Engine::Fields<FloorMarking>& f);
 

@@ -61,8 +61,6 @@ public:
     void Restart();
     // The target of the current step, or null (none in the level, or finished).
     Engine::SceneObject* Target() const;
-    // The point an arrow shows for a target: the middle of its floor marking, else its position.
-    static Engine::Vec3 MarkedPoint(const Engine::SceneObject& target);
 
     std::string CheckpointKey() const override { return "Tutorial"; }
     nlohmann::json SaveCheckpoint() const override;

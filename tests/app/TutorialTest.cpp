@@ -6,6 +6,7 @@
 
 #include "app/support/AutopilotGame.h"
 #include "engine/ui/Text.h"
+#include "game/feel/FloorMarking.h"
 #include "game/feel/TutorialGuide.h"
 
 using namespace Project::Scripts;
@@ -35,7 +36,7 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
                 guide->Step() != TutorialStep::CollectMoney) {
                 // Over the middle of the place's floor marking, where the character has to stand.
                 const Engine::Vec3 d =
-                    guide->arrow->GetTransform().Position() - Feel::TutorialGuide::MarkedPoint(*target);
+                    guide->arrow->GetTransform().Position() - Feel::FloorMarking::MarkedPoint(*target);
                 arrowOverTarget = arrowOverTarget && guide->arrow->ActiveSelf() && std::abs(d.x) < 1e-3f &&
                                   std::abs(d.z) < 1e-3f && d.y > 1.f;
                 // A row's counter stands beside its chairs, and the arrow over the counter.
