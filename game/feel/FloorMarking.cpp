@@ -59,6 +59,14 @@ Engine::Vec3 FloorMarking::MarkedPoint(const Engine::SceneObject& place) {
     return place.GetTransform().Position();
 }
 
+bool FloorMarking::OnMarking(const Engine::SceneObject& place, const Vec3& world) {
+    const auto* marking = place.GetComponent<FloorMarking>();
+    if (!marking) return false;
+    const Engine::Vec4 box = marking->Footprint();
+    const Vec3 p = place.GetTransform().InverseTransformPoint(world);
+    return p.x >= box.x && p.x <= box.z && p.z >= box.y && p.z <= box.w;
+}
+
 void FloorMarking::Start() {
     const auto* trigger = Trigger();
     if (!trigger) return;

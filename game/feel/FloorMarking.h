@@ -39,6 +39,8 @@ public:
     Engine::Vec4 Footprint() const;
     // Where the character stands to use `place`: the middle of its floor marking, else its position.
     static Engine::Vec3 MarkedPoint(const Engine::SceneObject& place);
+    // Whether the floor point under `world` lies on the marking of `place` (false without one).
+    static bool OnMarking(const Engine::SceneObject& place, const Engine::Vec3& world);
 
     static void Reflect(Engine::Fields<FloorMarking>& f);
 

@@ -216,7 +216,9 @@ void TutorialGuide::PlaceArrows() {
     // The edge arrow points at the target without the bob, so it stands still while the view does.
     const Engine::Vec3 point = FloorMarking::MarkedPoint(*target) + Engine::Vec3(0.f, arrowHeight, 0.f);
     if (arrow) {
-        arrow->SetActive(true);
+        const auto* stack = hideArrowWhenThere ? CharacterStack() : nullptr;
+        const bool there = stack && FloorMarking::OnMarking(*target, stack->GetTransform().Position());
+        arrow->SetActive(!there);
         arrow->GetTransform().SetPosition(point + Engine::Vec3(0.f, bob, 0.f));
     }
     if (edgeArrow) PointFromScreenEdge(*edgeArrow, edgeArrowText.Get(), point, {edgeMargin, edgeTopMargin});
@@ -249,6 +251,7 @@ void TutorialGuide::Reflect(Engine::Fields<TutorialGuide>& f) {
     f.Field("arrowHeight", &TutorialGuide::arrowHeight);
     f.Field("bobHeight", &TutorialGuide::bobHeight);
     f.Field("bobSpeed", &TutorialGuide::bobSpeed);
+    f.Field("hideArrowWhenThere", &TutorialGuide::hideArrowWhenThere);
     f.Field("edgeArrow", &TutorialGuide::edgeArrow);
     f.Field("edgeArrowText", &TutorialGuide::edgeArrowText);
     f.Field("edgeMargin", &TutorialGuide::edgeMargin);

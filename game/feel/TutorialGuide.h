@@ -45,6 +45,9 @@ public:
     float arrowHeight = 2.6f;
     float bobHeight = 0.35f; // metres, up and down
     float bobSpeed = 4.f;    // radians a second
+    // The 3D arrow goes while the character stands on the target's floor marking (it is there; what the
+    // place shows above it, a counter's order, stays in sight).
+    bool hideArrowWhenThere = false;
     // Shown at the screen edge while the target is off screen; its text turns to the arrow glyph towards it.
     Engine::Ref<Engine::RectTransform> edgeArrow;
     Engine::Ref<Engine::Text> edgeArrowText;
