@@ -12,7 +12,7 @@
 namespace Project::Scripts::Feel {
 
 struct EdgeArrowPlace {
-    bool inView = true;      // the place is on screen: no arrow
+    bool inView = true;       // the place is on screen: no arrow
     Engine::Vec2 centre{0.f}; // the arrow's middle, in screen points (y up)
     const char* glyph = "";
 };

@@ -120,7 +120,8 @@ Engine::SceneObject* GoalPointer::Find(GoalKind kind, const Player::PlayerStackO
     }
     case GoalKind::Serve:
         for (auto* counter : scene.FindObjectsOfType<Areas::FoodDropArea>())
-            if (Live(*counter) && WantsCarried(counter->GetSceneObject(), stack)) consider(counter->GetSceneObject());
+            if (Live(*counter) && WantsCarried(counter->GetSceneObject(), stack))
+                consider(counter->GetSceneObject());
         for (auto* projector : scene.FindObjectsOfType<Areas::FilmRollDropArea>())
             if (Live(*projector) && WantsCarried(projector->GetSceneObject(), stack))
                 consider(projector->GetSceneObject());

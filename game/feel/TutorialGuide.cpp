@@ -1,7 +1,7 @@
 #include "game/feel/TutorialGuide.h"
 
-#include "game/feel/FloorMarking.h"
 #include "game/feel/EdgeArrow.h"
+#include "game/feel/FloorMarking.h"
 
 #include <cmath>
 

@@ -47,7 +47,8 @@ TEST(Tutorial, GuidesAFreshInstallThroughTheFirstLevelStepByStepAndIsStoredAsFin
                     character && Feel::FloorMarking::OnMarking(*target, character->GetTransform().Position());
                 framesThere += there;
                 // The arrow follows where the character stood when the guide looked this frame.
-                if (there == wasThere) hiddenOnlyThere = hiddenOnlyThere && guide->arrow->ActiveSelf() == !there;
+                if (there == wasThere)
+                    hiddenOnlyThere = hiddenOnlyThere && guide->arrow->ActiveSelf() == !there;
                 wasThere = there;
                 // A row's counter stands beside its chairs, and the arrow over the counter.
                 if (guide->Step() == TutorialStep::ServeRow) {

@@ -8,12 +8,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/core/EventBus.h"
 #include "game/areas/FilmRollCollectArea.h"
 #include "game/areas/FilmRollDropArea.h"
 #include "game/areas/FoodDropArea.h"
 #include "game/areas/PopcornCollectArea.h"
 #include "game/areas/TrashArea.h"
+#include "game/core/EventBus.h"
 #include "game/feel/FloorMarking.h"
 #include "game/feel/GoalPointer.h"
 #include "game/feel/TutorialGuide.h"
@@ -176,8 +176,8 @@ TEST_P(GoalPointerEdgeTest, PointsFromTheEdgeWhileTheGoalIsOutOfViewAndHidesOnce
     EXPECT_FALSE(Pointer().IsPointing());
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, GoalPointerEdgeTest, testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, GoalPointerEdgeTest,
+                         testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)), [](const auto& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
