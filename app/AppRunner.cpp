@@ -105,7 +105,7 @@ struct Graphics {
 
 struct AppRunner::Loop {
     Graphics graphics;
-    std::vector<InputEvent> events;
+    std::vector<WindowEvent> events;
     RenderList list;
     bool rendered = false;
     // The benchmark steps by the headless delta, keeps events from the game and waits for each frame.
@@ -227,8 +227,8 @@ bool AppRunner::Frame(Loop& loop) {
         graphics.window.PollEvents(loop.events, [&](const SDL_Event& e) { graphics.gui.ProcessEvent(e); });
         if (graphics.window.CloseRequested()) return false;
         for (auto& e : loop.events)
-            e.overGui = e.type == InputEventType::KeyDown ? graphics.gui.WantsKeyboard()
-                                                          : graphics.gui.WantsPointer();
+            e.overGui = e.type == WindowEventType::KeyDown ? graphics.gui.WantsKeyboard()
+                                                           : graphics.gui.WantsPointer();
         if (_hooks.input) _hooks.input(loop.events);
         const auto now = Clock::now();
         // A stall (a dragged window, a breakpoint) must not turn into one huge game step.

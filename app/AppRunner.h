@@ -8,7 +8,7 @@
 // is collected and rendered, off-screen, when a screenshot is asked for.
 
 #include "app/cli/Options.h"
-#include "app/platform/InputEvent.h"
+#include "app/platform/WindowEvent.h"
 #include "app/render/ImGuiLayer.h"
 #include "app/render/RenderList.h"
 
@@ -31,7 +31,7 @@ struct AppHooks {
     // Fills the frame to draw; list.viewport is already set to the drawable size.
     std::function<void(RenderList&)> collect;
     // The frame's pointer and key events, before step.
-    std::function<void(const std::vector<InputEvent>&)> input;
+    std::function<void(const std::vector<WindowEvent>&)> input;
     // Game seconds so far, when the game keeps its own clock; otherwise the runner sums dt x time scale.
     std::function<double()> gameSeconds;
     // Extra lines for the end-of-run summary (what the loaded scene reports).

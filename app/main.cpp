@@ -7,7 +7,6 @@
 #include "app/cli/Options.h"
 #include "app/cli/StartChecks.h"
 #include "app/demo/DemoComponents.h"
-#include "app/demo/DemoScene.h"
 #include "app/editor/HotReload.h"
 #include "app/editor/InspectorWindow.h"
 #include "app/replay/RecordReplay.h"
@@ -67,7 +66,7 @@ int Program::Run() {
         if (options.autopilot) autopilot.emplace();
         return true;
     };
-    hooks.input = [this](const std::vector<App::InputEvent>& events) {
+    hooks.input = [this](const std::vector<App::WindowEvent>& events) {
         if (!recordReplay->Replaying()) host.Input(events);
     };
     hooks.step = [this](float dt) {
@@ -175,16 +174,6 @@ int main(int argc, char** argv) {
     if (options.balanceSeeds)
         return App::RunBalance(*options.balanceSeeds, options.balanceCsvPath, options.balancePlotPath,
                                CINEMA_ASSETS_DIR);
-
-    if (options.benchRenderFrames && options.scenePath.empty()) {
-        // Without --scene the render benchmark draws a fixed hand-built frame, the same on every machine;
-        // with it, the scene's own frames (stepped at 1/60 s).
-        App::AppRunner runner(options);
-        static App::DemoScene demo(true);
-        runner.Hooks().step = [&](float dt) { demo.Step(dt * runner.TimeScale()); };
-        runner.Hooks().collect = [&](App::RenderList& list) { demo.Collect(list); };
-        return runner.Run();
-    }
 
     const std::string assets = App::ResolveAssetsDir(options, CINEMA_ASSETS_DIR);
     if (!std::filesystem::is_directory(assets)) {

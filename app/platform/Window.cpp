@@ -160,7 +160,7 @@ glm::vec2 Window::ToDrawable(float x, float y) const {
             y * static_cast<float>(d.y) / static_cast<float>(std::max(wh, 1))};
 }
 
-void Window::PollEvents(std::vector<InputEvent>& out, const std::function<void(const SDL_Event&)>& raw) {
+void Window::PollEvents(std::vector<WindowEvent>& out, const std::function<void(const SDL_Event&)>& raw) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (raw) raw(e);
@@ -168,7 +168,7 @@ void Window::PollEvents(std::vector<InputEvent>& out, const std::function<void(c
     }
 }
 
-void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
+void Window::MapEvent(const SDL_Event& e, std::vector<WindowEvent>& out) {
     switch (e.type) {
     case SDL_QUIT:
         _closeRequested = true;
@@ -176,16 +176,16 @@ void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            out.push_back({InputEventType::FocusLost, InputEvent::MousePointer, {}, {}, false});
+            out.push_back({WindowEventType::FocusLost, WindowEvent::MousePointer, {}, {}, false});
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            out.push_back({InputEventType::FocusGained, InputEvent::MousePointer, {}, {}, false});
+            out.push_back({WindowEventType::FocusGained, WindowEvent::MousePointer, {}, {}, false});
         break; // resizing needs nothing here: the drawable size is read every frame
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        out.push_back({_mouseDown ? InputEventType::PointerDown : InputEventType::PointerUp,
-                       InputEvent::MousePointer,
+        out.push_back({_mouseDown ? WindowEventType::PointerDown : WindowEventType::PointerUp,
+                       WindowEvent::MousePointer,
                        ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                        {},
                        false});
@@ -193,8 +193,8 @@ void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_MOUSEMOTION:
         // Like a finger, the mouse only drags while pressed.
         if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        out.push_back({InputEventType::PointerMove,
-                       InputEvent::MousePointer,
+        out.push_back({WindowEventType::PointerMove,
+                       WindowEvent::MousePointer,
                        ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                        {},
                        false});
@@ -202,9 +202,9 @@ void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        InputEventType type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
-                              : e.type == SDL_FINGERUP ? InputEventType::PointerUp
-                                                       : InputEventType::PointerMove;
+        WindowEventType type = e.type == SDL_FINGERDOWN ? WindowEventType::PointerDown
+                               : e.type == SDL_FINGERUP ? WindowEventType::PointerUp
+                                                        : WindowEventType::PointerMove;
         glm::ivec2 d = DrawableSize(); // finger coordinates come normalised to the window
         out.push_back(
             {type, static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * d.x, e.tfinger.y * d.y}, {}, false});
@@ -212,8 +212,8 @@ void Window::MapEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     }
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        out.push_back({InputEventType::KeyDown,
-                       InputEvent::MousePointer,
+        out.push_back({WindowEventType::KeyDown,
+                       WindowEvent::MousePointer,
                        {0.f, 0.f},
                        SDL_GetKeyName(e.key.keysym.sym),
                        false});

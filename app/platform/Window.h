@@ -1,8 +1,8 @@
 #pragma once
 // The SDL2 window with its OpenGL 3.3 core context, and the event pump that turns SDL events into
-// InputEvents. A hidden window serves for off-screen rendering (headless screenshots, benchmarks).
+// WindowEvents. A hidden window serves for off-screen rendering (headless screenshots, benchmarks).
 
-#include "app/platform/InputEvent.h"
+#include "app/platform/WindowEvent.h"
 
 #include <glm/glm.hpp>
 
@@ -41,7 +41,7 @@ public:
 
     // Drains SDL's queue: appends the mapped events, handles resizing and closing. `raw` sees every
     // SDL event first (the ImGui backend needs them).
-    void PollEvents(std::vector<InputEvent>& out, const std::function<void(const SDL_Event&)>& raw = {});
+    void PollEvents(std::vector<WindowEvent>& out, const std::function<void(const SDL_Event&)>& raw = {});
     bool CloseRequested() const { return _closeRequested; }
 
     glm::ivec2 DrawableSize() const;
@@ -56,7 +56,7 @@ public:
     void* GlContext() const { return _context; }
 
 private:
-    void MapEvent(const SDL_Event& e, std::vector<InputEvent>& out);
+    void MapEvent(const SDL_Event& e, std::vector<WindowEvent>& out);
     glm::vec2 ToDrawable(float x, float y) const;
 
     SDL_Window* _window = nullptr;

@@ -178,7 +178,7 @@ float FontAtlas::LineHeight(float pixelSize) const {
     return (f.ascent - f.descent + f.lineGap) * (pixelSize / BakeSize);
 }
 
-std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pixelSize,
+std::vector<float> FontAtlas::Arrange(const std::vector<Engine::TextRun>& runs, float pixelSize,
                                       std::vector<Placed>& out, float maxWidth) const {
     std::vector<float> widths{0.f};
     if (!Loaded()) return widths;
@@ -216,7 +216,8 @@ std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pi
                 lastSpace = SIZE_MAX;
             }
             if (cp == ' ') lastSpace = out.size();
-            out.push_back({g, pen, static_cast<int>(widths.size()) - 1, run.colour});
+            out.push_back({g, pen, static_cast<int>(widths.size()) - 1,
+                           glm::vec4(run.color.r, run.color.g, run.color.b, run.color.a)});
             pen += g->advance * k;
             widths.back() = pen;
             previous = g;
@@ -226,15 +227,15 @@ std::vector<float> FontAtlas::Arrange(const std::vector<TextRun>& runs, float pi
     return widths;
 }
 
-glm::vec2 FontAtlas::Measure(const std::vector<TextRun>& runs, float pixelSize) const {
+glm::vec2 FontAtlas::Measure(const std::vector<Engine::TextRun>& runs, float pixelSize) const {
     std::vector<Placed> placed;
     auto widths = Arrange(runs, pixelSize, placed);
     float w = widths.empty() ? 0.f : *std::max_element(widths.begin(), widths.end());
     return {w, LineHeight(pixelSize) * static_cast<float>(widths.size())};
 }
 
-void FontAtlas::Layout(const std::vector<TextRun>& runs, float pixelSize, glm::vec2 boxPos, glm::vec2 boxSize,
-                       HAlign h, VAlign v, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(const std::vector<Engine::TextRun>& runs, float pixelSize, glm::vec2 boxPos,
+                       glm::vec2 boxSize, HAlign h, VAlign v, std::vector<GlyphQuad>& out) const {
     std::vector<Placed> placed;
     auto widths = Arrange(runs, pixelSize, placed, boxSize.x);
     if (placed.empty()) return;

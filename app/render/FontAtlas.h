@@ -1,10 +1,9 @@
 #pragma once
 // Glyphs of the regular and bold UI faces, baked once as signed distance fields into one atlas so
-// text stays sharp at any size and can take an outline. Text layout (lines, alignment, rich-text runs)
-// lives here too because it needs the glyph metrics.
+// text stays sharp at any size and can take an outline. Text layout (lines, alignment, the styled runs of
+// Engine::ParseRichText) lives here too because it needs the glyph metrics.
 
 #include "app/render/RenderList.h"
-#include "app/render/RichText.h"
 
 #include <glm/glm.hpp>
 
@@ -46,10 +45,10 @@ public:
 
     // Lays text out in a box (pixels, y down). Lines break at '\n' and, in a box of some width, before a
     // word that would cross its right edge (a single word wider than the box overflows).
-    void Layout(const std::vector<TextRun>& runs, float pixelSize, glm::vec2 boxPos, glm::vec2 boxSize,
-                HAlign h, VAlign v, std::vector<GlyphQuad>& out) const;
+    void Layout(const std::vector<Engine::TextRun>& runs, float pixelSize, glm::vec2 boxPos,
+                glm::vec2 boxSize, HAlign h, VAlign v, std::vector<GlyphQuad>& out) const;
     // Width and height of laid-out text.
-    glm::vec2 Measure(const std::vector<TextRun>& runs, float pixelSize) const;
+    glm::vec2 Measure(const std::vector<Engine::TextRun>& runs, float pixelSize) const;
     float LineHeight(float pixelSize) const;
 
 private:
@@ -81,8 +80,8 @@ private:
     };
     // Places the glyphs of every line from x = 0 and returns the line widths. With maxWidth > 0 a line
     // that would grow wider breaks at its last space.
-    std::vector<float> Arrange(const std::vector<TextRun>& runs, float pixelSize, std::vector<Placed>& out,
-                               float maxWidth = 0.f) const;
+    std::vector<float> Arrange(const std::vector<Engine::TextRun>& runs, float pixelSize,
+                               std::vector<Placed>& out, float maxWidth = 0.f) const;
 
 public:
     FontAtlas() = default;

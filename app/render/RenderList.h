@@ -1,6 +1,6 @@
 #pragma once
 // A plain description of one frame for the renderer. It holds no scene types, so whatever builds the
-// frame (the engine's scene, a demo, a benchmark) only has to fill these vectors.
+// frame (the engine's scene, the renderer's warm-up, a test) only has to fill these vectors.
 //
 // World axes: x right, y up, z forward, left-handed (as in the authored scenes); the camera looks along
 // its local +z. UI coordinates: pixels of the canvas, origin top-left, y down.
@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/RichText.h"
 
 #include <string>
 #include <variant>
@@ -76,9 +77,8 @@ struct VideoScreen {
 // Text drawn at a world position, facing the camera at a constant pixel size so it stays readable.
 struct WorldLabel {
     glm::vec3 position{0.f};
-    std::string text; // rich text: <b>, <color=#RRGGBB>
+    std::vector<Engine::TextRun> runs; // styled text, in order (Engine::ParseRichText)
     float pixelSize = 28.f;
-    glm::vec4 colour{1.f};
     glm::vec4 outline{0.f, 0.f, 0.f, 0.55f}; // alpha 0 draws none
 };
 
@@ -103,12 +103,10 @@ struct UiCircle {
 struct UiText {
     glm::vec2 position{0.f}; // top-left of the box
     glm::vec2 size{0.f};
-    std::string text; // rich text: <b>, <color=#RRGGBB>
+    std::vector<Engine::TextRun> runs; // styled text, in order (Engine::ParseRichText)
     float fontSize = 32.f;
-    glm::vec4 colour{1.f};
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
-    bool bold = false;
     glm::vec4 outline{0.f}; // alpha 0 draws none
 };
 
@@ -149,7 +147,7 @@ struct RenderList {
     float contactShadowSpread = 0.35f;
     float contactShadowReach = 0.12f;
 
-    // Models among them are drawn whole, each in one draw, their parts' colours in `modelColours`.
+    // Models among them are drawn whole, their opaque parts together, the parts' colours in `modelColours`.
     std::vector<MeshInstance> opaque;
     std::vector<glm::vec4> modelColours;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer

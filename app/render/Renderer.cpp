@@ -238,8 +238,8 @@ void Renderer::AddShape(glm::vec2 center, glm::vec2 half, float radius, float ri
         _uiVertices.push_back({center + corners[i], corners[i], colour, params, glm::vec4(0.f), 0.f});
 }
 
-void Renderer::AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
-                       VAlign v, const glm::vec4& outline) {
+void Renderer::AddText(const std::vector<Engine::TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box,
+                       HAlign h, VAlign v, const glm::vec4& outline) {
     if (!_fonts.Loaded() || size <= 0.f) return;
     _glyphs.clear();
     _fonts.Layout(runs, size, pos, box, h, v, _glyphs);
@@ -397,8 +397,7 @@ void Renderer::DrawLabelsAndUi(const RenderList& list, const View& v) {
         glm::vec4 clip = viewProj * glm::vec4(l->position, 1.f);
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
         glm::vec2 screen((ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y);
-        AddText(ParseRichText(l->text, l->colour, false), l->pixelSize, screen, glm::vec2(0.f),
-                HAlign::Center, VAlign::Middle, l->outline);
+        AddText(l->runs, l->pixelSize, screen, glm::vec2(0.f), HAlign::Center, VAlign::Middle, l->outline);
     }
 
     const CanvasTransform canvas = ComputeCanvasTransform(list.ui, size);
@@ -411,8 +410,8 @@ void Renderer::DrawLabelsAndUi(const RenderList& list, const View& v) {
             AddShape(canvas.Apply(c->center), glm::vec2(radius), radius, c->ringWidth * canvas.scale,
                      c->colour);
         } else if (const auto* t = std::get_if<UiText>(&element)) {
-            AddText(ParseRichText(t->text, t->colour, t->bold), t->fontSize * canvas.scale,
-                    canvas.Apply(t->position), t->size * canvas.scale, t->hAlign, t->vAlign, t->outline);
+            AddText(t->runs, t->fontSize * canvas.scale, canvas.Apply(t->position), t->size * canvas.scale,
+                    t->hAlign, t->vAlign, t->outline);
         }
     }
     FlushUi(size);

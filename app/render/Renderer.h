@@ -99,7 +99,7 @@ private:
     void DrawParticles(const RenderList& list, const View& v);
     void Resolve(const View& v);
     void DrawLabelsAndUi(const RenderList& list, const View& v);
-    void AddText(const std::vector<TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
+    void AddText(const std::vector<Engine::TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
                  VAlign v, const glm::vec4& outline);
     void AddShape(glm::vec2 center, glm::vec2 half, float radius, float ring, const glm::vec4& colour);
     void FlushUi(glm::ivec2 viewport);

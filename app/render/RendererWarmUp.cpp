@@ -20,12 +20,13 @@ void Renderer::WarmUp(glm::ivec2 viewport) {
     }
     list.videos.push_back({glm::mat4(1.f), 0.f, 0, 1.f});
     list.particles.push_back({glm::vec3(0.f), 0.2f, glm::vec4(1.f)});
-    list.labels.push_back({glm::vec3(0.f, 1.f, 0.f), "<b>0</b> 0", 20.f});
+    list.labels.push_back(
+        {glm::vec3(0.f, 1.f, 0.f), Engine::ParseRichText("<b>0</b> 0", Engine::Color::White()), 20.f});
     list.ui.elements.push_back(UiRect{{10.f, 10.f}, {40.f, 20.f}, glm::vec4(1.f), 4.f});
     list.ui.elements.push_back(UiCircle{{30.f, 60.f}, 10.f, glm::vec4(1.f), 2.f});
     UiText text;
     text.size = {100.f, 40.f};
-    text.text = "<b>0</b> 0";
+    text.runs = Engine::ParseRichText("<b>0</b> 0", Engine::Color::White());
     text.outline = glm::vec4(0.f, 0.f, 0.f, 1.f);
     list.ui.elements.push_back(text);
     // Each shadow quality draws with a program of its own.

@@ -11,7 +11,6 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
@@ -121,12 +120,10 @@ void CollectUi(const Engine::Scene& scene, RenderList& list) {
             UiText t;
             t.position = topLeft;
             t.size = item.rect.size;
-            t.text = text->text;
+            t.runs = text->Runs();
             t.fontSize = text->fontSize * item.unitScale.y;
-            t.colour = ToVec(text->color);
             t.hAlign = HorizontalOf(text->alignment);
             t.vAlign = VerticalOf(text->alignment);
-            t.bold = text->bold;
             list.ui.elements.push_back(std::move(t));
         }
     }
@@ -154,7 +151,6 @@ void CollectUiParticles(const Engine::Scene& scene, RenderList& list) {
 } // namespace
 
 void CollectScene(const Engine::Scene& scene, RenderList& list) {
-    Engine::Screen::SetSize(list.viewport.x, list.viewport.y);
     const Engine::Camera* camera = Engine::Camera::Main();
     if (camera) {
         const Engine::Transform& t = camera->GetTransform();
@@ -212,8 +208,8 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         if (label->text.empty() || occlusion.Hides(eye, label->GetSceneObject())) continue;
         WorldLabel w;
         w.position = label->GetTransform().Position();
-        w.text = label->text;
-        w.colour = ToVec(label->color);
+        // World labels are drawn in the regular weight whatever their bold flag says.
+        w.runs = Engine::TextRuns(label->text, label->color, false, label->richText);
         if (label->sizeMode == Engine::TextLabelSizeMode::Pixels) w.pixelSize = label->size;
         else w.pixelSize = label->size * focal / std::max(0.1f, glm::length(w.position - eye));
         list.labels.push_back(std::move(w));

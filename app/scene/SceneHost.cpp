@@ -38,12 +38,11 @@ void RemoveTesterTools(Engine::Scene& scene) {
 } // namespace
 
 SceneHost::SceneHost(const Options& options, std::string assetsDir)
-    : _scenePath(options.scenePath), _viewport(options.windowSize), _shadows(options.shadows),
-      _tester(options.tester) {
+    : _scenePath(options.scenePath), _shadows(options.shadows), _tester(options.tester) {
     Engine::Resources::SetRoot(assetsDir);
     Engine::Storage::SetDataDirectory(options.ResolvedDataDir());
     if (options.editor) Engine::Application::SetEditor(true);
-    Engine::Screen::SetSize(_viewport.x, _viewport.y);
+    SetViewport(options.windowSize);
     Project::RegisterGameTypes();
     Engine::Time::SetTimeScale(options.timeScale);
 }
@@ -95,34 +94,38 @@ std::string SceneHost::SceneFile() const {
     return std::filesystem::exists(Engine::Resources::Root() / MainScene) ? MainScene : DemoScene;
 }
 
-void SceneHost::Input(const std::vector<InputEvent>& events) {
+void SceneHost::Input(const std::vector<WindowEvent>& events) {
     const float height = static_cast<float>(_viewport.y);
-    for (const InputEvent& e : events) {
-        if (e.type == InputEventType::FocusLost || e.type == InputEventType::FocusGained) {
-            Engine::Application::SetFocused(e.type == InputEventType::FocusGained);
+    for (const WindowEvent& e : events) {
+        if (e.type == WindowEventType::FocusLost || e.type == WindowEventType::FocusGained) {
+            Engine::Application::SetFocused(e.type == WindowEventType::FocusGained);
             continue;
         }
         if (e.overGui) continue; // the debug GUI took it
         // The window counts y down from the top, the engine up from the bottom; the mouse is pointer 0.
         const Engine::Vec2 p(e.position.x, height - e.position.y);
-        const int id = e.pointerId == InputEvent::MousePointer ? 0 : e.pointerId + 1;
+        const int id = e.pointerId == WindowEvent::MousePointer ? 0 : e.pointerId + 1;
         switch (e.type) {
-        case InputEventType::PointerDown: Engine::Input::PointerDown(p, id); break;
-        case InputEventType::PointerMove: Engine::Input::PointerMove(p, id); break;
-        case InputEventType::PointerUp: Engine::Input::PointerUp(p, id); break;
-        case InputEventType::KeyDown: Engine::Input::KeyDown(e.key); break;
+        case WindowEventType::PointerDown: Engine::Input::PointerDown(p, id); break;
+        case WindowEventType::PointerMove: Engine::Input::PointerMove(p, id); break;
+        case WindowEventType::PointerUp: Engine::Input::PointerUp(p, id); break;
+        case WindowEventType::KeyDown: Engine::Input::KeyDown(e.key); break;
         default: break;
         }
     }
 }
 
+void SceneHost::SetViewport(glm::ivec2 viewport) {
+    _viewport = viewport;
+    Engine::Screen::SetSize(viewport.x, viewport.y);
+}
+
 void SceneHost::Step(float realDelta) {
-    Engine::Screen::SetSize(_viewport.x, _viewport.y);
     _scene.Step(realDelta);
 }
 
 void SceneHost::Collect(RenderList& list) {
-    _viewport = list.viewport;
+    SetViewport(list.viewport);
     CollectScene(_scene, list);
     // The command line overrides the stored setting, which a settings screen may change at any time.
     list.shadows = _shadows ? *_shadows : Engine::RenderSettings::Shadows();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/cli/Options.h"
-#include "app/platform/InputEvent.h"
+#include "app/platform/WindowEvent.h"
 #include "app/render/RenderList.h"
 #include "engine/scene/Scene.h"
 
@@ -27,14 +27,15 @@ public:
     // The scene file the host loads, as the templates loader takes it.
     std::string SceneFile() const;
 
-    void Input(const std::vector<InputEvent>& events);
+    void Input(const std::vector<WindowEvent>& events);
     void Step(float realDelta);
     void Collect(RenderList& list);
     std::string Summary();
     Engine::Scene& GetScene() { return _scene; }
-    // The screen size the next steps use (the drawable size of the last collected frame).
+    // The screen size the next steps use (the drawable size of the last collected frame). The host owns
+    // Engine::Screen: it sets it here and nowhere else in the program (the balance runner has its own).
     glm::ivec2 Viewport() const { return _viewport; }
-    void SetViewport(glm::ivec2 viewport) { _viewport = viewport; }
+    void SetViewport(glm::ivec2 viewport);
 
     static constexpr const char* MainScene = "scenes/main.json";
     static constexpr const char* DemoScene = "scenes/demo.json";

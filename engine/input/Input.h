@@ -11,6 +11,8 @@ namespace Engine {
 
 enum class PointerPhase { Down, Move, Up };
 
+// One queued pointer or key event, in the engine's pixels (origin bottom-left). The app maps the
+// window's events (App::WindowEvent) into these.
 struct InputEvent {
     enum class Kind { Pointer, Key } kind = Kind::Pointer;
     PointerPhase phase = PointerPhase::Down;

@@ -4,11 +4,11 @@
 #include "engine/tween/Fades.h"
 #include "game/areas/FilmRollDropArea.h"
 #include "game/areas/FoodDropArea.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
 #include "game/customer/PathfinderManager.h"
 #include "game/elements/Chair.h"
 #include "game/elements/MoneyGeneratePoint.h"
-#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Areas {
 
@@ -100,7 +100,7 @@ void Cinema::StartMovie() {
     FadeRoom(roomTransparency);
     PlayReel(ReelPlayState);
     if (cinemaLight) cinemaLight->SetActive(true);
-    Engine::Sound::Raise(Feel::SoundNames::MovieStarted);
+    Engine::Sound::Raise(Core::SoundNames::MovieStarted);
 }
 
 void Cinema::OnMovieEnd(Engine::VideoPlayer&) {

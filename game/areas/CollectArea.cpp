@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Templates.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
-#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Areas {
 
@@ -87,7 +87,7 @@ Engine::Routine CollectArea::GrowItemRoutine(const Elements::Stackable* itemTemp
     Engine::Tween grow =
         Engine::Tweens::Scale(item.GetTransform(), Engine::Vec3(1.f), duration).SetEase(ease);
     co_await grow;
-    Engine::Sound::Raise(Feel::SoundNames::MachineFinished);
+    Engine::Sound::Raise(Core::SoundNames::MachineFinished);
     isGenerating = false;
     StartRoutine(OnCollectAreaUpdate());
 }

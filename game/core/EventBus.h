@@ -1,6 +1,11 @@
 #pragma once
-// Level-wide news without arguments. Listeners add their handler when enabled and remove it when disabled.
+// Level-wide news, and the landings the motion feedback answers. Listeners add their handler when enabled and
+// remove it when disabled.
 #include "engine/core/CallbackList.h"
+
+namespace Engine {
+class SceneObject;
+}
 
 namespace Project::Scripts::Core {
 
@@ -13,6 +18,8 @@ public:
     static inline Engine::CallbackList<> OnLevelWin;
     // Raised when any other unlock zone has been paid.
     static inline Engine::CallbackList<> OnZoneOpen;
+    // Raised when an item has landed on the player's stack or in a slot (the feel layer pops it).
+    static inline Engine::CallbackList<Engine::SceneObject&> OnItemLanded;
 };
 
 } // namespace Project::Scripts::Core

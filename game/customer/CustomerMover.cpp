@@ -3,10 +3,10 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
 #include "game/customer/CustomerAnimator.h"
 #include "game/elements/MoneyGeneratePoint.h"
-#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Customer {
 
@@ -63,7 +63,7 @@ Routine CustomerMover::LeaveCinemaRoutine(Ref<SceneObject> target, Ref<SceneObje
     // The hall (and its generator) may have gone while the customer stood here.
     if (moneyGeneratePoint) {
         moneyGeneratePoint->PayForCustomer();
-        Engine::Sound::Raise(Feel::SoundNames::CustomerPaid);
+        Engine::Sound::Raise(Core::SoundNames::CustomerPaid);
     }
 
     if (customerAnimator) customerAnimator->PlayWalkAnimation();

@@ -3,8 +3,8 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
-#include "game/feel/GameSounds.h"
 
 namespace Project::Scripts::Elements {
 
@@ -36,7 +36,7 @@ Engine::Routine FilmRollTruck::GoToAreaRoutine() {
     if (!CheckSetUp()) co_return;
     co_await DriveRoutine(truckTargetPoint->GetTransform().Position(),
                           filmRollCollectSettings->FilmRollTruckComeEase());
-    Engine::Sound::Raise(Feel::SoundNames::TruckArrived);
+    Engine::Sound::Raise(Core::SoundNames::TruckArrived);
 }
 
 Engine::Routine FilmRollTruck::WaitAtAreaRoutine() {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
-#include "game/feel/GameSounds.h"
 #include "game/managers/UIManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/settings/SMoneySettings.h"
@@ -68,7 +68,7 @@ Engine::Routine Money::GoToUIRoutine() {
 
 void Money::Credit() {
     Player::PlayerMoney::AddMoney(_moneySettings->MoneyValue());
-    Feel::GameSounds::RaiseMoneyCollected();
+    Core::MoneyStreak::RaiseMoneyCollected();
     _isMoneyTransferred = true;
     GetScene().Destroy(GetSceneObject());
 }

@@ -1,5 +1,6 @@
 #include "game/feel/GameJuice.h"
 
+#include "game/core/EventBus.h"
 #include "game/feel/Preferences.h"
 #include "game/feel/ScalePop.h"
 
@@ -20,10 +21,16 @@ void GameJuice::Pop(Engine::SceneObject& item) {
 
 void GameJuice::OnEnable() {
     _current = this;
+    Core::EventBus::OnItemLanded.Add(this, &GameJuice::OnItemLanded);
 }
 
 void GameJuice::OnDisable() {
+    Core::EventBus::OnItemLanded.Remove(this, &GameJuice::OnItemLanded);
     if (_current.Get() == this) _current = {};
+}
+
+void GameJuice::OnItemLanded(Engine::SceneObject& item) {
+    if (_current.Get() == this) Pop(item);
 }
 
 void GameJuice::Reflect(Engine::Fields<GameJuice>& f) {

@@ -26,7 +26,7 @@ public:
 
     // The live tuning when motion effects should play, else null.
     static const GameJuice* Active();
-    // Pops `item` about its current scale (nothing when inactive).
+    // Pops `item` about its current scale (nothing when inactive); answers Core::EventBus::OnItemLanded.
     static void Pop(Engine::SceneObject& item);
 
     void OnEnable() override;
@@ -35,6 +35,8 @@ public:
     static void Reflect(Engine::Fields<GameJuice>& f);
 
 private:
+    void OnItemLanded(Engine::SceneObject& item);
+
     static inline Engine::Ref<GameJuice> _current;
 };
 

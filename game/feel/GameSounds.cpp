@@ -1,25 +1,17 @@
 #include "game/feel/GameSounds.h"
 
 #include "engine/audio/Sound.h"
-#include "engine/core/Time.h"
 #include "engine/input/Haptics.h"
 #include "game/core/EventBus.h"
+#include "game/core/GameSoundNames.h"
 
 namespace Project::Scripts::Feel {
 
 using Core::EventBus;
-
-void GameSounds::RaiseMoneyCollected() {
-    const double now = Engine::Time::RealTimeSinceStart();
-    _streak = now - _lastCoin <= _streakWindow ? _streak + 1 : 0;
-    _lastCoin = now;
-    Engine::Sound::Raise(SoundNames::MoneyCollected, _streak);
-}
+namespace SoundNames = Core::SoundNames;
 
 void GameSounds::OnEnable() {
-    _streakWindow = moneyStreakWindow;
-    _lastCoin = -1e9; // a new scene starts its clock again
-    _streak = 0;
+    Core::MoneyStreak::Reset(moneyStreakWindow); // a new scene starts its clock again
     Engine::Sound::SetMusic(music);
     EventBus::OnZoneOpen.Add(this, &GameSounds::OnZoneOpen);
     EventBus::OnLevelWin.Add(this, &GameSounds::OnLevelWin);

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/feel/GameJuice.h"
-#include "game/feel/GameSounds.h"
+#include "game/core/EventBus.h"
+#include "game/core/GameSoundNames.h"
 #include "game/managers/LevelManager.h"
 
 namespace Project::Scripts::Player {
@@ -64,7 +64,7 @@ void PlayerStackOrderer::ProcessNewStack(Engine::SceneObject& stackItem) {
     }
     stackItem.GetTransform().SetParent(&GetTransform(), true);
     _stackables.emplace_back(stackable);
-    Engine::Sound::Raise(Feel::SoundNames::ItemPickedUp);
+    Engine::Sound::Raise(Core::SoundNames::ItemPickedUp);
     const int32_t n = GetStackCount();
     if (playerAnimator) playerAnimator->HandleAnimation(n > 0);
     // Only the very first item of a stack stays attached to the character.
@@ -87,7 +87,7 @@ void PlayerStackOrderer::OrderLastStack(Stackable& newStack, bool willReleasePar
                 if (stack.empty() || !stack.front().Get() || &stack.front()->GetSceneObject() != itemRef.Get())
                     self->ReleaseToLevel(*itemRef);
             }
-            Feel::GameJuice::Pop(*itemRef);
+            Core::EventBus::OnItemLanded.Invoke(*itemRef);
         });
     Engine::Tweens::LocalRotate(item.GetTransform(), Vec3(0.f), stackCollectDuration)
         .SetEase(stackCollectEase);
@@ -189,12 +189,12 @@ Engine::Routine PlayerStackOrderer::DropLastStackRoutine(int32_t stackIndex, Eng
                              .SetEase(stackDropEase)
                              .OnComplete([itemRef, destroyOnArrival] {
                                  if (!itemRef) return;
-                                 Engine::Sound::Raise(Feel::SoundNames::ItemDropped);
+                                 Engine::Sound::Raise(Core::SoundNames::ItemDropped);
                                  Engine::Tweens::Kill(*itemRef);
                                  if (destroyOnArrival)
                                      itemRef->GetScene().Destroy(*itemRef);
                                  else
-                                     Feel::GameJuice::Pop(*itemRef);
+                                     Core::EventBus::OnItemLanded.Invoke(*itemRef);
                              });
     co_await jump;
 }

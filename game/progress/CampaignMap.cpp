@@ -26,7 +26,7 @@ void CampaignMap::Reflect(Engine::Fields<CampaignMap>& f) {
 
 int CampaignMap::Pass() {
     const int levels = static_cast<int>(LevelManager::Instance().levels.size());
-    const int completed = Engine::Storage::GetInt(LevelManager::PrefsLevelKey, 0);
+    const int completed = LevelManager::CompletedLevels();
     if (levels < 2 || completed < levels) return 1;
     // Every pass after the campaign leaves the opening level out.
     return 2 + (completed - levels) / (levels - 1);
@@ -34,7 +34,7 @@ int CampaignMap::Pass() {
 
 NodeState CampaignMap::StateOf(int index) {
     LevelManager& manager = LevelManager::Instance();
-    const int completed = Engine::Storage::GetInt(LevelManager::PrefsLevelKey, 0);
+    const int completed = LevelManager::CompletedLevels();
     const int levels = static_cast<int>(manager.levels.size());
     if (completed < levels) {
         if (index < completed) return NodeState::Won;

@@ -80,7 +80,7 @@ void WinSummary::OnLevelWin() {
     const Engine::SceneObject* next = levels.NextLevelTemplate();
     if (nextText) {
         // The count of completed levels rises when Next is pressed; the next level is two on from it.
-        const int number = Engine::Storage::GetInt(Managers::LevelManager::PrefsLevelKey, 0) + 2;
+        const int number = Managers::LevelManager::CompletedLevels() + 2;
         nextText->text = next ? "Next: Level " + std::to_string(number) : "Next: a new round";
     }
     DrawPreview(next);

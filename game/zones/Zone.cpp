@@ -15,9 +15,9 @@
 #include "game/areas/Cinema.h"
 #include "game/areas/FoodDropArea.h"
 #include "game/core/EventBus.h"
+#include "game/core/GameSoundNames.h"
 #include "game/core/Helpers.h"
 #include "game/customer/PathfinderManager.h"
-#include "game/feel/GameSounds.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
@@ -156,7 +156,7 @@ Engine::Routine Zone::SendMoneyToZone(Engine::Vec3 initPos) {
 
 void Zone::OnMoneyTransferComplete() {
     unlockMoney -= _moneySettings->MoneyValue();
-    Engine::Sound::Raise(Feel::SoundNames::MoneyPaid);
+    Engine::Sound::Raise(Core::SoundNames::MoneyPaid);
     UpdateUnlockMoney();
     if (unlockMoney != 0) return;
     if (confetti) {

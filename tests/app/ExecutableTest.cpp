@@ -1,6 +1,5 @@
 // Runs the built `cinema` the way a user or a CI job does.
 
-#include "app/demo/DemoScene.h"
 #include "app/render/RenderList.h"
 #include "app/support/Xvfb.h"
 

@@ -36,7 +36,7 @@ public:
             Engine::ParseBinaryData(path, fields); // what Load would refuse is not written
             stream = BinaryStream::Encode(T::DataTypeName, fields);
         } catch (const std::exception& e) {
-            const std::string reason = path + ": " + e.what();
+            const std::string reason = this->Reason(path, e);
             Engine::Log::Error("Serialization failed due to: " + reason);
             throw DataError(reason);
         }
@@ -65,7 +65,7 @@ public:
         try {
             return Engine::ParseBinaryData(path, BinaryStream::Decode(bytes, T::DataTypeName)).template get<T>();
         } catch (const std::exception& e) {
-            const std::string reason = path + ": " + e.what();
+            const std::string reason = this->Reason(path, e);
             Engine::Log::Error("Deserialization failed due to: " + reason);
             throw DataError(reason);
         }

@@ -1,5 +1,6 @@
 #pragma once
 // What both savers share: the two paths, fixed at construction, the first-run load and the delete.
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -37,6 +38,13 @@ protected:
         record.Init();
         this->Save(record);
         return true;
+    }
+
+    // The reason a failure is reported with: the file's path, then what went wrong, where the error
+    // does not already begin with the path.
+    static std::string Reason(const std::string& path, const std::exception& e) {
+        const std::string what = e.what();
+        return what.rfind(path + ": ", 0) == 0 ? what : path + ": " + what;
     }
 
 private:

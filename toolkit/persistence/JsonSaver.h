@@ -32,7 +32,7 @@ public:
             text = j.dump();
             Engine::ParseData(path, text); // what Load would refuse is not written
         } catch (const std::exception& e) {
-            const std::string reason = path + ": " + e.what();
+            const std::string reason = this->Reason(path, e);
             Engine::Log::Error("Serialization failed due to: " + reason);
             throw DataError(reason);
         }
@@ -58,7 +58,7 @@ public:
         try {
             return Engine::ParseData(path, text).template get<T>();
         } catch (const std::exception& e) {
-            const std::string reason = path + ": " + e.what();
+            const std::string reason = this->Reason(path, e);
             Engine::Log::Error("Deserialization failed due to: " + reason);
             throw DataError(reason);
         }

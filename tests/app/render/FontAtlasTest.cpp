@@ -29,8 +29,8 @@ protected:
             GTEST_SKIP() << "font " << FontAtlas::DefaultRegularPath()
                          << " missing (package fonts-dejavu-core)";
     }
-    static std::vector<App::TextRun> Runs(const char* text) {
-        return App::ParseRichText(text, glm::vec4(1.f), false);
+    static std::vector<Engine::TextRun> Runs(const char* text) {
+        return Engine::ParseRichText(text, Engine::Color::White());
     }
     static inline FontAtlas* atlas = nullptr;
 };
@@ -43,8 +43,8 @@ TEST(FontAtlasFiles, AMissingFontIsNamedAndTextIsSkipped) {
     EXPECT_NE(messages[0].find("/nonexistent/NoSuch.ttf"), std::string::npos) << messages[0];
     EXPECT_FALSE(atlas.Loaded());
     std::vector<App::GlyphQuad> quads;
-    atlas.Layout(App::ParseRichText("hi", glm::vec4(1.f), false), 20.f, {0, 0}, {100, 100}, App::HAlign::Left,
-                 App::VAlign::Top, quads);
+    atlas.Layout(Engine::ParseRichText("hi", Engine::Color::White()), 20.f, {0, 0}, {100, 100},
+                 App::HAlign::Left, App::VAlign::Top, quads);
     EXPECT_TRUE(quads.empty());
 }
 

@@ -427,13 +427,14 @@ TEST_F(RendererTest, DrawsTextAndWorldLabelsWhenTheFontIsThere) {
     if (!renderer->Fonts().Loaded()) GTEST_SKIP() << "font " << FontAtlas::DefaultRegularPath() << " missing";
     list.ui.elements.push_back(UiText{{0.f, 0.f},
                                       {Size * 1.f, 40.f},
-                                      "<b>MMM</b>",
+                                      Engine::ParseRichText("<b>MMM</b>", Engine::Color::White()),
                                       32.f,
-                                      {1.f, 1.f, 1.f, 1.f},
                                       HAlign::Center,
                                       VAlign::Middle});
-    list.labels.push_back(
-        {{0.f, 0.f, 0.f}, "<color=#FF00FF>WWW</color>", 24.f, glm::vec4(1.f), glm::vec4(0.f)});
+    list.labels.push_back({{0.f, 0.f, 0.f},
+                           Engine::ParseRichText("<color=#FF00FF>WWW</color>", Engine::Color::White()),
+                           24.f,
+                           glm::vec4(0.f)});
     Image img = Draw();
     int white = 0, magenta = 0;
     for (int y = 0; y < Size; ++y)

@@ -4,6 +4,7 @@
 #include "app/scene/SceneCollector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextLabel.h"
 
@@ -36,6 +37,7 @@ struct LabelScene {
         scene.Step(1.f / 60.f);
         App::RenderList list;
         list.viewport = {540, 960};
+        Screen::SetSize(list.viewport.x, list.viewport.y);
         App::CollectScene(scene, list);
         return list.labels.size();
     }

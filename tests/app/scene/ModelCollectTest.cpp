@@ -9,6 +9,7 @@
 #include "engine/data/SettingsAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct ModelScene {
     App::RenderList Collect() {
         scene.Step(1.f / 60.f);
         App::RenderList list;
+        Screen::SetSize(list.viewport.x, list.viewport.y);
         App::CollectScene(scene, list);
         return list;
     }

@@ -19,8 +19,8 @@ TEST(SceneHostFocus, LosingFocusPausesTheGameAndGettingItBackResumesIt) {
     ASSERT_TRUE(host.Load(error)) << error;
     for (int i = 0; i < 10; ++i) host.Step(1.f / 60.f);
 
-    App::InputEvent lost;
-    lost.type = App::InputEventType::FocusLost;
+    App::WindowEvent lost;
+    lost.type = App::WindowEventType::FocusLost;
     host.Input({lost});
     EXPECT_FALSE(Engine::Application::IsFocused());
     const double paused = Engine::Time::TimeSinceStartPrecise();
@@ -29,8 +29,8 @@ TEST(SceneHostFocus, LosingFocusPausesTheGameAndGettingItBackResumesIt) {
     EXPECT_TRUE(Engine::Sound::MusicDucked());
 
     // Focus events count even when the debug GUI holds the pointer.
-    App::InputEvent back;
-    back.type = App::InputEventType::FocusGained;
+    App::WindowEvent back;
+    back.type = App::WindowEventType::FocusGained;
     back.overGui = true;
     host.Input({back});
     EXPECT_TRUE(Engine::Application::IsFocused());

@@ -13,8 +13,7 @@
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Scene.h"
-#include "game/CinemaTypes.h"
-#include "game/EconomyTypes.h"
+#include "game/GameTypes.h"
 #include "game/customer/CustomerManager.h"
 #include "game/customer/CustomerMover.h"
 #include "game/customer/PathfinderManager.h"
@@ -27,8 +26,7 @@ class CinemaScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Resources::SetRoot(CINEMA_TEST_DATA_DIR "/cinema");
-        Project::RegisterCinemaTypes();
-        Project::RegisterEconomyTypes();
+        Project::RegisterGameTypes();
         Engine::Random::Seed(11);
 
         Engine::SceneObject& floor = scene.CreateObject("Floor");

@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
-#include "game/EconomyTypes.h"
+#include "game/GameTypes.h"
 #include "game/player/PlayerMoney.h"
 #include "game/player/PlayerZoneHolder.h"
 #include "toolkit/TempDir.h"
@@ -32,7 +32,7 @@ struct Fixture : ::testing::Test {
     Engine::Scene scene;
 
     void SetUp() override {
-        Project::RegisterEconomyTypes();
+        Project::RegisterGameTypes();
         Engine::Resources::SetRoot(CINEMA_TEST_DATA_DIR "/economy");
         Engine::Storage::SetDataDirectory(data.Path().string());
         Engine::Time::SetTimeScale(1.f);

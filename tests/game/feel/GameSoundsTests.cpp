@@ -11,6 +11,7 @@
 #include "engine/input/Haptics.h"
 #include "engine/storage/Storage.h"
 #include "game/areas/PopcornCollectArea.h"
+#include "game/core/GameSoundNames.h"
 #include "game/feel/GameSounds.h"
 #include "game/feel/LevelMusic.h"
 #include "game/feel/Preferences.h"
@@ -21,7 +22,7 @@
 
 using namespace Engine;
 using namespace Project::Scripts;
-namespace Names = Feel::SoundNames;
+namespace Names = Core::SoundNames;
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(GameSoundsTest, MoneyCollectedInARowClimbsInPitchAndStartsLowAgainAfterAP
     auto collect = [&](int frames) {
         for (int i = 0; i < frames; ++i)
             s.scene.Step(1.f / 60.f);
-        Feel::GameSounds::RaiseMoneyCollected();
+        Core::MoneyStreak::RaiseMoneyCollected();
         steps.push_back(Sound::Raised().back().step);
     };
     for (int i = 0; i < 4; ++i)

@@ -19,7 +19,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Storage.h"
-#include "game/CinemaTypes.h"
 #include "game/GameTypes.h"
 #include "game/areas/FoodDropArea.h"
 #include "game/core/CheckpointPart.h"
@@ -476,7 +475,7 @@ struct ChainedZonesTest : EconomyTest::Fixture {
 };
 
 TEST_F(ChainedZonesTest, AZoneInsideAnOpenedRowIsRestoredAfterTheZoneThatOpensIt) {
-    Project::RegisterCinemaTypes();
+    Project::RegisterGameTypes();
     // Paths sort the inner zone first, so the order of the file is not the order of restoring.
     Storage::WriteDocument(LevelCheckpoint::DocumentName,
                            R"({"format":1,"level":"ChainedLevel","wallet":3,)"

@@ -18,8 +18,6 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasLayout.h"
-#include "game/EconomyTypes.h"
-#include "game/PlayerAndSupplyTypes.h"
 #include "game/areas/ColaCollectArea.h"
 #include "game/areas/FilmRollCollectArea.h"
 #include "game/areas/PopcornCollectArea.h"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Scene.h"
-#include "game/PlayerAndSupplyTypes.h"
+#include "game/GameTypes.h"
 #include "game/player/CharacterPose.h"
 
 using namespace Engine;
@@ -18,7 +18,7 @@ constexpr float Frame = 1.f / 60.f;
 // A posed model with the states a customer's and the player's machines use.
 struct PoseScene {
     PoseScene() {
-        Project::RegisterPlayerAndSupplyTypes();
+        Project::RegisterGameTypes();
         SceneObject& model = scene.CreateObject("Model");
         animator = &model.AddComponent<Animator>();
         auto state = [&](const char* name, AnimatorMotion motion, float length, const char* blend = "") {

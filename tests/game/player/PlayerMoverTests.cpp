@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "game/PlayerAndSupplyTypes.h"
+#include "game/GameTypes.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerMover.h"
 
@@ -23,7 +23,7 @@ constexpr float MoveSpeed = 4.f;
 // joystick whose axes equal the drag offset in pixels.
 struct MoverScene {
     explicit MoverScene(float tilt = 0.f, bool withJoystick = true) {
-        Project::RegisterPlayerAndSupplyTypes();
+        Project::RegisterGameTypes();
         SceneObject& character = scene.CreateObject("Player");
         character.GetTransform().SetEulerAngles(Vec3(0, 90, 0));
         motor = &character.AddComponent<CharacterMotor>();

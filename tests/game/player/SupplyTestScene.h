@@ -15,7 +15,7 @@
 #include "engine/data/Templates.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
-#include "game/PlayerAndSupplyTypes.h"
+#include "game/GameTypes.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/PlayerStackOrderer.h"
 
@@ -47,7 +47,7 @@ private:
 
 // Resources and types before any scene exists.
 inline void Prepare() {
-    Project::RegisterPlayerAndSupplyTypes();
+    Project::RegisterGameTypes();
     Engine::Resources::SetRoot(CINEMA_TEST_DATA_DIR "/supply");
 }
 

@@ -11,10 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UI.h"
-#include "game/CinemaTypes.h"
-#include "game/EconomyTypes.h"
 #include "game/GameTypes.h"
-#include "game/PlayerAndSupplyTypes.h"
 #include "game/core/EventBus.h"
 #include "game/elements/EconomyTestSupport.h"
 #include "game/managers/UIManager.h"
@@ -33,8 +30,6 @@ struct UiTemplatesTest : EconomyTest::Fixture {
     void SetUp() override {
         Fixture::SetUp();
         Project::RegisterGameTypes();
-        Project::RegisterCinemaTypes();
-        Project::RegisterPlayerAndSupplyTypes();
         RegisterDebugTypes();
         Resources::SetRoot(CINEMA_ASSETS_DIR);
         Screen::SetSize(540, 960);

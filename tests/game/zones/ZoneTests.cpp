@@ -7,8 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/video/VideoPlayer.h"
-#include "game/CinemaTypes.h"
-#include "game/PlayerAndSupplyTypes.h"
+#include "game/GameTypes.h"
 #include "game/areas/Cinema.h"
 #include "game/core/EventBus.h"
 #include "game/customer/CustomerManager.h"
@@ -44,8 +43,7 @@ struct ZoneTest : EconomyTest::Fixture {
 
     void SetUp() override {
         Fixture::SetUp();
-        Project::RegisterCinemaTypes();
-        Project::RegisterPlayerAndSupplyTypes();
+        Project::RegisterGameTypes();
         SceneObject& nav = scene.CreateObject("Pathfinding");
         nav.AddComponent<NavGraph>().scanOnStart = false;
         nav.AddComponent<Customer::PathfinderManager>();

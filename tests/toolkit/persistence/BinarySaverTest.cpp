@@ -88,7 +88,9 @@ TEST_P(BinaryBadFileTest, IsLoggedRaisedAndKept) {
         FAIL() << "expected a failure";
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().fault), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(Path()), std::string::npos) << "names the file";
+        const std::string what = e.what();
+        EXPECT_NE(what.find(Path()), std::string::npos) << "names the file";
+        EXPECT_EQ(what.find(Path()), what.rfind(Path())) << "names the file once: " << what;
     }
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
@@ -115,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                    fields.push_back(0x00);
                    b = BinaryStream::Encode("Record", fields);
                },
-               "nested deeper than 128 levels"}));
+               "nested deeper than 128 levels"},
+        // A well-framed stream whose field block is not CBOR.
+        Damage{"notCbor", [](std::string& b) { b = BinaryStream::Encode("Record", {0xff}); }, "not valid CBOR"}));
 
 TEST_F(BinarySaverTest, AnotherRecordTypesStreamIsRefused) {
     BinarySaver<Other> other;
