@@ -1,6 +1,7 @@
 #include "app/autopilot/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +108,8 @@ void Autopilot::Step(Engine::Scene& scene) {
     const Target& target = _target;
     if (target.goal != _goal) {
         if (Trace())
-            std::fprintf(stderr, "autopilot %u: %s (money %d, stack %d)\n", _frame, target.goal.c_str(),
-                         Player::PlayerMoney::CurrentMoney(),
+            std::fprintf(stderr, "autopilot %u: %s [%s] (money %d, stack %d)\n", _frame, target.goal.c_str(),
+                         target.rule, Player::PlayerMoney::CurrentMoney(),
                          player->GetComponent<Player::PlayerStackOrderer>()
                              ? player->GetComponent<Player::PlayerStackOrderer>()->GetStackCount()
                              : -1);
@@ -238,25 +239,27 @@ bool Autopilot::PressUpgradeButton(Engine::Scene& scene) {
     return true;
 }
 
-Autopilot::Target Autopilot::Decide(Engine::Scene& scene, Engine::SceneObject& player, const Vec2& p) {
-    Target t = Choose(scene, player, p);
-    t.goal = t.what;
-    if (t.named) t.goal += t.object->Name();
-    return t;
-}
+struct Autopilot::Look {
+    Look(Engine::Scene& scene, Engine::SceneObject& player, Vec2 at, TypeCache<Elements::Money>& money)
+        : scene(scene), player(player), at(at), money(money) {}
 
-Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& playerObject, const Vec2& p) {
-    Target none;
-    none.what = "wait";
-    auto* stack = playerObject.GetComponent<Player::PlayerStackOrderer>();
-    if (!stack) return none;
+    Engine::Scene& scene;
+    Engine::SceneObject& player;
+    Vec2 at;
+    TypeCache<Elements::Money>& money;
+    // The supplies by stack type (popcorn, cola, film rolls): the first of each in the scene.
+    std::array<Areas::CollectArea*, 3> supplies{};
+    std::array<int, 3> carried{}; // what the stack holds, by stack type
+    std::array<int, 3> need{};    // what the halls' open orders and projectors want, by stack type
+    bool full = false;
+    int32_t dueInAll = 0; // what the zones still want, those still hidden behind a gate included
+    Target levelZone;     // the level zone, once the wallet covers what is left of its price
+    Target unlockZone;    // the cheapest other zone the wallet covers
+    Target firstZone;     // before any zone has opened: the zone stepped on first
+    Target deliver;       // the nearest place that wants something the stack holds
+    Target fetch;         // what the fetch rules found
 
-    // The supplies, the trash and the upgrades: the first active one of each.
-    auto* popcorn = scene.FindObjectOfType<Areas::PopcornCollectArea>();
-    auto* cola = scene.FindObjectOfType<Areas::ColaCollectArea>();
-    auto* filmRolls = scene.FindObjectOfType<Areas::FilmRollCollectArea>();
-
-    auto targetAt = [&](Engine::SceneObject& object, const char* what, bool named = false) {
+    Target At(Engine::SceneObject& object, const char* what, bool named = false) const {
         Target t;
         t.what = what;
         t.named = named;
@@ -270,67 +273,184 @@ Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& p
         }
         t.valid = true;
         return t;
-    };
+    }
     // Keeps in `best` the nearer of the two; the one held wins a tie.
-    auto keepNearer = [&](Target& best, Target&& t) {
-        if (!t.valid || (best.valid && glm::distance(p, best.point) <= glm::distance(p, t.point))) return;
+    void KeepNearer(Target& best, Target&& t) const {
+        if (!t.valid || (best.valid && glm::distance(at, best.point) <= glm::distance(at, t.point))) return;
         best = std::move(t);
-    };
+    }
+    bool Usable(int kind) const {
+        const Areas::CollectArea* area = supplies[static_cast<size_t>(kind)];
+        return area && area->IsActiveAndEnabled();
+    }
+    // The orders want more of `kind` than the stack holds.
+    bool Short(int kind) const {
+        return need[static_cast<size_t>(kind)] > carried[static_cast<size_t>(kind)];
+    }
+    // Keeps in `fetch` the nearer supply of `kind` while the stack has room and holds too little of it.
+    void FetchFrom(int kind, const char* goal) {
+        if (Usable(kind) && !full && Short(kind))
+            KeepNearer(fetch, At(supplies[static_cast<size_t>(kind)]->GetSceneObject(), goal));
+    }
+};
 
-    // What the stack holds.
-    int carried[3] = {0, 0, 0};
-    for (const auto& s : stack->Stackables())
-        if (s) ++carried[static_cast<int>(s->stackType)];
-    const bool full = stack->GetStackCount() >= stack->stackLimit;
-
+// The rules in the order they are asked; the first with a target decides.
+const Autopilot::Rule Autopilot::Rules[] = {
     // Win first: pay the level zone as soon as the wallet covers what is left of its price.
+    {"win", [](Look& look) { return look.levelZone; }},
+    // Standing at a supply that still has what the open orders want, fill the stack before walking off:
+    // one trip then serves several orders.
+    {"fill up",
+     [](Look& look) {
+         Target here;
+         if (!look.deliver.valid || look.full) return here;
+         for (int kind = 0; kind < 3; ++kind) {
+             if (!look.Usable(kind) || look.supplies[static_cast<size_t>(kind)]->FullAreaCount() <= 0 ||
+                 !look.Short(kind))
+                 continue;
+             Target t = look.At(look.supplies[static_cast<size_t>(kind)]->GetSceneObject(), "fill up");
+             if (t.box.max.x > t.box.min.x && Inside(look.at, t.box.min, t.box.max, 0.f)) here = std::move(t);
+         }
+         return here;
+     }},
+    {"deliver", [](Look& look) { return look.deliver; }},
+    // Zones before fetching: orders wait, and every opened counter brings more customers.
+    {"open a zone", [](Look& look) { return look.unlockZone; }},
+    // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it pays
+    // only while it is small against what the level still asks.
+    {"upgrade",
+     [](Look& look) {
+         auto* station = look.scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>();
+         if (!station) return Target{};
+         const int next = NextUpgrade(*station);
+         if (next < 0 || station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 >
+                             look.dueInAll)
+             return Target{};
+         return look.At(station->GetSceneObject(), "buy an upgrade");
+     }},
+    // Fetch what is still missing, from the nearest supply that has it.
+    {"fetch",
+     [](Look& look) {
+         look.FetchFrom(0, "fetch Popcorn");
+         look.FetchFrom(1, "fetch Cola");
+         look.FetchFrom(2, "fetch FilmRoll");
+         return look.fetch;
+     }},
+    // A full stack of things nobody wants blocks every fetch: throw it away.
+    {"throw away",
+     [](Look& look) {
+         if (!look.full || look.need[0] + look.need[1] + look.need[2] <= 0) return Target{};
+         Areas::TrashArea* trash = look.scene.FindObjectOfType<Areas::TrashArea>();
+         return trash ? look.At(trash->GetSceneObject(), "throw away") : Target{};
+     }},
+    // Money lying around: the nearest piece, the one found first on a tie.
+    {"collect money",
+     [](Look& look) {
+         Elements::Money* piece = nullptr;
+         float pieceDistance = 0.f;
+         for (Elements::Money* m : look.money.Get(look.scene)) {
+             const auto* trigger = m->GetComponent<Engine::Collider>();
+             if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled())
+                 continue;
+             const float distance = glm::distance(look.at, Ground(m->GetTransform().Position()));
+             if (piece && pieceDistance <= distance) continue;
+             piece = m;
+             pieceDistance = distance;
+         }
+         Target t;
+         if (!piece) return t;
+         t.what = "collect money";
+         t.object = Engine::Ref<Engine::SceneObject>(piece->GetSceneObject());
+         t.point = Ground(piece->GetTransform().Position());
+         t.valid = true;
+         return t;
+     }},
+    {"first zone", [](Look& look) { return look.firstZone; }},
+    // Nothing to do: get ready for the next orders with one of each food.
+    {"stock up",
+     [](Look& look) {
+         look.need[0] = std::max(look.need[0], 1);
+         look.need[1] = std::max(look.need[1], 1);
+         if (look.carried[0] == 0) look.FetchFrom(0, "stock Popcorn");
+         if (look.carried[1] == 0) look.FetchFrom(1, "stock Cola");
+         return look.fetch;
+     }},
+};
+
+Autopilot::Target Autopilot::Decide(Engine::Scene& scene, Engine::SceneObject& player, const Vec2& p) {
+    Target t;
+    if (auto* stack = player.GetComponent<Player::PlayerStackOrderer>()) {
+        Look look(scene, player, p, _money);
+        See(look, *stack);
+        for (const Rule& rule : Rules)
+            if (Target chosen = rule.choose(look); chosen.valid) {
+                t = std::move(chosen);
+                t.rule = rule.name;
+                break;
+            }
+    }
+    if (!t.valid) t.what = "wait";
+    t.goal = t.what;
+    if (t.named) t.goal += t.object->Name();
+    return t;
+}
+
+void Autopilot::See(Look& look, const Player::PlayerStackOrderer& stack) {
+    look.supplies = {look.scene.FindObjectOfType<Areas::PopcornCollectArea>(),
+                     look.scene.FindObjectOfType<Areas::ColaCollectArea>(),
+                     look.scene.FindObjectOfType<Areas::FilmRollCollectArea>()};
+    for (const auto& s : stack.Stackables())
+        if (s) ++look.carried[static_cast<size_t>(s->stackType)];
+    look.full = stack.GetStackCount() >= stack.stackLimit;
+    SeeZones(look);
+    SeeHalls(look);
+}
+
+void Autopilot::SeeZones(Look& look) {
     const int32_t money = Player::PlayerMoney::CurrentMoney();
     const int32_t pieceValue =
         std::max(1, Project::Scripts::GameSettings::SMoneySettings::Instance().MoneyValue());
-    auto stillToPay = [&](const Zones::Zone& z) { return z.UnlockMoney() - z.PiecesInFlight() * pieceValue; };
-    Target levelZone, unlockZone, lockedZone;
     // Until a zone of the level has opened, only the first zone stepped on takes money.
-    const auto* holder = playerObject.GetComponent<Player::PlayerZoneHolder>();
+    const auto* holder = look.player.GetComponent<Player::PlayerZoneHolder>();
     const bool anyZoneOpen = Project::Scripts::Managers::LevelManager::Instance().IsZoneOpen();
     int32_t cheapest = std::numeric_limits<int32_t>::max();
-    int32_t dueInAll = 0; // what the zones still want, those still hidden behind a gate included
-    for (Zones::Zone* z : _zones.Get(scene)) {
+    for (Zones::Zone* z : _zones.Get(look.scene)) {
         if (z->UnlockMoney() <= 0) continue;
         if (!z->IsActiveAndEnabled()) {
-            if (!z->GetSceneObject().ActiveSelf()) dueInAll += z->UnlockMoney();
+            if (!z->GetSceneObject().ActiveSelf()) look.dueInAll += z->UnlockMoney();
             continue;
         }
-        const int32_t due = stillToPay(*z);
+        const int32_t due = z->UnlockMoney() - z->PiecesInFlight() * pieceValue;
         if (due <= 0) continue;
-        dueInAll += due;
+        look.dueInAll += due;
         if (!anyZoneOpen && holder && !holder->IsFirstZoneNull() && !holder->IsFirstZone(z)) continue;
-        // A hall's zone ignores an entry while its movie plays.
-        if (z->_cinema && z->_cinema->IsVideoPlaying()) continue;
+        if (z->IgnoresEntries()) continue;
         if (!anyZoneOpen && holder && holder->IsFirstZone(z) && money >= pieceValue)
-            lockedZone = targetAt(z->GetSceneObject(), "pay the first zone ", true);
-        if (z->TypeId() == Engine::Component::TypeIdOf<Zones::LevelZone>()) { // a final class
-            if (money >= due) levelZone = targetAt(z->GetSceneObject(), "pay the level zone");
+            look.firstZone = look.At(z->GetSceneObject(), "pay the first zone ", true);
+        if (z->IsLevelZone()) {
+            if (money >= due) look.levelZone = look.At(z->GetSceneObject(), "pay the level zone");
         } else if (money >= due && due < cheapest) {
             cheapest = due;
-            unlockZone = targetAt(z->GetSceneObject(), "pay zone ", true);
+            look.unlockZone = look.At(z->GetSceneObject(), "pay zone ", true);
         }
     }
-    if (levelZone.valid) return levelZone;
     // Once the level zone shows, the money is saved for it (a helper still pays: it serves meanwhile).
-    if (scene.FindObjectOfType<Zones::LevelZone>()) {
-        if (unlockZone.valid && !unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>()) unlockZone = Target{};
-        dueInAll = 0; // and no upgrades either
+    if (look.scene.FindObjectOfType<Zones::LevelZone>()) {
+        if (look.unlockZone.valid &&
+            !look.unlockZone.object->GetComponent<Project::Scripts::Staff::HireZone>())
+            look.unlockZone = Target{};
+        look.dueInAll = 0; // and no upgrades either
     }
+}
 
-    // The halls' open needs.
-    int need[3] = {0, 0, 0};
-    Target deliver;
-    for (Areas::Cinema* hall : _halls.Get(scene)) {
+void Autopilot::SeeHalls(Look& look) {
+    for (Areas::Cinema* hall : _halls.Get(look.scene)) {
         if (!hall->IsActiveAndEnabled()) continue;
         if (Areas::FilmRollDropArea* film = hall->filmRollDropArea.Get()) {
             if (film->IsActiveAndEnabled() && !film->IsFilmRollComplete() && film->TempFilmRollNeed() > 0) {
-                need[2] += film->TempFilmRollNeed();
-                if (carried[2] > 0) keepNearer(deliver, targetAt(film->GetSceneObject(), "bring film rolls"));
+                look.need[2] += film->TempFilmRollNeed();
+                if (look.carried[2] > 0)
+                    look.KeepNearer(look.deliver, look.At(film->GetSceneObject(), "bring film rolls"));
             }
         }
         for (const auto& ref : hall->foodDropAreas) {
@@ -338,89 +458,13 @@ Autopilot::Target Autopilot::Choose(Engine::Scene& scene, Engine::SceneObject& p
             if (!area || !area->GetSceneObject().ActiveInHierarchy() || area->IsNeedComplete()) continue;
             const auto* trigger = area->GetComponent<Engine::Collider>();
             if (trigger && !trigger->Enabled()) continue; // no order yet
-            need[0] += area->TempPopcornNeeds();
-            need[1] += area->TempColaNeeds();
-            if ((carried[0] > 0 && area->TempPopcornNeeds() > 0) ||
-                (carried[1] > 0 && area->TempColaNeeds() > 0))
-                keepNearer(deliver, targetAt(area->GetSceneObject(), "serve ", true));
+            look.need[0] += area->TempPopcornNeeds();
+            look.need[1] += area->TempColaNeeds();
+            if ((look.carried[0] > 0 && area->TempPopcornNeeds() > 0) ||
+                (look.carried[1] > 0 && area->TempColaNeeds() > 0))
+                look.KeepNearer(look.deliver, look.At(area->GetSceneObject(), "serve ", true));
         }
     }
-    // Standing at a supply that still has what the open orders want, fill the stack before walking off:
-    // one trip then serves several orders.
-    if (deliver.valid && !full) {
-        Target here;
-        auto fillAt = [&](Areas::CollectArea* area, int kind) {
-            if (!area || !area->IsActiveAndEnabled() || area->FullAreaCount() <= 0 || need[kind] <= carried[kind])
-                return;
-            Target t = targetAt(area->GetSceneObject(), "fill up");
-            if (t.box.max.x > t.box.min.x && Inside(p, t.box.min, t.box.max, 0.f)) here = std::move(t);
-        };
-        fillAt(popcorn, 0);
-        fillAt(cola, 1);
-        fillAt(filmRolls, 2);
-        if (here.valid) return here;
-    }
-    if (deliver.valid) return deliver;
-    // Zones before fetching: orders wait, and every opened counter brings more customers.
-    if (unlockZone.valid) return unlockZone;
-    // With no zone to pay, a step of an upgrade the wallet covers makes every later trip shorter; it
-    // pays only while it is small against what the level still asks.
-    if (auto* station = scene.FindObjectOfType<Project::Scripts::Upgrades::UpgradeStation>()) {
-        const int next = NextUpgrade(*station);
-        if (next >= 0 &&
-            station->NextPrice(static_cast<Project::Scripts::Upgrades::UpgradeKind>(next)) * 4 <= dueInAll)
-            return targetAt(station->GetSceneObject(), "buy an upgrade");
-    }
-
-    // Fetch what is still missing.
-    Target fetch;
-    auto fetchFrom = [&](Areas::CollectArea* area, int kind, const char* goal) {
-        if (!area || !area->IsActiveAndEnabled() || full || need[kind] <= carried[kind]) return;
-        keepNearer(fetch, targetAt(area->GetSceneObject(), goal));
-    };
-    fetchFrom(popcorn, 0, "fetch Popcorn");
-    fetchFrom(cola, 1, "fetch Cola");
-    fetchFrom(filmRolls, 2, "fetch FilmRoll");
-    if (fetch.valid) return fetch;
-
-    // A full stack of things nobody wants blocks every fetch: throw it away.
-    const bool anyNeed = need[0] + need[1] + need[2] > 0;
-    if (full && anyNeed) {
-        if (Areas::TrashArea* trash = scene.FindObjectOfType<Areas::TrashArea>())
-            return targetAt(trash->GetSceneObject(), "throw away");
-    }
-
-    // Money lying around: the nearest piece, the one found first on a tie.
-    Elements::Money* piece = nullptr;
-    float pieceDistance = 0.f;
-    for (Elements::Money* m : _money.Get(scene)) {
-        const auto* trigger = m->GetComponent<Engine::Collider>();
-        if (!m->IsActiveAndEnabled() || m->IsMoneyTransferred() || !trigger || !trigger->Enabled()) continue;
-        const float distance = glm::distance(p, Ground(m->GetTransform().Position()));
-        if (piece && pieceDistance <= distance) continue;
-        piece = m;
-        pieceDistance = distance;
-    }
-    if (piece) {
-        Target t;
-        t.what = "collect money";
-        t.object = Engine::Ref<Engine::SceneObject>(piece->GetSceneObject());
-        t.point = Ground(piece->GetTransform().Position());
-        t.valid = true;
-        return t;
-    }
-    if (lockedZone.valid) return lockedZone;
-
-    // Nothing to do: get ready for the next orders (one film roll, one of each food).
-    if (!full) {
-        if (carried[2] == 0) fetchFrom(filmRolls, 2, "stock FilmRoll");
-        need[0] = std::max(need[0], 1);
-        need[1] = std::max(need[1], 1);
-        if (carried[0] == 0) fetchFrom(popcorn, 0, "stock Popcorn");
-        if (carried[1] == 0) fetchFrom(cola, 1, "stock Cola");
-    }
-    if (fetch.valid) return fetch;
-    return none;
 }
 
 void Autopilot::Plan(const Vec2& from, const Vec2& to, const std::vector<Box>& solid,

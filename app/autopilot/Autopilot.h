@@ -31,6 +31,9 @@ class Cinema;
 namespace Project::Scripts::Elements {
 class Money;
 }
+namespace Project::Scripts::Player {
+class PlayerStackOrderer;
+}
 
 namespace App {
 
@@ -61,10 +64,23 @@ private:
         Box box{};               // the trigger volume to stand in
         bool valid = false;
         Engine::Ref<Engine::SceneObject> object;
+        const char* rule = ""; // the rule that chose it
     };
+    // What one look over the scene saw: the stack, the halls' needs, the zones the wallet could pay.
+    struct Look;
+    // A named rule: what it would do now, or an invalid target to leave the choice to the next rule.
+    struct Rule {
+        const char* name;
+        Target (*choose)(Look& look);
+    };
+    // The rules by priority; the first with a target decides.
+    static const Rule Rules[];
 
+    // The goal for now: the target of the first rule that has one, else "wait".
     Target Decide(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
-    Target Choose(Engine::Scene& scene, Engine::SceneObject& player, const Engine::Vec2& at);
+    void See(Look& look, const Project::Scripts::Player::PlayerStackOrderer& stack);
+    void SeeZones(Look& look);
+    void SeeHalls(Look& look);
     // Presses the welcome-back panel's button, else a perk the stars pay for, else Next on the win panel.
     bool PressWinButton(Engine::Scene& scene);
     // The upgrade to buy next (an UpgradeKind), or -1 when the wallet covers none.

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <limits>
+#include <type_traits>
 
 namespace App {
 namespace {
@@ -34,180 +35,165 @@ std::string Options::ResolvedDataDir() const {
     return ".cinema-data";
 }
 
-std::string Usage() {
-    return "Usage: cinema [options]\n"
-           "  --help               show this text\n"
-           "  --headless           run without a window, fixed 1/60 s frames as fast as possible\n"
-           "  --seconds S          stop after S seconds of game time\n"
-           "  --frames N           stop after N frames\n"
-           "  --seed N             seed of the shared random source\n"
-           "  --scene PATH         the scene file to load\n"
-           "  --data-dir DIR       folder of the key-value store and save files\n"
-           "                       (default: the per-user data folder)\n"
-           "  --window WxH         window size in pixels (default 540x960)\n"
-           "  --screenshot PATH    write a PNG of the last frame (headless: rendered off-screen;\n"
-           "                       in a window: the window's own pixels as shown)\n"
-           "  --time-scale X       game time per real second (default 1)\n"
-           "  --editor             development mode: the live inspector, hot reload of the data files,\n"
-           "                       editor paths for save files, tester tools\n"
-           "  --tester             show the tester tools (frame-rate label, debug menu); always on in the\n"
-           "                       debug build\n"
-           "  --autopilot          play the game by itself (through the same input a person uses)\n"
-           "  --bench-render N     render N frames of a benchmark scene and print the time per frame\n"
-           "  --msaa N             multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)\n"
-           "  --record FILE        record the run (input, seed, state checks) to FILE\n"
-           "  --replay FILE        replay a recording headless and check it: exit 0 when it matches,\n"
-           "                       1 at the first difference, 2 when the file is refused\n"
-           "  --watch              with --replay: play it in a window\n"
-           "  --balance N          the autopilot plays the campaign headless for N seeds; prints a table\n"
-           "                       per level (with --csv FILE the rows, with --plot FILE an SVG curve)\n"
-           "  --assets DIR         the assets folder (default: the installed or built-in one)\n"
-           "  --shadows Q          sun shadows: off, low or high (default: the stored setting, else low)\n"
-           "  --now SECONDS        the wall clock reads this moment (seconds since 1970) for the whole run\n";
+namespace {
+
+using Setter = std::function<bool(Options&, const std::string& value)>;
+
+// One flag of the command line: its name, the value it takes (empty for a switch), its help (lines after
+// the first are continued below it), what a valid value is, and how it lands in the options.
+struct Option {
+    const char* name;
+    const char* value;
+    const char* help;
+    const char* expected;
+    Setter set;
+};
+
+template <class Field> Setter Switch(Field Options::*target) {
+    return [target](Options& o, const std::string&) {
+        o.*target = true;
+        return true;
+    };
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
-    Options o;
-    ParseResult fail;
-    fail.exitCode = 2;
-    auto bad = [&](const std::string& flag, const std::string& value, const std::string& expected) {
-        fail.message = "cinema: " + flag + " '" + value + "' is not valid: expected " + expected;
-        return fail;
+// A number of type T from `lo` to `hi` (above `lo` with `aboveLo`); floating-point values must be finite.
+template <class T, class Field> Setter Number(Field Options::*target, T lo, T hi, bool aboveLo = false) {
+    return [=](Options& o, const std::string& v) {
+        T n{};
+        if (!ParseNumber(v, n)) return false;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(n)) return false;
+        if (n < lo || n > hi || (aboveLo && n == lo)) return false;
+        o.*target = n;
+        return true;
     };
+}
 
-    using Handler =
-        std::function<bool(const std::string& flag, const std::string& value, std::string& expected)>;
-    // Flags that take a value; each handler says what it expected when the value is wrong.
-    const std::map<std::string, Handler> valued = {
-        {"--seconds",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a number of seconds above 0, at most 100000000";
-             double s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > Options::MaxSeconds) return false;
-             o.seconds = s;
-             return true;
-         }},
-        {"--frames",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number of frames, at least 1 and at most 6000000000";
-             int64_t n = 0;
-             if (!ParseNumber(v, n) || n < 1 || n > Options::MaxFrames) return false;
-             o.frames = n;
-             return true;
-         }},
-        {"--seed",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number from 0 to 18446744073709551615";
-             uint64_t n = 0;
-             if (!ParseNumber(v, n)) return false;
-             o.seed = n;
-             return true;
-         }},
-        {"--now",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a number of seconds since 1970, from 0 to 100000000000";
-             double s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > Options::MaxNow) return false;
-             o.now = s;
-             return true;
-         }},
-        {"--scene",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.scenePath = v;
-             return !v.empty();
-         }},
-        {"--data-dir",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a folder path";
-             o.dataDir = v;
-             return !v.empty();
-         }},
-        {"--assets",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a folder path";
-             o.assetsDir = v;
-             return !v.empty();
-         }},
-        {"--window",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "WIDTHxHEIGHT, each from 64 to 8192, such as 540x960";
+Setter Path(std::string Options::*target) {
+    return [target](Options& o, const std::string& v) {
+        o.*target = v;
+        return !v.empty();
+    };
+}
+
+const std::vector<Option>& Table() {
+    static const std::vector<Option> table = {
+        {"--help", "", "show this text", "", Switch(&Options::help)},
+        {"--headless", "", "run without a window, fixed 1/60 s frames as fast as possible", "",
+         Switch(&Options::headless)},
+        {"--seconds", "S", "stop after S seconds of game time",
+         "a number of seconds above 0, at most 100000000",
+         Number(&Options::seconds, 0.0, Options::MaxSeconds, true)},
+        {"--frames", "N", "stop after N frames",
+         "a whole number of frames, at least 1 and at most 6000000000",
+         Number(&Options::frames, int64_t{1}, Options::MaxFrames)},
+        {"--seed", "N", "seed of the shared random source", "a whole number from 0 to 18446744073709551615",
+         Number(&Options::seed, uint64_t{0}, std::numeric_limits<uint64_t>::max())},
+        {"--scene", "PATH", "the scene file to load", "a file path", Path(&Options::scenePath)},
+        {"--data-dir", "DIR",
+         "folder of the key-value store and save files\n(default: the per-user data folder)", "a folder path",
+         Path(&Options::dataDir)},
+        {"--window", "WxH", "window size in pixels (default 540x960)",
+         "WIDTHxHEIGHT, each from 64 to 8192, such as 540x960",
+         [](Options& o, const std::string& v) {
              glm::ivec2 size{0};
              if (!ParseSize(v, size) || size.x < 64 || size.y < 64 || size.x > 8192 || size.y > 8192)
                  return false;
              o.windowSize = size;
              return true;
          }},
-        {"--screenshot",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.screenshotPath = v;
-             return !v.empty();
-         }},
-        {"--time-scale",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a number from 0 to 100";
-             float s = 0;
-             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > Options::MaxTimeScale) return false;
-             o.timeScale = s;
+        {"--screenshot", "PATH",
+         "write a PNG of the last frame (headless: rendered off-screen;\n"
+         "in a window: the window's own pixels as shown)",
+         "a file path", Path(&Options::screenshotPath)},
+        {"--time-scale", "X", "game time per real second (default 1)", "a number from 0 to 100",
+         Number(&Options::timeScale, 0.f, Options::MaxTimeScale)},
+        {"--editor", "",
+         "development mode: the live inspector, hot reload of the data files,\neditor paths for save files, "
+         "tester tools",
+         "",
+         [](Options& o, const std::string&) {
+             o.editor = true;
+             o.tester = true;
              return true;
          }},
-        {"--bench-render",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number of frames, at least 1";
-             int n = 0;
-             if (!ParseNumber(v, n) || n < 1) return false;
-             o.benchRenderFrames = n;
-             return true;
-         }},
-        {"--msaa",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "0, 2, 4 or 8 samples";
+        {"--tester", "",
+         "show the tester tools (frame-rate label, debug menu); always on in the\ndebug build", "",
+         Switch(&Options::tester)},
+        {"--autopilot", "", "play the game by itself (through the same input a person uses)", "",
+         Switch(&Options::autopilot)},
+        {"--bench-render", "N", "render N frames of a benchmark scene and print the time per frame",
+         "a whole number of frames, at least 1",
+         Number(&Options::benchRenderFrames, 1, std::numeric_limits<int>::max())},
+        {"--msaa", "N", "multisampling of the 3D view: 0 (off), 2, 4 or 8 (default 0)",
+         "0, 2, 4 or 8 samples",
+         [](Options& o, const std::string& v) {
              int n = -1;
              if (!ParseNumber(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return false;
              o.msaaSamples = n;
              return true;
          }},
-        {"--record",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.recordPath = v;
-             return !v.empty();
-         }},
-        {"--replay",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.replayPath = v;
-             return !v.empty();
-         }},
-        {"--balance",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a whole number of seeds from 1 to 64";
-             int n = 0;
-             if (!ParseNumber(v, n) || n < 1 || n > 64) return false;
-             o.balanceSeeds = n;
-             return true;
-         }},
-        {"--csv",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.balanceCsvPath = v;
-             return !v.empty();
-         }},
-        {"--plot",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "a file path";
-             o.balancePlotPath = v;
-             return !v.empty();
-         }},
-        {"--shadows",
-         [&](auto&, const std::string& v, std::string& e) {
-             e = "off, low or high";
+        {"--record", "FILE", "record the run (input, seed, state checks) to FILE", "a file path",
+         Path(&Options::recordPath)},
+        {"--replay", "FILE",
+         "replay a recording headless and check it: exit 0 when it matches,\n1 at the first difference, 2 "
+         "when the file is refused",
+         "a file path", Path(&Options::replayPath)},
+        {"--watch", "", "with --replay: play it in a window", "", Switch(&Options::watch)},
+        {"--balance", "N",
+         "the autopilot plays the campaign headless for N seeds; prints a table\nper level (with --csv FILE "
+         "the rows, with --plot FILE an SVG curve)",
+         "a whole number of seeds from 1 to 64", Number(&Options::balanceSeeds, 1, 64)},
+        {"--csv", "FILE", "with --balance: write the report's rows to FILE", "a file path",
+         Path(&Options::balanceCsvPath)},
+        {"--plot", "FILE", "with --balance: write the report's curve to FILE as SVG", "a file path",
+         Path(&Options::balancePlotPath)},
+        {"--assets", "DIR", "the assets folder (default: the installed or built-in one)", "a folder path",
+         Path(&Options::assetsDir)},
+        {"--shadows", "Q", "sun shadows: off, low or high (default: the stored setting, else low)",
+         "off, low or high",
+         [](Options& o, const std::string& v) {
              o.shadows = Engine::RenderSettings::ParseShadows(v);
              return o.shadows.has_value();
          }},
+        {"--now", "SECONDS", "the wall clock reads this moment (seconds since 1970) for the whole run",
+         "a number of seconds since 1970, from 0 to 100000000000",
+         Number(&Options::now, 0.0, Options::MaxNow)},
     };
+    return table;
+}
 
+const Option* Find(const std::string& flag) {
+    if (flag == "-h") return &Table().front();
+    for (const Option& option : Table())
+        if (flag == option.name) return &option;
+    return nullptr;
+}
+
+} // namespace
+
+std::string Usage() {
+    // The help column starts after the widest "--flag VALUE" of the table.
+    constexpr size_t Column = 21;
+    std::string text = "Usage: cinema [options]\n";
+    for (const Option& option : Table()) {
+        std::string head = option.name;
+        if (*option.value) head += std::string(" ") + option.value;
+        const std::string help = option.help;
+        for (size_t line = 0, at = 0; at <= help.size(); ++line) {
+            const size_t end = std::min(help.find('\n', at), help.size());
+            const std::string lead = line == 0 ? head : "";
+            text += "  " + lead + std::string(Column - lead.size(), ' ') + help.substr(at, end - at) + "\n";
+            at = end + 1;
+        }
+    }
+    return text;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    ParseResult fail;
+    fail.exitCode = 2;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> value;
@@ -215,38 +201,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             value = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
-        if (flag == "--help" || flag == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (flag == "--headless" && !value) {
-            o.headless = true;
-            continue;
-        }
-        if (flag == "--editor" && !value) {
-            o.editor = true;
-            o.tester = true;
-            continue;
-        }
-        if (flag == "--tester" && !value) {
-            o.tester = true;
-            continue;
-        }
-        if (flag == "--watch" && !value) {
-            o.watch = true;
-            continue;
-        }
-        if (flag == "--autopilot" && !value) {
-            o.autopilot = true;
-            continue;
-        }
-        auto it = valued.find(flag);
-        if (it == valued.end()) {
+        const Option* option = Find(flag);
+        // A switch takes no value: "--headless=1" is no flag of this program.
+        if (!option || (!*option->value && value)) {
             fail.message = "cinema: unknown option '" + args[i] + "'";
             fail.showUsage = true;
             return fail;
         }
-        if (!value) {
+        if (*option->value && !value) {
             if (i + 1 >= args.size()) {
                 fail.message = "cinema: " + flag + " needs a value";
                 fail.showUsage = true;
@@ -254,8 +216,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             value = args[++i];
         }
-        std::string expected;
-        if (!it->second(flag, *value, expected)) return bad(flag, *value, expected);
+        if (!option->set(o, value.value_or(""))) {
+            fail.message = "cinema: " + flag + " '" + *value + "' is not valid: expected " + option->expected;
+            return fail;
+        }
     }
     if (!o.balanceSeeds && (!o.balanceCsvPath.empty() || !o.balancePlotPath.empty())) {
         fail.message = "cinema: --csv and --plot belong to --balance N";

@@ -60,6 +60,8 @@ bool HotReload::Validate(std::string& error) {
     try {
         Engine::Resources::Check();
         check.Load(_host.SceneFile());
+        check.LoadNamedFiles(); // the levels, built in play only when reached
+
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -145,8 +145,8 @@ HallsScene::HallsScene(int halls, bool collectMoney, bool tuned)
     AddFloor(scene, {0, 0, depth / 2 - 4}, {width + 8, 0, depth + 10}, tuned);
 
     SceneObject& levels = scene.CreateObject("Levels");
-    levels.AddComponent<Project::Scripts::Managers::LevelManager>().levels = {
-        &templates.LoadFromText("level.json", R"({"name": "Level"})")};
+    templates.LoadFromText("level.json", R"({"name": "Level"})");
+    levels.AddComponent<Project::Scripts::Managers::LevelManager>().levels = {templates.File("level.json")};
 
     SceneObject& customers = scene.CreateObject("Customers");
     auto& manager = customers.AddComponent<Project::Scripts::Customer::CustomerManager>();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -14,41 +15,80 @@ using nlohmann::json;
 
 namespace {
 
-// Builds the value like the library's own reader, checking each step; the library's reader keeps its
-// own state on the heap, so depth costs no stack.
-class CheckedReader : public nlohmann::json_sax<json> {
+// The checks every data reader makes as the library's reader walks a text: depth, keys given twice, and
+// where a refusal happened. `Reader` keeps what it wants of the values: Add(value), Push(empty array or
+// object), Pop(), NewKey(key) (false when the open object had it already), Location() and Depth().
+template <class Reader> class CheckingSax : public nlohmann::json_sax<json> {
 public:
-    CheckedReader(const std::string& name, const char* format) : _name(name), _format(format) {}
-    json result;
+    CheckingSax(const std::string& name, const char* format) : _name(name), _format(format) {}
 
-    bool null() override { return Add(nullptr); }
-    bool boolean(bool v) override { return Add(v); }
-    bool number_integer(number_integer_t v) override { return Add(v); }
-    bool number_unsigned(number_unsigned_t v) override { return Add(v); }
-    bool number_float(number_float_t v, const string_t&) override { return Add(v); }
-    bool string(string_t& v) override { return Add(std::move(v)); }
-    bool binary(binary_t& v) override { return Add(json::binary(std::move(v))); }
+    bool null() override { return Self().Add(nullptr); }
+    bool boolean(bool v) override { return Self().Add(v); }
+    bool number_integer(number_integer_t v) override { return Self().Add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Self().Add(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Self().Add(v); }
+    bool string(string_t& v) override { return Self().Add(std::move(v)); }
+    bool binary(binary_t& v) override { return Self().Add(json::binary(std::move(v))); }
     bool start_object(std::size_t) override { return Open(json::object()); }
     bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
+    bool end_object() override { return Self().Pop(); }
+    bool end_array() override { return Self().Pop(); }
     bool key(string_t& k) override {
-        const bool twice = _open.back()->contains(k);
-        _keys.back() = k;
-        if (twice) Refuse(Location(), "the key \"" + k + "\" appears twice");
+        if (!Self().NewKey(k)) Refuse("the key \"" + k + "\" appears twice");
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        std::string at = Location();
-        if (at.size() > 80) at = at.substr(0, 77) + "...";
-        throw LoadError(_name + ": not valid " + _format + " at " + (at.empty() ? "/" : at) + ": " + e.what());
+        throw LoadError(_name + ": not valid " + _format + " at " + Where() + ": " + e.what());
     }
 
 private:
-    [[noreturn]] void Refuse(std::string location, const std::string& message) const {
-        if (location.size() > 80) location = location.substr(0, 77) + "...";
-        throw LoadError(_name + ": " + (location.empty() ? "/" : location) + ": " + message);
+    Reader& Self() { return static_cast<Reader&>(*this); }
+    const Reader& Self() const { return static_cast<const Reader&>(*this); }
+    std::string Where() const {
+        std::string at = Self().Location();
+        if (at.size() > 80) at = at.substr(0, 77) + "...";
+        return at.empty() ? "/" : at;
     }
+    [[noreturn]] void Refuse(const std::string& message) const {
+        throw LoadError(_name + ": " + Where() + ": " + message);
+    }
+    bool Open(json&& container) {
+        if (Self().Depth() >= kMaxDataDepth)
+            Refuse("nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+        return Self().Push(std::move(container));
+    }
+
+    const std::string& _name;
+    const char* _format;
+};
+
+// Builds the value like the library's own reader, checking each step; the library's reader keeps its
+// own state on the heap, so depth costs no stack.
+class CheckedReader : public CheckingSax<CheckedReader> {
+public:
+    using CheckingSax::CheckingSax;
+    json result;
+
+    bool Add(json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Push(json&& container) {
+        _open.push_back(Place(std::move(container)));
+        _keys.emplace_back();
+        return true;
+    }
+    bool Pop() {
+        _open.pop_back();
+        _keys.pop_back();
+        return true;
+    }
+    bool NewKey(const std::string& k) {
+        const bool twice = _open.back()->contains(k);
+        _keys.back() = k;
+        return !twice;
+    }
+    size_t Depth() const { return _open.size(); }
     std::string Location() const {
         std::string at;
         for (size_t i = 0; i < _open.size() && at.size() <= 80; ++i) {
@@ -59,6 +99,8 @@ private:
         }
         return at;
     }
+
+private:
     json* Place(json&& v) {
         if (_open.empty()) {
             result = std::move(v);
@@ -73,27 +115,62 @@ private:
         slot = std::move(v);
         return &slot;
     }
+
+    std::vector<json*> _open;                      // the arrays and objects being read, outermost first
+    std::vector<std::optional<std::string>> _keys; // the current key of each open object
+};
+
+// Checks like CheckedReader without building anything below the root's members: arrays and objects
+// among them stay empty.
+class RootReader : public CheckingSax<RootReader> {
+public:
+    explicit RootReader(const std::string& name) : CheckingSax(name, "JSON") {}
+    json result;
+
     bool Add(json&& v) {
-        Place(std::move(v));
+        if (_open.empty())
+            result = std::move(v);
+        else if (_open.size() == 1 && !_open[0].array)
+            result[_open[0].key] = std::move(v);
+        if (!_open.empty()) ++_open.back().count;
         return true;
     }
-    bool Open(json&& v) {
-        if (_open.size() >= kMaxDataDepth)
-            Refuse(Location(), "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
-        _open.push_back(Place(std::move(v)));
-        _keys.emplace_back();
+    bool Push(json&& container) {
+        const bool array = container.is_array();
+        Add(std::move(container));
+        _open.push_back(Frame{array});
         return true;
     }
-    bool Close() {
+    bool Pop() {
         _open.pop_back();
-        _keys.pop_back();
         return true;
+    }
+    bool NewKey(const std::string& k) {
+        Frame& frame = _open.back();
+        frame.key = k;
+        return frame.keys.insert(k).second;
+    }
+    size_t Depth() const { return _open.size(); }
+    std::string Location() const {
+        std::string at;
+        for (size_t i = 0; i < _open.size() && at.size() <= 80; ++i) {
+            const bool inner = i + 1 == _open.size();
+            if (_open[i].array)
+                at += "/" + std::to_string(_open[i].count - (inner ? 0 : 1));
+            else if (!_open[i].keys.empty())
+                at += "/" + EscapeKey(_open[i].key);
+        }
+        return at;
     }
 
-    const std::string& _name;
-    const char* _format;
-    std::vector<json*> _open; // the arrays and objects being read, outermost first
-    std::vector<std::optional<std::string>> _keys; // the current key of each open object
+private:
+    struct Frame {
+        bool array = false;
+        size_t count = 0; // the values begun in it
+        std::unordered_set<std::string> keys;
+        std::string key;
+    };
+    std::vector<Frame> _open;
 };
 
 void AppendExcerpt(const json& j, std::string& out, size_t max) {
@@ -186,29 +263,35 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
     return true;
 }
 
-json ParseData(const std::string& name, const std::string& text) {
-    CheckedReader reader(name, "JSON");
+namespace {
+
+// Runs a reader over `input`; a failure of the library's own is named like the reader's.
+template <class Reader, class Input>
+json Read(Reader&& reader, const std::string& name, const Input& input, json::input_format_t format) {
     try {
-        json::sax_parse(text, &reader);
+        json::sax_parse(input, &reader, format);
     } catch (const LoadError&) {
         throw;
     } catch (const std::exception& e) {
-        throw LoadError(name + ": not valid JSON: " + e.what());
+        throw LoadError(name + ": not valid " + (format == json::input_format_t::cbor ? "CBOR" : "JSON") +
+                        ": " + e.what());
     }
     return std::move(reader.result);
 }
 
+} // namespace
+
+json ParseData(const std::string& name, const std::string& text) {
+    return Read(CheckedReader(name, "JSON"), name, text, json::input_format_t::json);
+}
+
+json ParseDataRoot(const std::string& name, const std::string& text) {
+    return Read(RootReader(name), name, text, json::input_format_t::json);
+}
+
 json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes) {
     // The library's CBOR reader recurses once per level; the reader stops it at the depth limit.
-    CheckedReader reader(name, "CBOR");
-    try {
-        json::sax_parse(bytes, &reader, json::input_format_t::cbor);
-    } catch (const LoadError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw LoadError(name + ": not valid CBOR: " + e.what());
-    }
-    return std::move(reader.result);
+    return Read(CheckedReader(name, "CBOR"), name, bytes, json::input_format_t::cbor);
 }
 
 std::string Excerpt(const json& j, size_t max) {

@@ -35,6 +35,10 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 // Parses JSON; refuses nesting deeper than kMaxDataDepth, duplicate keys in one object and numbers no
 // double can hold.
 nlohmann::json ParseData(const std::string& name, const std::string& text);
+// Checks JSON as ParseData does without building what lies below the root's members: returns the root
+// with its members, arrays and objects among them left empty. For a quick look at a large file (its
+// "name", say).
+nlohmann::json ParseDataRoot(const std::string& name, const std::string& text);
 // The same limits for CBOR (RFC 8949).
 nlohmann::json ParseBinaryData(const std::string& name, const std::vector<uint8_t>& bytes);
 // A key as one step of a JSON pointer ("~" -> "~0", "/" -> "~1").

@@ -40,6 +40,8 @@ struct ReadContext {
     // Reference resolutions wait until the whole file is built.
     std::vector<std::function<void()>> deferred;
     std::function<SceneObject*(const std::string& path)> loadTemplate;
+    // Checks a template file without building it (see TemplateFile) and returns its root's name.
+    std::function<std::string(const std::string& path)> checkTemplate;
     std::function<Object*(const std::string& name, const std::type_info& type)> loadSettings;
 
     // Throw a LoadError naming the file, the location and the field: "expected <expected>, got <got>".

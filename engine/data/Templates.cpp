@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/SettingsAsset.h"
+#include "engine/data/TemplateFile.h"
 
 namespace Engine {
 
@@ -122,6 +123,46 @@ SceneObject& Templates::Load(const std::string& path) {
     return LoadFromText(path, ReadDataFile(Resources::Root() / path, path));
 }
 
+std::string Templates::TemplateName(const std::string& path) {
+    if (auto it = _loaded.find(path); it != _loaded.end() && it->second) return it->second->Name();
+    const json j = ParseDataRoot(path, ReadDataFile(Resources::Root() / path, path));
+    if (!j.is_object() || j.contains("objects"))
+        throw LoadError(path + ": expected an object (one object tree), got " + Excerpt(j, 40));
+    const auto name = j.find("name");
+    return name != j.end() && name->is_string() ? name->get<std::string>() : "";
+}
+
+void Templates::LoadNamedFiles() {
+    // A built file may name more.
+    for (size_t i = 0; i < _named.size(); ++i)
+        Load(std::string(_named[i]));
+}
+
+TemplateFile Templates::File(const std::string& path) {
+    if (const std::string problem = PathProblem(path); !problem.empty())
+        throw LoadError(path + ": expected " + problem);
+    TemplateFile file;
+    file._path = path;
+    file._name = TemplateName(path);
+    return file;
+}
+
+SceneObject& TemplateFile::Load(Scene& scene) const {
+    return scene.System<Templates>().Load(_path);
+}
+
+void FieldType<TemplateFile>::Read(TemplateFile& v, const json& j, ReadContext& c) {
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
+    if (!(j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()))
+        c.Fail("{\"template\": \"file.json\"} or null", j);
+    if (!c.checkTemplate) c.Fail("no template file here (only scene and template files name them)");
+    v._path = j["template"].get<std::string>();
+    v._name = c.checkTemplate(v._path);
+}
+
 void Templates::AllowFolder(const std::filesystem::path& folder) {
     _folders.push_back(folder);
 }
@@ -165,6 +206,11 @@ SceneObject& Templates::Parse(const std::string& name, const json& j) {
     ctx.loadTemplate = [this, &ctx](const std::string& path) {
         if (const std::string problem = PathProblem(path); !problem.empty()) ctx.Fail(problem);
         return &Load(path);
+    };
+    ctx.checkTemplate = [this, &ctx](const std::string& path) {
+        if (const std::string problem = PathProblem(path); !problem.empty()) ctx.Fail(problem);
+        _named.push_back(path);
+        return TemplateName(path);
     };
     ctx.loadSettings = [](const std::string& asset, const std::type_info&) -> Object* {
         return Resources::Find(asset);

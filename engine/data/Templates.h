@@ -24,6 +24,8 @@
 
 namespace Engine {
 
+class TemplateFile;
+
 // The objects one load (a file with every template it includes) may make; more is refused.
 constexpr size_t kMaxLoadObjects = 200000;
 
@@ -35,6 +37,12 @@ public:
     SceneObject& Load(const std::string& path);
     // Reads a JSON text as a template; `name` stands for the file in messages. Throws LoadError.
     SceneObject& LoadFromText(const std::string& name, const std::string& text);
+    // A template file to build when it is first needed, checked as a TemplateFile field is (throws
+    // LoadError).
+    TemplateFile File(const std::string& path);
+    // Builds every template file that a TemplateFile field read by this loader names (the editor checks
+    // them all before it reloads). Throws LoadError.
+    void LoadNamedFiles();
     // Builds the objects of a scene file in the scene; returns the new roots. Throws LoadError.
     std::vector<SceneObject*> LoadScene(const std::string& path);
     // Copies a loaded scene file's objects (or a single tree) into the scene; returns the new roots.
@@ -57,6 +65,8 @@ private:
     // folders or names something other than a regular file.
     std::string PathProblem(const std::string& path) const;
     void Spend(size_t objects, ReadContext& ctx);
+    // The root's name of a template file, read and checked as JSON but not built (throws LoadError).
+    std::string TemplateName(const std::string& path);
     static void ReadPlacement(SceneObject& object, const nlohmann::json& node, ReadContext& ctx, const std::string& at);
 
     Scene& _scene;
@@ -65,6 +75,7 @@ private:
     std::vector<Ref<SceneObject>> _sceneFiles; // prototypes read from {"objects": [...]} files
     std::vector<std::string> _loading; // files being read, to refuse a template that includes itself
     std::vector<std::filesystem::path> _folders;
+    std::vector<std::string> _named; // files named by TemplateFile fields, built when first asked for
     size_t _made = 0; // objects made by the current load
 };
 

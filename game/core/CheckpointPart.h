@@ -16,8 +16,14 @@ public:
     // Unique among the parts of one level and stable across runs (it names the part's entry in the file).
     virtual std::string CheckpointKey() const = 0;
     virtual nlohmann::json SaveCheckpoint() const = 0;
-    // Restores a state written by SaveCheckpoint. Returns false with a reason when the state does not fit;
-    // the checkpoint is then set aside and the level starts fresh.
+    // Whether a stored state fits, without changing anything: false with a reason when it does not, and
+    // the checkpoint is then set aside before any part or zone has taken its state, so the level starts
+    // fresh. A part that takes whatever it is given (and warns of what it can't use) keeps this one.
+    virtual bool CheckCheckpoint(const nlohmann::json& /*state*/, std::string& /*error*/) const {
+        return true;
+    }
+    // Restores a state written by SaveCheckpoint; like CheckCheckpoint it returns false with a reason,
+    // changing nothing, when the state does not fit.
     virtual bool LoadCheckpoint(const nlohmann::json& state, std::string& error) = 0;
     // How the part reads in a run's summary after a resume ("1 upgrade"); empty to say nothing.
     virtual std::string CheckpointSummary() const { return {}; }

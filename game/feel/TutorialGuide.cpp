@@ -263,7 +263,7 @@ nlohmann::json TutorialGuide::SaveCheckpoint() const {
     return {{"step", static_cast<int>(_step)}};
 }
 
-bool TutorialGuide::LoadCheckpoint(const nlohmann::json& state, std::string& error) {
+bool TutorialGuide::CheckCheckpoint(const nlohmann::json& state, std::string& error) const {
     if (!state.is_object() || !state.contains("step") || !state["step"].is_number_integer()) {
         error = "expected an object with an integer \"step\"";
         return false;
@@ -273,8 +273,13 @@ bool TutorialGuide::LoadCheckpoint(const nlohmann::json& state, std::string& err
         error = "\"step\" " + std::to_string(step) + " is outside 0.." + std::to_string(StepCount);
         return false;
     }
+    return true;
+}
+
+bool TutorialGuide::LoadCheckpoint(const nlohmann::json& state, std::string& error) {
+    if (!CheckCheckpoint(state, error)) return false;
     if (Engine::Storage::HasKey(storageKey)) return true; // finished for good already
-    Begin(static_cast<TutorialStep>(step));
+    Begin(static_cast<TutorialStep>(state["step"].get<int>()));
     _restoredFrame = Engine::Time::FrameCount();
     return true;
 }

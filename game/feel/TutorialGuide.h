@@ -66,6 +66,7 @@ public:
 
     std::string CheckpointKey() const override { return "Tutorial"; }
     nlohmann::json SaveCheckpoint() const override;
+    bool CheckCheckpoint(const nlohmann::json& state, std::string& error) const override;
     bool LoadCheckpoint(const nlohmann::json& state, std::string& error) override;
 
     void OnEnable() override;

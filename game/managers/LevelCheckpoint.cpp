@@ -108,7 +108,6 @@ Engine::Routine LevelCheckpoint::KeepLevelRoutine(bool resume) {
     co_await Engine::NextFrame{};
     if (!LevelManager::Instance().GetCurrentLevelObject()) co_return;
     if (resume) ResumeOrStartFresh();
-    if (_replayNeeded) co_return;
     _lastWritten = Capture();
     _writeDue = false;
     _sinceLastCheck = 0.f;
@@ -116,11 +115,6 @@ Engine::Routine LevelCheckpoint::KeepLevelRoutine(bool resume) {
 }
 
 void LevelCheckpoint::Update() {
-    if (std::exchange(_replayNeeded, false)) {
-        // A part refused its state after others took theirs: only a fresh copy is certain to be clean.
-        LevelManager::Instance().ReplayLevel();
-        return;
-    }
     if (!_keeping) return;
     _sinceLastCheck += Engine::Time::DeltaTime();
     if (_sinceLastCheck >= saveInterval) {
@@ -224,8 +218,22 @@ void LevelCheckpoint::ResumeOrStartFresh() {
     if (!Restore(checkpoint, why)) SetAside(why);
 }
 
+struct LevelCheckpoint::Checked {
+    int32_t wallet = 0;
+    std::vector<std::pair<Zones::Zone*, int32_t>> paid;         // what each kept zone has been paid
+    std::vector<std::pair<CheckpointPart*, const json*>> parts; // each part with a state, and the state
+};
+
 bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     Engine::SceneObject& level = *LevelManager::Instance().GetCurrentLevelObject();
+    Checked checked;
+    if (!Check(checkpoint, level, checked, why)) return false;
+    Apply(checked, level);
+    return true;
+}
+
+bool LevelCheckpoint::Check(const json& checkpoint, Engine::SceneObject& level, Checked& out,
+                            std::string& why) {
     if (!checkpoint.is_object()) {
         why = std::string("expected a JSON object, found ") + checkpoint.type_name();
         return false;
@@ -258,13 +266,12 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
               ", expected a whole amount from 0 to " + std::to_string(INT32_MAX);
         return false;
     }
+    out.wallet = *wallet;
     const json* savedZones = member("zones", false);
     const json* savedParts = member("parts", false);
     if (!savedZones || !savedParts) return false;
 
-    // Everything is checked before anything changes, so a refused checkpoint leaves a fresh level.
     const auto zones = ZonesOf(level);
-    std::vector<std::pair<Zones::Zone*, int32_t>> paid;
     for (const auto& [path, value] : savedZones->items()) {
         const auto it = zones.find(path);
         if (it == zones.end()) {
@@ -277,23 +284,34 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
                   " paid, expected a whole amount of 0 or more";
             return false;
         }
-        paid.emplace_back(it->second, *amount);
+        out.paid.emplace_back(it->second, *amount);
     }
-    std::vector<std::string> summaries;
     for (CheckpointPart* part : GetScene().FindObjectsOfType<CheckpointPart>(true)) {
         const std::string key = part->CheckpointKey();
         const auto state = savedParts->find(key);
         if (state == savedParts->end()) continue; // a part new since the file was written starts fresh
         std::string error;
-        if (!part->LoadCheckpoint(*state, error)) {
+        if (!part->CheckCheckpoint(*state, error)) {
             why = "the part '" + key + "' refused its state: " + error;
-            _replayNeeded = true;
             return false;
         }
+        out.parts.emplace_back(part, &*state);
+    }
+    return true;
+}
+
+void LevelCheckpoint::Apply(const Checked& checked, Engine::SceneObject& level) {
+    std::vector<std::string> summaries;
+    for (const auto& [part, state] : checked.parts) {
+        std::string error;
+        if (!part->LoadCheckpoint(*state, error))
+            Engine::Log::Error("Level checkpoint: the part '" + part->CheckpointKey() +
+                               "' accepted its state, then refused it: " + error);
         if (std::string summary = part->CheckpointSummary(); !summary.empty()) summaries.push_back(summary);
     }
 
     // A zone that appears only when another opens is restored in a later round, once it is there.
+    auto paid = checked.paid;
     size_t open = 0;
     Zones::Zone* partlyPaid = nullptr;
     for (bool progress = true; progress && !paid.empty();) {
@@ -320,12 +338,11 @@ bool LevelCheckpoint::Restore(const json& checkpoint, std::string& why) {
     if (open == 0 && partlyPaid)
         if (auto* holder = GetScene().FindObjectOfType<Player::PlayerZoneHolder>(true))
             holder->SetFirstZone(partlyPaid);
-    const int64_t change = int64_t{*wallet} - Player::PlayerMoney::CurrentMoney();
+    const int64_t change = int64_t{checked.wallet} - Player::PlayerMoney::CurrentMoney();
     Player::PlayerMoney::AddMoney(static_cast<int32_t>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX)));
     _report = "resumed " + level.Name() + ": " + Count(open, "zone open", "zones open");
     for (const std::string& summary : summaries)
         _report += ", " + summary;
-    return true;
 }
 
 void LevelCheckpoint::SetAside(const std::string& why) {

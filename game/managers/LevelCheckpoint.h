@@ -63,9 +63,14 @@ public:
     }
 
 private:
+    // A checkpoint found to fit the current level, not yet applied.
+    struct Checked;
     nlohmann::json Capture();
-    // Rebuilds the current level from a checkpoint; false with `why` when it does not fit.
+    // Rebuilds the current level from a checkpoint; false with `why`, changing nothing, when it does not
+    // fit: everything is checked before anything is applied.
     bool Restore(const nlohmann::json& checkpoint, std::string& why);
+    bool Check(const nlohmann::json& checkpoint, Engine::SceneObject& level, Checked& out, std::string& why);
+    void Apply(const Checked& checked, Engine::SceneObject& level);
     void ResumeOrStartFresh();
     void SetAside(const std::string& why);
     void WriteIfChanged();
@@ -91,7 +96,6 @@ private:
     bool _keeping = false;
     bool _writeDue = false;
     bool _firstLevel = true;
-    bool _replayNeeded = false;
     int _writeCount = 0;
     std::string _report;
 };

@@ -59,7 +59,7 @@ void LevelManager::PutKeptLevelFirst() {
     const std::string kept = LevelCheckpoint::KeptLevelName();
     if (kept.empty()) return;
     const auto it = std::find_if(_shuffledLevels.begin(), _shuffledLevels.end(),
-                                 [&](const auto& level) { return level && level->Name() == kept; });
+                                 [&](const auto& level) { return level && level.Name() == kept; });
     if (it != _shuffledLevels.end()) std::rotate(_shuffledLevels.begin(), it, it + 1);
 }
 
@@ -89,7 +89,14 @@ Engine::Routine LevelManager::LevelChangeRoutine() {
                            "' has no level templates to create");
         co_return;
     }
-    _currentLevel = &Engine::Instantiate(*_shuffledLevels.front());
+    Engine::SceneObject* level = nullptr;
+    try {
+        level = &_shuffledLevels.front().Load(GetScene());
+    } catch (const Engine::LoadError& e) {
+        Engine::Log::Error(std::string("LevelManager: the level is not played: ") + e.what());
+        co_return;
+    }
+    _currentLevel = &Engine::Instantiate(*level);
     EventBus::OnLevelReset.Invoke();
     Customer::PathfinderManager::Instance().RescanArea();
     co_return;

@@ -1,11 +1,13 @@
 #pragma once
 // The sequence of levels. One copy of the current level template lives in the scene; the stored count of
 // completed levels ("Level") decides the order: the authored order the first time through, then endless
-// reshuffles of every level but the opening one.
+// reshuffles of every level but the opening one. A level's template is built when the level is first
+// reached; every file of the list is read and checked when the scene loads.
 #include <cstdint>
 #include <vector>
 
 #include "engine/data/FieldRegistry.h"
+#include "engine/data/TemplateFile.h"
 #include "engine/routine/Routine.h"
 #include "game/core/ComponentSingleton.h"
 
@@ -16,18 +18,18 @@ public:
     static constexpr const char* PrefsLevelKey = "Level";
 
     // Level templates; the first is the opening level, played only in the first pass.
-    std::vector<Engine::Ref<Engine::SceneObject>> levels;
+    std::vector<Engine::TemplateFile> levels;
 
     // The scene copy of the level being played, or null.
     Engine::SceneObject* GetCurrentLevelObject() const { return _currentLevel.Get(); }
     // True once a zone has opened in the current level.
     bool IsZoneOpen() const { return _isZoneOpen; }
     // The templates still ahead in this pass; the first is the one being played.
-    const std::vector<Engine::Ref<Engine::SceneObject>>& ShuffledLevels() const { return _shuffledLevels; }
+    const std::vector<Engine::TemplateFile>& ShuffledLevels() const { return _shuffledLevels; }
     // The template NextLevel() will create, or null when that is not known yet (the pass ends with the
     // current level and the next pass is shuffled then).
-    const Engine::SceneObject* NextLevelTemplate() const {
-        return _shuffledLevels.size() > 1 ? _shuffledLevels[1].Get() : nullptr;
+    const Engine::TemplateFile* NextLevelTemplate() const {
+        return _shuffledLevels.size() > 1 ? &_shuffledLevels[1] : nullptr;
     }
 
     // The stored count of completed levels; a negative count reads as 0 (the order of play warns of it
@@ -57,7 +59,7 @@ private:
     void OnZoneOpen() { _isZoneOpen = true; }
     void OnLevelWin() {}
 
-    std::vector<Engine::Ref<Engine::SceneObject>> _shuffledLevels;
+    std::vector<Engine::TemplateFile> _shuffledLevels;
     Engine::Ref<Engine::SceneObject> _currentLevel;
     bool _isZoneOpen = false;
 };

@@ -42,7 +42,7 @@ NodeState CampaignMap::StateOf(int index) {
     }
     const Engine::SceneObject* playing = manager.GetCurrentLevelObject();
     const auto& level = manager.levels[static_cast<size_t>(index)];
-    return playing && level && playing->Name() == level->Name() ? NodeState::Current : NodeState::Won;
+    return playing && level && playing->Name() == level.Name() ? NodeState::Current : NodeState::Won;
 }
 
 void CampaignMap::Start() {

@@ -31,7 +31,7 @@ std::string MinutesAndSeconds(double seconds) {
 std::vector<std::string> CampaignStars::LevelNames() {
     std::vector<std::string> names;
     for (const auto& level : LevelManager::Instance().levels)
-        if (level) names.push_back(level->Name());
+        if (level) names.push_back(level.Name());
     return names;
 }
 

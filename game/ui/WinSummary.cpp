@@ -77,13 +77,21 @@ void WinSummary::OnLevelWin() {
     if (earnedText) earnedText->text = "Earned $" + std::to_string(_earned);
     if (timeText) timeText->text = "Time " + Clock(_seconds);
     const auto& levels = Managers::LevelManager::Instance();
-    const Engine::SceneObject* next = levels.NextLevelTemplate();
+    const Engine::TemplateFile* next = levels.NextLevelTemplate();
     if (nextText) {
         // The count of completed levels rises when Next is pressed; the next level is two on from it.
         const int number = Managers::LevelManager::CompletedLevels() + 2;
         nextText->text = next ? "Next: Level " + std::to_string(number) : "Next: a new round";
     }
-    DrawPreview(next);
+    const Engine::SceneObject* nextLevel = nullptr;
+    if (next && preview) {
+        try {
+            nextLevel = &next->Load(GetScene());
+        } catch (const Engine::LoadError&) {
+            // Shown without a preview; the level change says what is wrong with the file.
+        }
+    }
+    DrawPreview(nextLevel);
 }
 
 void WinSummary::ShowHud(bool show) {

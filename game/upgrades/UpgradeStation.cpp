@@ -201,24 +201,35 @@ nlohmann::json UpgradeStation::SaveCheckpoint() const {
     return {{"capacity", _steps[0]}, {"walkSpeed", _steps[1]}, {"supplySpeed", _steps[2]}};
 }
 
-bool UpgradeStation::LoadCheckpoint(const nlohmann::json& state, std::string& error) {
+std::optional<std::array<int32_t, 3>> UpgradeStation::StoredSteps(const nlohmann::json& state,
+                                                                  std::string& error) const {
     std::array<int32_t, 3> steps{};
     const char* keys[] = {"capacity", "walkSpeed", "supplySpeed"};
     for (size_t i = 0; i < 3; ++i) {
         const auto it = state.is_object() ? state.find(keys[i]) : state.end();
         if (!state.is_object() || it == state.end() || !it->is_number_integer()) {
             error = std::string("expected a whole number of steps under \"") + keys[i] + "\"";
-            return false;
+            return std::nullopt;
         }
         const int64_t n = it->get<int64_t>();
         if (n < 0 || n > MaxSteps(static_cast<UpgradeKind>(i))) {
             error = std::string("\"") + keys[i] + "\" is " + std::to_string(n) + ", expected 0 to " +
                     std::to_string(MaxSteps(static_cast<UpgradeKind>(i)));
-            return false;
+            return std::nullopt;
         }
         steps[i] = static_cast<int32_t>(n);
     }
-    _steps = steps;
+    return steps;
+}
+
+bool UpgradeStation::CheckCheckpoint(const nlohmann::json& state, std::string& error) const {
+    return StoredSteps(state, error).has_value();
+}
+
+bool UpgradeStation::LoadCheckpoint(const nlohmann::json& state, std::string& error) {
+    const auto steps = StoredSteps(state, error);
+    if (!steps) return false;
+    _steps = *steps;
     Capture();
     Apply();
     RefreshPanel();

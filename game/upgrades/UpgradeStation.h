@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,15 @@ public:
 
     std::string CheckpointKey() const override;
     nlohmann::json SaveCheckpoint() const override;
+    bool CheckCheckpoint(const nlohmann::json& state, std::string& error) const override;
     bool LoadCheckpoint(const nlohmann::json& state, std::string& error) override;
     std::string CheckpointSummary() const override;
 
     static void Reflect(Engine::Fields<UpgradeStation>& f);
 
 private:
+    // The steps a stored state holds, or nothing with `error` when it does not fit.
+    std::optional<std::array<int32_t, 3>> StoredSteps(const nlohmann::json& state, std::string& error) const;
     UpgradeTrack& MutableTrack(UpgradeKind kind);
     // Sets the character and the supply from their base values and the steps bought.
     void Apply();

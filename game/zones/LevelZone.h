@@ -7,9 +7,9 @@ namespace Project::Scripts::Zones {
 class LevelZone final : public Zone {
 public:
     static void Reflect(Engine::Fields<LevelZone>& f);
+    bool IsLevelZone() const override { return true; }
 
 protected:
-    bool IsLevelZone() const override { return true; }
     void MoneyIsFulfilled() override;
 };
 

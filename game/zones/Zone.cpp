@@ -44,6 +44,10 @@ int32_t Zone::PaidMoney() const {
     return _price - unlockMoney + _piecesInFlight * _moneySettings->MoneyValue();
 }
 
+bool Zone::IgnoresEntries() const {
+    return !IsLevelZone() && _cinema && _cinema->IsVideoPlaying();
+}
+
 void Zone::RestorePaid(int32_t paid) {
     // A zone that has just appeared (opened by another zone in the same restore) has not started yet.
     if (!_cinema && !IsLevelZone()) _cinema = GetComponentInParent<Areas::Cinema>();
@@ -74,7 +78,7 @@ void Zone::OnTriggerExit(Engine::Collider& other) {
 
 Engine::Routine Zone::EntryRoutine(Ref<Engine::Collider> player, uint32_t ticket) {
     // The movie is checked at entry only: the player has to step off and on again once it has ended.
-    if (!IsLevelZone() && _cinema && _cinema->IsVideoPlaying()) co_return;
+    if (IgnoresEntries()) co_return;
     if (!LevelManager::Instance().IsZoneOpen()) {
         auto* holder = player->GetSceneObject().GetComponent<Player::PlayerZoneHolder>();
         if (!holder) {

@@ -44,6 +44,10 @@ public:
     // Pieces bought from the wallet that have not landed yet.
     int32_t PiecesInFlight() const { return _piecesInFlight; }
     bool WillInteract() const { return _willInteract; }
+    // The zone that wins the level (a LevelZone) rather than opening something.
+    virtual bool IsLevelZone() const { return false; }
+    // A hall's zone ignores the character stepping on it while the hall's movie plays.
+    bool IgnoresEntries() const;
     // What has gone towards the authored price: landed pieces and pieces still in the air, whose money
     // has left the wallet already.
     int32_t PaidMoney() const;
@@ -62,7 +66,6 @@ protected:
     // Editor price; it must be positive and a whole multiple of the money value.
     int32_t unlockMoney = 10;
 
-    virtual bool IsLevelZone() const { return false; }
     // What paying the price in full does.
     virtual void MoneyIsFulfilled();
     // The editor-set fields, shared by the subclasses' registrations.

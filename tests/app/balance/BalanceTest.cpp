@@ -72,7 +72,9 @@ TEST(Balance, TheCsvHasTheAgreedColumnsAndReadsBack) {
 // the levels are read from assets/ either way.
 TEST(Balance, EveryLevelIsWonWithinTwoToEightMinutesAndTheCurveDoesNotCollapse) {
     const fs::path release = fs::path(CINEMA_ASSETS_DIR).parent_path() / "build" / "release" / "cinema";
-    if (!fs::exists(release)) GTEST_SKIP() << "no release build at " << release;
+    if (!fs::exists(release))
+        GTEST_SKIP() << "no release build at " << release
+                     << " (scripts/test balance builds it and runs this)";
     const fs::path folder = fs::temp_directory_path() / ("cinema-balance-test-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const auto run =

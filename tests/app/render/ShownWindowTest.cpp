@@ -26,7 +26,7 @@ struct Frame {
 TEST(ShownWindow, ShowsTheFrameTheOffScreenTargetHoldsShadowsIncluded) {
     std::string why;
     const std::string& display = AppTest::XvfbDisplay(&why);
-    if (display.empty()) GTEST_SKIP() << "needs a display: " << why;
+    if (display.empty()) SKIP_WITHOUT_DISPLAY("needs a display: " + why);
     setenv("DISPLAY", display.c_str(), 1);
     const glm::ivec2 size{540, 960};
     App::Window window;
@@ -34,7 +34,7 @@ TEST(ShownWindow, ShowsTheFrameTheOffScreenTargetHoldsShadowsIncluded) {
     config.size = size;
     config.vsync = false;
     std::string error;
-    if (!window.Open(config, error)) GTEST_SKIP() << "no window: " << error;
+    if (!window.Open(config, error)) SKIP_WITHOUT_DISPLAY("no window: " + error);
 
     AppTest::TempFolder storage("cinema-shown-window");
     App::Options options;

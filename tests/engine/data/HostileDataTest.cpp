@@ -194,6 +194,44 @@ TEST_F(HostileDataTest, ExactlyOneHundredAndTwentyEightLevelsOfNestingLoad) {
     }
 }
 
+// The quick look at a file's root (the level list's check at start) refuses what the full read refuses,
+// with the same message, and keeps the root's members with their arrays and objects left empty.
+TEST_F(HostileDataTest, TheQuickLookAtARootRefusesWhatTheFullReadRefuses) {
+    const std::string texts[] = {
+        R"({"name": "a", "children": [{"components": [{"type": "Crate", "a": 1, "a": 2}]}]})",
+        R"({"name": "a", "name": "b"})",
+        R"({"name": "a", "children": [{"name": "b"}, 2,)",
+        R"({"children": [[1], {"x": tru}]})",
+        Nested(129, R"({"a": )", "1", "}"),
+        Nested(129, "[", "1", "]"),
+        "[1, 2] 3",
+        "",
+    };
+    for (const std::string& text : texts) {
+        std::string full, quick;
+        try {
+            ParseData("level.json", text);
+        } catch (const LoadError& e) {
+            full = e.what();
+        }
+        try {
+            ParseDataRoot("level.json", text);
+        } catch (const LoadError& e) {
+            quick = e.what();
+        }
+        EXPECT_NE(full, "") << text.substr(0, 80);
+        EXPECT_EQ(quick, full) << text.substr(0, 80);
+    }
+    EXPECT_EQ(ParseDataRoot("level.json", R"({"name": "Level3", "children": [{"name": "Hall"}], "tag": null,
+                                             "override": {"Hall": {}}, "active": true})"),
+              nlohmann::json({{"name", "Level3"},
+                              {"children", nlohmann::json::array()},
+                              {"tag", nullptr},
+                              {"override", nlohmann::json::object()},
+                              {"active", true}}));
+    EXPECT_EQ(ParseDataRoot("n.json", "3.5"), nlohmann::json(3.5));
+}
+
 TEST_F(HostileDataTest, MessagesQuoteOnlyAnExcerptOfABadValue) {
     std::string huge = R"({"components": [{"type": "Crate", "speed": [)";
     for (int i = 0; i < 100'000; ++i) huge += "1,";

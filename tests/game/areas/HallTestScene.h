@@ -29,8 +29,9 @@ protected:
 
         // Items above the bottom one go under the current level object.
         Engine::SceneObject& levels = scene.CreateObject("Levels");
+        templates.LoadFromText("level.json", R"({"name": "Level"})");
         levels.AddComponent<Project::Scripts::Managers::LevelManager>().levels = {
-            &templates.LoadFromText("level.json", R"({"name": "Level"})")};
+            templates.File("level.json")};
 
         // Made inactive so that its fields are set before it wakes.
         Engine::SceneObject& p = scene.CreateObject("Player");

@@ -50,11 +50,13 @@ public:
     int count = 0;
     std::string CheckpointKey() const override { return "counter"; }
     json SaveCheckpoint() const override { return {{"count", count}}; }
+    bool CheckCheckpoint(const json& state, std::string& error) const override {
+        if (state.contains("count") && state["count"].is_number_integer()) return true;
+        error = "no count";
+        return false;
+    }
     bool LoadCheckpoint(const json& state, std::string& error) override {
-        if (!state.contains("count") || !state["count"].is_number_integer()) {
-            error = "no count";
-            return false;
-        }
+        if (!CheckCheckpoint(state, error)) return false;
         count = state["count"].get<int>();
         return true;
     }
@@ -347,6 +349,8 @@ TEST_P(UnfitCheckpointTest, IsSetAsideAndTheLevelStartsFresh) {
     EXPECT_EQ(PlayerMoney::CurrentMoney(), game.scene->FindObjectOfType<PlayerMoney>()->startMoney)
         << "the start money of a fresh level";
     EXPECT_EQ(game.part->count, 0);
+    EXPECT_EQ(game.ZoneAt("Hall/ZoneRow1").PaidMoney(), 0);
+    EXPECT_EQ(game.Station().Steps(Upgrades::UpgradeKind::Capacity), 0);
     EXPECT_EQ(Storage::GetInt("Level"), 1);
 }
 
@@ -372,6 +376,11 @@ INSTANTIATE_TEST_SUITE_P(
         Unfit{"RefusedByAPart",
               R"({"format":1,"level":"Level2","wallet":7,"zones":{},"parts":{"counter":{}}})",
               "the part 'counter' refused its state: no count"},
+        // The counter and the zone would fit; the upgrades, found after them, do not: none is applied.
+        Unfit{"RefusedByALaterPart",
+              R"({"format":1,"level":"Level2","wallet":77,"zones":{"Hall/ZoneRow1":5},"parts":{"counter":)"
+              R"({"count":5},"upgrades/UpgradeStation":{"capacity":-1,"walkSpeed":0,"supplySpeed":0}}})",
+              "the part 'upgrades/UpgradeStation' refused its state"},
         Unfit{"NestedVeryDeep", R"({"format":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
               "nested deeper than 128 levels"},
         Unfit{"AWalletBeyond64Bits",
@@ -461,7 +470,7 @@ struct ChainedZonesTest : EconomyTest::Fixture {
         scene.CreateObject("Customers").AddComponent<Customer::CustomerManager>();
         SceneObject& managers = scene.CreateObject("Managers");
         levels = &managers.AddComponent<Managers::LevelManager>();
-        levels->levels = {Ref<SceneObject>(scene.System<Templates>().Load("levels/chained.json"))};
+        levels->levels = {scene.System<Templates>().File("levels/chained.json")};
         managers.AddComponent<LevelCheckpoint>();
         Step(2);
     }

@@ -42,10 +42,10 @@ std::vector<std::string> Play(LevelScene& s, int count) {
     return order;
 }
 
-std::vector<std::string> Names(const std::vector<Ref<SceneObject>>& levels) {
+std::vector<std::string> Names(const std::vector<TemplateFile>& levels) {
     std::vector<std::string> names;
     for (const auto& level : levels)
-        names.push_back(level->Name());
+        names.push_back(level.Name());
     return names;
 }
 
@@ -83,9 +83,7 @@ TEST(LevelManagerTest, AStoredCountDecidesWherePlayBegins) {
     {
         LevelScene s(FiveLevels, 7);
         EXPECT_NE(Current(s), "L0");
-        std::vector<std::string> pass;
-        for (const auto& level : s.Levels().ShuffledLevels())
-            pass.push_back(level->Name());
+        const std::vector<std::string> pass = Names(s.Levels().ShuffledLevels());
         EXPECT_TRUE(IsPermutationOfTheLaterLevels(pass));
         EXPECT_EQ(pass.front(), Current(s));
     }
@@ -196,6 +194,34 @@ TEST(LevelManagerTest, AStoredCountOutsideItsRangeIsClampedWithAWarning) {
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
         EXPECT_NE(Current(s), "L0");
     }
+}
+
+// Every file of the level list is read and checked when the scene loads: a broken one refuses the scene,
+// naming the file. A level's components are read when it is reached: one that does not build is not
+// played, and the error names the file.
+TEST(LevelManagerTest, ABrokenLevelFileIsRefusedAtLoadAndOneThatDoesNotBuildWhenReached) {
+    for (const char* file : {"levels/broken/truncated.json", "levels/broken/key_twice.json"}) {
+        std::string message;
+        try {
+            LevelScene s(std::string(R"([{ "template": "levels/order/l0.json" }, { "template": ")") + file +
+                         "\" }]");
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.rfind(file, 0), 0u) << message;
+    }
+
+    Log::Capture log;
+    LevelScene s(
+        R"([{ "template": "levels/order/l0.json" }, { "template": "levels/broken/unknown_type.json" }])");
+    EXPECT_EQ(Current(s), "L0");
+    EXPECT_EQ(s.Levels().levels[1].Name(), "Unbuildable") << "named from the file before it is built";
+    s.Levels().NextLevel();
+    s.Step();
+    EXPECT_EQ(s.Levels().GetCurrentLevelObject(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelManager: the level is not played: "
+                                              "levels/broken/unknown_type.json: /components/0: expected a "
+                                              "registered component type, got \"NoSuchComponent\""));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ struct ZoneTest : EconomyTest::Fixture {
         nav.AddComponent<Customer::PathfinderManager>();
         scene.CreateObject("Customers").AddComponent<Customer::CustomerManager>();
         levels = &scene.CreateObject("Managers").AddComponent<Managers::LevelManager>();
-        levels->levels = {Ref<SceneObject>(scene.System<Templates>().Load("levels/zones.json"))};
+        levels->levels = {scene.System<Templates>().File("levels/zones.json")};
         player = &MakePlayer({0, 0, -10});
         EventBus::OnZoneOpen.Add(CallbackId::Key(this), [this] { ++zoneOpens; });
         EventBus::OnLevelWin.Add(CallbackId::Key(this), [this] { ++wins; });
