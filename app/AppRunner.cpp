@@ -120,13 +120,13 @@ struct AppRunner::Loop {
 AppRunner::AppRunner(Options options) : _options(std::move(options)) {}
 AppRunner::~AppRunner() = default;
 
-int AppRunner::AddGuiDraw(std::function<void()> draw) {
-    _guiDraws.emplace_back(_nextGuiId, std::move(draw));
+int AppRunner::AddGuiDraw(std::function<void()> draw, std::function<bool()> shows) {
+    _guiDraws.push_back({_nextGuiId, std::move(shows), std::move(draw)});
     return _nextGuiId++;
 }
 
 void AppRunner::RemoveGuiDraw(int id) {
-    std::erase_if(_guiDraws, [id](const auto& d) { return d.first == id; });
+    std::erase_if(_guiDraws, [id](const auto& d) { return d.id == id; });
 }
 
 void AppRunner::AdvanceClock(float dt) {

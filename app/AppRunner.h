@@ -9,6 +9,7 @@
 
 #include "app/cli/Options.h"
 #include "app/platform/WindowEvent.h"
+#include "app/render/ImGuiLayer.h"
 #include "app/render/RenderList.h"
 
 #include <cstdint>
@@ -58,8 +59,9 @@ public:
     float TimeScale() const { return _options.timeScale; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
 
-    // Draw callbacks of the ImGui pass, run in the order added. May be added before Run().
-    int AddGuiDraw(std::function<void()> draw);
+    // Draw callbacks of the ImGui pass, run in the order added in the frames where `shows` is true; the
+    // pass is drawn only in frames where one of them is. May be added before Run().
+    int AddGuiDraw(std::function<void()> draw, std::function<bool()> shows);
     void RemoveGuiDraw(int id);
 
     // Ends the run after the current frame.
@@ -89,7 +91,7 @@ private:
 
     Options _options;
     AppHooks _hooks;
-    std::vector<std::pair<int, std::function<void()>>> _guiDraws;
+    std::vector<ImGuiLayer::Entry> _guiDraws;
     int _nextGuiId = 1;
     int _targetFrameRate = 60;
     bool _quit = false;

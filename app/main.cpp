@@ -86,25 +86,30 @@ int Program::Run() {
         Engine::Application::NotifyQuitting();
         return recordReplay->Finish(code, host);
     };
-    // Components that draw with the immediate-mode GUI (the value overlay, tester tools).
-    runner.AddGuiDraw([] {
-        try {
-            Engine::GuiPass::Draw();
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
-        }
-    });
-    runner.AddGuiDraw([this] {
-        try {
-            if (bool open = InspectorSwitch::IsOpen()) {
-                inspector.Draw(open);
-                if (!open) InspectorSwitch::Close();
+    // Components that draw with the immediate-mode GUI (the value overlay, tester tools), while there are any.
+    runner.AddGuiDraw(
+        [] {
+            try {
+                Engine::GuiPass::Draw();
+            } catch (const std::exception& e) {
+                Engine::Log::Error(std::string("GUI pass stopped: ") + e.what());
             }
-            if (hotReload) hotReload->DrawOverlay();
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("Editor tools stopped this frame: ") + e.what());
-        }
-    });
+        },
+        [] { return Engine::GuiPass::Count() > 0; });
+    // The editor's windows, while open, and a refused reload's message.
+    runner.AddGuiDraw(
+        [this] {
+            try {
+                if (bool open = InspectorSwitch::IsOpen()) {
+                    inspector.Draw(open);
+                    if (!open) InspectorSwitch::Close();
+                }
+                if (hotReload) hotReload->DrawOverlay();
+            } catch (const std::exception& e) {
+                Engine::Log::Error(std::string("Editor tools stopped this frame: ") + e.what());
+            }
+        },
+        [this] { return InspectorSwitch::IsOpen() || (hotReload && !hotReload->Error().empty()); });
     return runner.Run();
 }
 

@@ -31,6 +31,7 @@
 #include "game/feel/FootDust.h"
 #include "game/feel/GameJuice.h"
 #include "game/feel/GameSounds.h"
+#include "game/feel/GoalPointer.h"
 #include "game/feel/LevelMusic.h"
 #include "game/feel/MoneyDisplayJuice.h"
 #include "game/feel/ScalePop.h"
@@ -121,6 +122,7 @@ void RegisterGameTypes() {
     Registry::Register<Feel::WinZoom>("WinZoom");
     Registry::Register<Feel::FootDust>("FootDust");
     Registry::Register<Feel::FloorMarking>("FloorMarking");
+    Registry::Register<Feel::GoalPointer>("GoalPointer");
     // managers
     Registry::Register<Managers::GameManager>("GameManager");
     Registry::Register<Managers::LevelManager>("LevelManager");

@@ -137,8 +137,8 @@ def main():
         ])], active=False)
     # Over the win panel, clear of its title and buttons; only the perk row takes the pointer.
     win = node("WinStars", [fill()], [
-        node("Stars", [rect((0, 250), (800, 150)), text("", 130)]),
-        node("Detail", [rect((0, 150), (900, 60)), text("", 42, "#FFFFFFD0")]),
+        node("Stars", [rect((0, 548), (800, 150)), text("", 130)]),
+        node("Detail", [rect((0, 440), (900, 60)), text("", 42, "#FFFFFFD0")]),
         node("PerkTitle", [rect((0, -570), (900, 60)), text("Spend your stars on a lasting perk", 42, "#FFFFFFD0")]),
         perk_row("NextPerk", (0, -680), -1, "/WinStars/NextPerk"),
     ], active=False)

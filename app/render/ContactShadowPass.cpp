@@ -1,11 +1,26 @@
 #include "app/render/ContactShadowPass.h"
 
+#include "app/render/ModelMeshes.h"
 #include "app/render/ShadowMap.h"
 #include "app/render/Shaders.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstddef>
+
 namespace App {
+namespace {
+
+// A model drawn whole stands for its opaque parts, each of which stood on the floor on its own.
+float LayersOf(const MeshInstance& m, const std::vector<glm::vec4>& modelColours) {
+    if (m.palette < 0) return 1.f;
+    int opaque = 0;
+    for (int i = 0; i < m.parts; ++i)
+        opaque += modelColours[static_cast<size_t>(m.palette + i)].w >= 1.f ? 1 : 0;
+    return static_cast<float>(opaque);
+}
+
+} // namespace
 
 ContactShadowPass::~ContactShadowPass() {
     if (_vbo) glDeleteBuffers(1, &_vbo);
@@ -18,9 +33,8 @@ bool ContactShadowPass::Init(std::string& error) {
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-    glVertexAttribDivisor(0, 1);
+    SetFloatAttribute(0, 4, sizeof(Area), offsetof(Area, box), 1);
+    SetFloatAttribute(1, 1, sizeof(Area), offsetof(Area, layers), 1);
     glBindVertexArray(0);
     return true;
 }
@@ -30,10 +44,11 @@ void ContactShadowPass::Draw(const RenderList& list, const glm::mat4& viewProj, 
     _areas.clear();
     glm::vec4 area;
     for (const MeshInstance& m : list.opaque)
-        if (FloorFootprint(m, list.shadowFloorTop, list.contactShadowReach, area)) _areas.push_back(area);
+        if (FloorFootprint(m, list.shadowFloorTop, list.contactShadowReach, area))
+            _areas.push_back({area, LayersOf(m, list.modelColours)});
     if (_areas.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_areas.size() * sizeof(glm::vec4)), _areas.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_areas.size() * sizeof(Area)), _areas.data(),
                  GL_STREAM_DRAW);
     _program.Use();
     glUniformMatrix4fv(_program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));

@@ -62,21 +62,25 @@ void ImGuiLayer::ProcessEvent(const SDL_Event& e) {
 }
 
 bool ImGuiLayer::WantsPointer() const {
-    return _ready && ImGui::GetIO().WantCaptureMouse;
+    return _drawn && ImGui::GetIO().WantCaptureMouse;
 }
 bool ImGuiLayer::WantsKeyboard() const {
-    return _ready && ImGui::GetIO().WantCaptureKeyboard;
+    return _drawn && ImGui::GetIO().WantCaptureKeyboard;
 }
 
-void ImGuiLayer::Render(const std::vector<std::pair<int, Draw>>& draws) {
-    if (!_ready || draws.empty()) return;
+void ImGuiLayer::Render(const std::vector<Entry>& draws) {
+    // Copies: a callback may add or remove callbacks.
+    _showing.clear();
+    if (_ready)
+        for (const Entry& e : draws)
+            if (e.draw && (!e.shows || e.shows())) _showing.push_back(e.draw);
+    _drawn = !_showing.empty();
+    if (!_drawn) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // Over a copy: a callback may add or remove callbacks.
-    auto snapshot = draws;
-    for (auto& [id, draw] : snapshot)
-        if (draw) draw();
+    for (const Draw& draw : _showing)
+        draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

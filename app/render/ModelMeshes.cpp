@@ -5,16 +5,12 @@
 #include <cstddef>
 
 namespace App {
-namespace {
 
-void SetFloatAttribute(GLuint location, GLint size, size_t offset) {
+void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, 0);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, divisor);
 }
-
-} // namespace
 
 GpuMesh UploadMesh(const MeshData& data) {
     GpuMesh m;
@@ -27,8 +23,8 @@ GpuMesh UploadMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    SetFloatAttribute(0, 3, offsetof(MeshVertex, position));
-    SetFloatAttribute(1, 3, offsetof(MeshVertex, normal));
+    SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    SetFloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -40,6 +36,7 @@ void DestroyMesh(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
+    if (m.partVbo) glDeleteBuffers(1, &m.partVbo);
     m = GpuMesh{};
 }
 
@@ -59,6 +56,14 @@ const GpuMesh& ModelMeshes::Get(int part) {
             data.vertices.push_back({source.positions[i], source.normals[i]});
         data.indices = source.indices;
         mesh = UploadMesh(data);
+        if (!source.partOf.empty()) {
+            std::vector<float> parts(source.partOf.begin(), source.partOf.end());
+            glGenBuffers(1, &mesh.partVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.partVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(float)), parts.data(),
+                         GL_STATIC_DRAW);
+            SetFloatAttribute(10, 1, sizeof(float), 0);
+        }
     }
     return mesh;
 }

@@ -10,9 +10,14 @@ namespace App {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint partVbo = 0; // a model's whole: the part of each vertex (ModelPart::partOf), at attribute 10
     GLsizei indexCount = 0;
     bool closed = true; // false for one-sided surfaces, drawn without culling
 };
+
+// Points float attribute `location` of the bound vertex array at `size` floats of the bound array buffer,
+// `offset` bytes in, every `stride` bytes; with `divisor` 1 it steps per instance.
+void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor = 0);
 
 // Uploads the mesh with positions at attribute 0 and normals at 1.
 GpuMesh UploadMesh(const MeshData& data);
@@ -25,7 +30,7 @@ public:
     ModelMeshes& operator=(const ModelMeshes&) = delete;
     ~ModelMeshes();
 
-    // The mesh of a model part, uploaded at the first call.
+    // The mesh of a model part or whole, uploaded at the first call.
     const GpuMesh& Get(int part);
 
 private:

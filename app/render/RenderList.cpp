@@ -32,7 +32,7 @@ glm::mat4 RenderCamera::ProjectionMatrix(float aspect) const {
 
 void RenderList::Clear() {
     opaque.clear();
-    modelCasters.clear();
+    modelColours.clear();
     transparent.clear();
     particles.clear();
     videos.clear();

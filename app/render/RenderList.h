@@ -20,7 +20,7 @@ namespace App {
 // Unit-sized primitives, centred on their origin unless stated:
 // Cube 1x1x1; Sphere diameter 1; Capsule radius 0.5, height 2 (along y); Cylinder radius 0.5, height 2;
 // Cone radius 0.5, height 1, base at y = -0.5; Plane 10x10 in XZ, facing +y; Quad 1x1 in XY, facing -z.
-// Model is a part of a loaded model (MeshInstance::part), which lies within the unit cube.
+// Model is a loaded model or one of its parts (MeshInstance::part), which lies within the unit cube.
 enum class PrimitiveKind { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Model };
 inline constexpr int PrimitiveKindCount = 7; // the built-in shapes, before Model
 
@@ -52,6 +52,11 @@ struct MeshInstance {
     glm::mat4 model{1.f};
     glm::vec4 colour{1.f};
     int part = -1; // Engine::Models::Part identifier, for kind Model
+    // For a model drawn whole (`part` its Model::whole): its parts' colours are `parts` entries of
+    // RenderList::modelColours from `palette` on, in the order of Model::parts, and `colour` is unused.
+    // A part whose colour is not opaque is left out of the draw (it goes to `transparent` on its own).
+    int palette = -1;
+    int parts = 0;
 };
 
 struct Particle {
@@ -142,10 +147,9 @@ struct RenderList {
     float contactShadowSpread = 0.35f;
     float contactShadowReach = 0.12f;
 
+    // Models among them are drawn whole, their opaque parts together, the parts' colours in `modelColours`.
     std::vector<MeshInstance> opaque;
-    // The models among `opaque`, each as one mesh (its Model::whole), which the shadow map draws in place
-    // of their parts: a depth map needs no colours, and one draw costs less than one per part.
-    std::vector<MeshInstance> modelCasters;
+    std::vector<glm::vec4> modelColours;
     std::vector<MeshInstance> transparent; // sorted back to front by the renderer
     std::vector<Particle> particles;
     std::vector<VideoScreen> videos;

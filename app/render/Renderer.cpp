@@ -1,10 +1,7 @@
 #include "app/render/Renderer.h"
 
-#include "app/render/FrustumCull.h"
-#include "app/render/Primitives.h"
 #include "app/render/Shaders.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -16,21 +13,10 @@ namespace App {
 namespace {
 
 constexpr float OutlineShare = 0.12f; // outline width as a share of the font size
-constexpr int ModelBatchBase = PrimitiveKindCount * PrimitiveDetailCount; // batch meshes of model parts
-
-void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor = 0) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, divisor);
-}
 
 // Value change of the distance field across one screen pixel at this font size.
 float FieldPerScreenPixel(float pixelSize) {
     return (FontAtlas::SdfPerPixel / 255.f) * (FontAtlas::BakeSize / std::max(pixelSize, 1.f));
-}
-
-bool Mirrored(const glm::mat4& m) {
-    return glm::determinant(glm::mat3(m)) < 0.f;
 }
 
 // Nearest first, so hidden surfaces further back fail the depth test before they are shaded. The draw
@@ -63,9 +49,6 @@ int WindowDepthBits(bool& floating) {
 
 Renderer::~Renderer() {
     if (!_ready) return;
-    for (auto& m : _meshes)
-        DestroyMesh(m);
-    glDeleteBuffers(1, &_instanceVbo);
     glDeleteVertexArrays(1, &_particleVao);
     glDeleteBuffers(1, &_particleVbo);
     glDeleteVertexArrays(1, &_uiVao);
@@ -78,38 +61,32 @@ Renderer::~Renderer() {
 bool Renderer::Init(const RendererOptions& options, std::string& error, std::vector<std::string>& warnings) {
     _samples = std::max(options.samples, 0);
     _direct = options.direct;
-    _shadowReach = options.shadowReach;
     for (int taps = 0; taps < static_cast<int>(_meshPrograms.size()); ++taps) {
         // One program per shadow filter, so no pixel pays for a lookup it does not make.
-        const std::string define = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+        const std::string define = "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PALETTE_WIDTH " +
+                                   std::to_string(MeshBatcher::PaletteWidth) + "\n";
         const std::string vertex = Shaders::WithDefines(Shaders::MeshVertex, define);
         const std::string fragment = Shaders::WithDefines(Shaders::MeshFragment, define);
-        if (!_meshPrograms[static_cast<size_t>(taps)].Build("mesh", vertex.c_str(), fragment.c_str(), error))
-            return false;
+        GlProgram& program = _meshPrograms[static_cast<size_t>(taps)];
+        if (!program.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
+        program.Use();
+        glUniform1i(program.Uniform("uPalette"), MeshBatcher::PaletteUnit);
     }
     if (!_videoProgram.Build("video", Shaders::VideoVertex, Shaders::VideoFragment, error)) return false;
     if (!_particleProgram.Build("particle", Shaders::ParticleVertex, Shaders::ParticleFragment, error))
         return false;
     if (!_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) return false;
-    if (!_shadows.Init(error)) return false;
+    if (!_shadows.Init(options.shadowReach, error)) return false;
     if (!_contactShadows.Init(error)) return false;
 
-    glGenBuffers(1, &_instanceVbo);
-    for (int i = 0; i < PrimitiveKindCount * PrimitiveDetailCount; ++i) {
-        const auto kind = static_cast<PrimitiveKind>(i / PrimitiveDetailCount);
-        const int detail = i % PrimitiveDetailCount;
-        if (detail > 0 && !HasDetailLevels(kind)) continue;
-        Mesh& m = _meshes[static_cast<size_t>(i)];
-        m = UploadMesh(BuildPrimitive(kind, detail));
-        if (kind == PrimitiveKind::Quad) {
-            // The video screens share the quad's geometry without the per-instance attributes.
-            glGenVertexArrays(1, &_videoVao);
-            glBindVertexArray(_videoVao);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        }
-    }
+    _batches.Init();
+    // The video screens share the quad's geometry without the per-instance attributes.
+    const GpuMesh& quad = _batches.Primitive(PrimitiveKind::Quad);
+    glGenVertexArrays(1, &_videoVao);
+    glBindVertexArray(_videoVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.vbo);
+    SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.ebo);
 
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
@@ -216,100 +193,28 @@ void Renderer::EnsureTargets(glm::ivec2 size) {
     }
 }
 
-void Renderer::DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns,
-                             const DetailScale& scale, const GlProgram& program) {
-    if (items.empty()) return;
-    // Batch key: primitive, level of detail, mirroring.
-    _batched.clear();
-    _batched.reserve(items.size());
-    for (const MeshInstance* m : items) {
-        int detail = 0;
-        if (HasDetailLevels(m->kind)) {
-            const float w = glm::dot(scale.wRow, m->model[3]);
-            detail = DetailForRadius(RoundRadius(*m) * scale.pixelsAtUnitW / std::max(w, 1e-4f));
-        }
-        const int mesh = m->kind == PrimitiveKind::Model
-                             ? ModelBatchBase + m->part
-                             : static_cast<int>(m->kind) * PrimitiveDetailCount + detail;
-        _batched.emplace_back(mesh * 2 + (Mirrored(m->model) ? 1 : 0), m);
-    }
-    // Opaque draws may be regrouped freely; transparent ones keep their back-to-front order and are
-    // batched only where neighbours share a mesh.
-    if (!sortedRuns)
-        std::stable_sort(_batched.begin(), _batched.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    _instances.clear();
-    _instances.reserve(_batched.size());
-    for (const auto& [key, m] : _batched) {
-        glm::mat3 n = glm::inverseTranspose(glm::mat3(m->model));
-        _instances.push_back({m->model, n[0], n[1], n[2], m->colour});
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)),
-                    _instances.data());
-
-    const GLint twoSided = program.Uniform("uTwoSided");
-    for (size_t start = 0; start < _batched.size();) {
-        const int key = _batched[start].first;
-        size_t end = start + 1;
-        while (end < _batched.size() && _batched[end].first == key)
-            ++end;
-        const Mesh& mesh = key / 2 >= ModelBatchBase ? _models.Get(key / 2 - ModelBatchBase)
-                                                     : _meshes[static_cast<size_t>(key / 2)];
-        const bool mirrored = key % 2 == 1;
-        if (mesh.closed)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        glUniform1i(twoSided, mesh.closed ? 0 : 1);
-        // Meshes wind counter-clockwise in a right-handed sense, which the left-handed view shows
-        // clockwise; a mirroring model matrix flips that once more.
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        size_t base = start * sizeof(InstanceData);
-        for (GLuint c = 0; c < 4; ++c)
-            SetFloatAttribute(2 + c, 4, sizeof(InstanceData),
-                              base + offsetof(InstanceData, model) + c * sizeof(glm::vec4), 1);
-        SetFloatAttribute(6, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal0), 1);
-        SetFloatAttribute(7, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal1), 1);
-        SetFloatAttribute(8, 3, sizeof(InstanceData), base + offsetof(InstanceData, normal2), 1);
-        SetFloatAttribute(9, 4, sizeof(InstanceData), base + offsetof(InstanceData, colour), 1);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - start));
-        ++_drawCalls;
-        start = end;
-    }
-    glFrontFace(GL_CW);
-}
-
-void Renderer::DrawVideos(const RenderList& list, const glm::mat4& viewProj) {
+void Renderer::DrawVideos(const RenderList& list, const View& v) {
     if (list.videos.empty()) return;
     _videoProgram.Use();
-    glUniformMatrix4fv(_videoProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(_videoProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
     glBindVertexArray(_videoVao);
     glDisable(GL_CULL_FACE);
-    for (const auto& v : list.videos) {
-        glUniformMatrix4fv(_videoProgram.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(v.model));
-        glUniform1f(_videoProgram.Uniform("uTime"), v.time);
-        glUniform1f(_videoProgram.Uniform("uSeed"), static_cast<float>(v.seed));
-        glUniform1f(_videoProgram.Uniform("uAlpha"), v.alpha);
-        glDrawElements(GL_TRIANGLES,
-                       _meshes[static_cast<size_t>(PrimitiveKind::Quad) * PrimitiveDetailCount].indexCount,
-                       GL_UNSIGNED_INT, nullptr);
+    for (const auto& screen : list.videos) {
+        glUniformMatrix4fv(_videoProgram.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(screen.model));
+        glUniform1f(_videoProgram.Uniform("uTime"), screen.time);
+        glUniform1f(_videoProgram.Uniform("uSeed"), static_cast<float>(screen.seed));
+        glUniform1f(_videoProgram.Uniform("uAlpha"), screen.alpha);
+        glDrawElements(GL_TRIANGLES, _batches.Primitive(PrimitiveKind::Quad).indexCount, GL_UNSIGNED_INT, nullptr);
         ++_drawCalls;
     }
 }
 
-void Renderer::DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj) {
+void Renderer::DrawParticles(const RenderList& list, const View& v) {
     if (list.particles.empty()) return;
     _particleProgram.Use();
-    glm::mat4 viewProj = proj * view;
-    glUniformMatrix4fv(_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
     glUniform1f(_particleProgram.Uniform("uPixelsPerUnit"),
-                proj[1][1] * 0.5f * static_cast<float>(list.viewport.y));
+                v.proj[1][1] * 0.5f * static_cast<float>(list.viewport.y));
     glBindVertexArray(_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(Particle)),
@@ -317,7 +222,9 @@ void Renderer::DrawParticles(const RenderList& list, const glm::mat4& view, cons
 #ifndef CINEMA_GLES // always on there
     glEnable(GL_PROGRAM_POINT_SIZE);
 #endif
+    glDepthMask(GL_FALSE);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(list.particles.size()));
+    glDepthMask(GL_TRUE);
     ++_drawCalls;
 }
 
@@ -368,46 +275,49 @@ void Renderer::FlushUi(glm::ivec2 viewport) {
 
 void Renderer::Render(const RenderList& list) {
     _drawCalls = 0;
-    glm::ivec2 size = glm::max(list.viewport, glm::ivec2(1));
-    EnsureTargets(size);
+    _batches.ResetDrawCalls();
+    const View v = ViewOf(list);
+    EnsureTargets(v.size);
+    _passTimes.Start();
+    _shadows.DrawMap(list, v.aspect, _batches);
+    _passTimes.Cut("shadow map");
+    DrawOpaque(list, v);
+    _passTimes.Cut("opaque");
+    _contactShadows.Draw(list, v.viewProj, _drawCalls);
+    _passTimes.Cut("contact");
+    glEnable(GL_BLEND);
+    DrawVideos(list, v);
+    _passTimes.Cut("videos");
+    DrawTransparent(list, v);
+    _passTimes.Cut("transparent");
+    DrawParticles(list, v);
+    _passTimes.Cut("particles");
+    Resolve(v);
+    _passTimes.Cut("resolve");
+    DrawLabelsAndUi(list, v);
+    _passTimes.Cut("labels+ui");
+}
+
+Renderer::View Renderer::ViewOf(const RenderList& list) const {
+    const glm::ivec2 size = glm::max(list.viewport, glm::ivec2(1));
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const glm::mat4 view = list.camera.ViewMatrix();
     const glm::mat4 proj = list.camera.ProjectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
-    _passTimes.Start();
+    return View{size,
+                aspect,
+                view,
+                proj,
+                viewProj,
+                glm::vec3(glm::inverse(view)[3]),
+                Frustum(viewProj),
+                DetailScale{glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
+                            std::abs(proj[1][1]) * 0.5f * static_cast<float>(size.y)}};
+}
 
-    // The sun's shadow map comes first: opaque meshes above the floor that the map's box holds cast.
-    if (_shadows.Begin(list, aspect)) {
-        const ShadowFit& fit = _shadows.Fit();
-        const Frustum lightBox(fit.viewProj);
-        std::vector<const MeshInstance*> casters;
-        casters.reserve(list.opaque.size());
-        for (const auto& m : list.opaque)
-            if (m.kind != PrimitiveKind::Model && CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m))
-                casters.push_back(&m);
-        for (const auto& m : list.modelCasters)
-            if (CastsShadow(m, list.shadowFloorTop) && IsVisible(lightBox, m)) casters.push_back(&m);
-        // Orthographic: one map texel is one pixel, at any depth. The filtered lookups blur edges over
-        // a couple of texels, so an outline may stray twice as far as on screen.
-        const DetailScale texels{glm::vec4(0.f, 0.f, 0.f, 1.f), 0.5f / fit.texelSize};
-        std::vector<const MeshInstance*> bake, others;
-        if (_shadows.SplitCasters(casters, bake, others)) {
-            _shadows.BindKept();
-            DrawInstances(bake, false, texels, _shadows.DepthProgram());
-        }
-        _shadows.BindFrame();
-        DrawInstances(others, false, texels, _shadows.DepthProgram());
-        _shadows.End();
-        if (_shadowReach) {
-            // The map looked up may hold where moving casters stood a frame before.
-            casters.insert(casters.end(), _shadows.StaleCasters().begin(), _shadows.StaleCasters().end());
-            _reach.Build(list.light.direction, _shadows.Reach(), casters);
-        }
-    }
-    _passTimes.Cut("shadow map");
-
+void Renderer::DrawOpaque(const RenderList& list, const View& v) {
     glBindFramebuffer(GL_FRAMEBUFFER, _msFbo ? _msFbo : _fbo);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, v.size.x, v.size.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(list.clearColour.x, list.clearColour.y, list.clearColour.z, 1.f);
     glDepthMask(GL_TRUE);
@@ -420,99 +330,59 @@ void Renderer::Render(const RenderList& list) {
 
     const GlProgram& meshProgram = _meshPrograms[static_cast<size_t>(_shadows.Taps())];
     const GlProgram& plainProgram = _meshPrograms[0];
-    const glm::vec3 eye(glm::inverse(view)[3]);
     glm::vec3 lightDir =
         glm::length(list.light.direction) > 0.f ? glm::normalize(list.light.direction) : glm::vec3(0, -1, 0);
     glm::vec3 lightColour = list.light.colour * list.light.intensity;
     for (const GlProgram* program : {&plainProgram, &meshProgram}) {
         program->Use();
-        glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(program->Uniform("uEye"), 1, glm::value_ptr(eye));
+        glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
+        glUniform3fv(program->Uniform("uEye"), 1, glm::value_ptr(v.eye));
         glUniform3fv(program->Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
         glUniform3fv(program->Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
         glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(list.ambient));
     }
     _shadows.Apply(meshProgram, 1);
-    // Perspective: pixels across per world unit at clip w = 1.
-    const DetailScale cameraScale{glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]),
-                                  std::abs(proj[1][1]) * 0.5f * static_cast<float>(size.y)};
+    _batches.SetPalette(list.modelColours);
 
-    const Frustum frustum(viewProj);
-    std::vector<const MeshInstance*> items;
-    items.reserve(list.opaque.size());
-    CollectVisible(frustum, list.opaque, items);
-    SortFrontToBack(items, view);
-    if (_shadows.Taps() > 0 && _shadowReach) {
-        _shaded.clear();
-        _lit.clear();
-        _patched.clear();
-        _patches.clear();
-        _reach.Split(items, _shaded, _lit, _patched, _patches);
-        _reach.PatchFaces(eye, _shaded, _lit, _patched, _patches);
-        // The sunlit ones first, so that the lookups skip what they hide. Patched slabs sit a few depth
-        // steps back, so that their patches win the tie with the face they lie in, while what lies on
-        // that face meets the same depth as without patches.
-        plainProgram.Use();
-        DrawInstances(_lit, false, cameraScale, plainProgram);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.f, 4.f * _depthStepScale);
-        DrawInstances(_patched, false, cameraScale, plainProgram);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        // Hand what is drawn so far to the rasteriser's threads now, so they fill it while the rest is
-        // set up, instead of all of it once the frame ends.
-        glFlush();
-        meshProgram.Use();
-        DrawInstances(_shaded, false, cameraScale, meshProgram);
-        items.clear();
-        for (const MeshInstance& p : _patches)
-            items.push_back(&p);
-        DrawInstances(items, false, cameraScale, meshProgram);
-    } else {
-        meshProgram.Use();
-        DrawInstances(items, false, cameraScale, meshProgram);
-    }
+    _items.clear();
+    CollectVisible(v.frustum, list.opaque, _items);
+    SortFrontToBack(_items, v.view);
+    _shadows.DrawReceivers(_items, v.eye, v.detail, plainProgram, meshProgram, _depthStepScale, _batches);
     glFlush();
-    _passTimes.Cut("opaque");
-    _contactShadows.Draw(list, viewProj, _drawCalls);
-    _passTimes.Cut("contact");
+}
 
-    glEnable(GL_BLEND);
-    DrawVideos(list, viewProj);
-    _passTimes.Cut("videos");
-
-    if (!list.transparent.empty()) {
-        std::vector<std::pair<float, const MeshInstance*>> byDepth;
-        byDepth.reserve(list.transparent.size());
-        for (const auto& m : list.transparent) {
-            if (!IsVisible(frustum, m)) continue;
-            glm::vec4 c = view * m.model[3];
-            byDepth.emplace_back(c.z, &m);
-        }
-        std::stable_sort(byDepth.begin(), byDepth.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        items.clear();
-        for (const auto& [depth, m] : byDepth)
-            items.push_back(m);
-        glDepthMask(GL_FALSE);
-        meshProgram.Use();
-        DrawInstances(items, true, cameraScale, meshProgram);
+void Renderer::DrawTransparent(const RenderList& list, const View& v) {
+    if (list.transparent.empty()) return;
+    _byDepth.clear();
+    for (const auto& m : list.transparent) {
+        if (!IsVisible(v.frustum, m)) continue;
+        glm::vec4 c = v.view * m.model[3];
+        _byDepth.emplace_back(c.z, &m);
     }
-    _passTimes.Cut("transparent");
-
+    std::stable_sort(_byDepth.begin(), _byDepth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    _items.clear();
+    for (const auto& [depth, m] : _byDepth)
+        _items.push_back(m);
     glDepthMask(GL_FALSE);
-    DrawParticles(list, view, proj);
+    const GlProgram& meshProgram = _meshPrograms[static_cast<size_t>(_shadows.Taps())];
+    meshProgram.Use();
+    _batches.Draw(_items, true, v.detail, meshProgram);
     glDepthMask(GL_TRUE);
-    _passTimes.Cut("particles");
+}
 
-    if (_msFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    _passTimes.Cut("resolve");
+void Renderer::Resolve(const View& v) {
+    if (!_msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
+    glBlitFramebuffer(0, 0, v.size.x, v.size.y, 0, 0, v.size.x, v.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void Renderer::DrawLabelsAndUi(const RenderList& list, const View& v) {
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    const glm::mat4& viewProj = v.viewProj;
+    const glm::ivec2 size = v.size;
 
     // World labels: nearest last, so it stays on top.
     std::vector<std::pair<float, const WorldLabel*>> labels;
@@ -546,7 +416,6 @@ void Renderer::Render(const RenderList& list) {
     }
     FlushUi(size);
     glBindVertexArray(0);
-    _passTimes.Cut("labels+ui");
 }
 
 void Renderer::Present() {

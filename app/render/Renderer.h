@@ -4,19 +4,19 @@
 // included. A shown window that needs no screenshot may be drawn into directly, which spares the copy.
 // Needs a current GL context for its whole life.
 //
-// Order in a frame: the sun's shadow map -> opaque meshes (instanced per primitive) -> contact
-// darkening on the floor -> video screens -> transparent meshes (back to front) -> particles -> world
-// labels -> UI canvas. The ImGui pass draws on top afterwards.
+// Order in a frame, one method each: the sun's shadow map (ShadowStage) -> opaque meshes (instanced per
+// mesh, MeshBatcher) -> contact darkening on the floor -> video screens -> transparent meshes (back to
+// front) -> particles -> the multisampled target resolved -> world labels and the UI canvas. The ImGui
+// pass draws on top afterwards.
 
 #include "app/render/ContactShadowPass.h"
 #include "app/render/FontAtlas.h"
+#include "app/render/FrustumCull.h"
 #include "app/render/GlProgram.h"
-#include "app/render/ModelMeshes.h"
+#include "app/render/MeshBatcher.h"
 #include "app/render/PassTimes.h"
-#include "app/render/Primitives.h"
 #include "app/render/RenderList.h"
-#include "app/render/ShadowPass.h"
-#include "app/render/ShadowReach.h"
+#include "app/render/ShadowStage.h"
 
 #include <array>
 #include <cstdint>
@@ -61,8 +61,8 @@ public:
 
     const FontAtlas& Fonts() const { return _fonts; }
     std::string RendererName() const;
-    // Instanced draw calls of the last frame, for the benchmark.
-    int DrawCalls() const { return _drawCalls; }
+    // Draw calls of the last frame, for the benchmark.
+    int DrawCalls() const { return _drawCalls + _batches.DrawCalls(); }
     // Multisampling in use (0 after a fall-back to the plain target).
     int Samples() const { return _samples; }
     // Whether frames go straight into the window (RendererOptions::direct, once a frame was drawn).
@@ -71,11 +71,14 @@ public:
     PassTimes& Passes() { return _passTimes; }
 
 private:
-    using Mesh = GpuMesh;
-    struct InstanceData {
-        glm::mat4 model;
-        glm::vec3 normal0, normal1, normal2;
-        glm::vec4 colour;
+    // What every pass of a frame draws for: the target's size and the camera's matrices.
+    struct View {
+        glm::ivec2 size;
+        float aspect;
+        glm::mat4 view, proj, viewProj;
+        glm::vec3 eye;
+        Frustum frustum;
+        DetailScale detail; // perspective: pixels across per world unit at clip w = 1
     };
     struct UiVertex {
         glm::vec2 position;
@@ -88,37 +91,29 @@ private:
 
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
-    // How large an instance is on the target, for its level of detail: its round radius times
-    // `pixelsAtUnitW`, over its clip w (the dot of `wRow` with its centre).
-    struct DetailScale {
-        glm::vec4 wRow;
-        float pixelsAtUnitW;
-    };
-    void DrawInstances(const std::vector<const MeshInstance*>& items, bool sortedRuns, const DetailScale& scale,
-                       const GlProgram& program);
-    void DrawVideos(const RenderList& list, const glm::mat4& viewProj);
-    void DrawParticles(const RenderList& list, const glm::mat4& view, const glm::mat4& proj);
+    View ViewOf(const RenderList& list) const;
+    // The passes, in their order.
+    void DrawOpaque(const RenderList& list, const View& v);
+    void DrawVideos(const RenderList& list, const View& v);
+    void DrawTransparent(const RenderList& list, const View& v);
+    void DrawParticles(const RenderList& list, const View& v);
+    void Resolve(const View& v);
+    void DrawLabelsAndUi(const RenderList& list, const View& v);
     void AddText(const std::vector<Engine::TextRun>& runs, float size, glm::vec2 pos, glm::vec2 box, HAlign h,
                  VAlign v, const glm::vec4& outline);
     void AddShape(glm::vec2 center, glm::vec2 half, float radius, float ring, const glm::vec4& colour);
     void FlushUi(glm::ivec2 viewport);
 
     bool _ready = false;
-    std::array<Mesh, PrimitiveKindCount * PrimitiveDetailCount> _meshes{}; // by kind, then level of detail
-    ModelMeshes _models; // batch meshes past the primitives' are model parts
-    std::array<GlProgram, 3> _meshPrograms;                                 // by shadow taps (ShadowPass)
+    MeshBatcher _batches;
+    std::array<GlProgram, 3> _meshPrograms; // by shadow taps (ShadowPass)
     GlProgram _videoProgram, _particleProgram, _uiProgram;
-    GLuint _instanceVbo = 0;
     GLuint _particleVao = 0, _particleVbo = 0;
     GLuint _uiVao = 0, _uiVbo = 0;
     GLuint _videoVao = 0;
     GLuint _fontTexture = 0;
     FontAtlas _fonts;
-    ShadowPass _shadows;
-    bool _shadowReach = true;
-    ShadowReach _reach;
-    std::vector<const MeshInstance*> _shaded, _lit, _patched; // this frame's opaque meshes (ShadowReach)
-    std::vector<MeshInstance> _patches;                       // shaded parts of the patched slabs
+    ShadowStage _shadows;
     ContactShadowPass _contactShadows;
 
     int _samples = 4;
@@ -131,11 +126,11 @@ private:
     GLuint _msFbo = 0, _msColour = 0, _msDepth = 0; // multisampled scene target (when samples > 0)
     GLuint _fbo = 0, _colour = 0, _depth = 0;       // resolved target, read for screenshots
 
-    std::vector<std::pair<int, const MeshInstance*>> _batched; // batch key, instance
-    std::vector<InstanceData> _instances;
+    std::vector<const MeshInstance*> _items; // this pass's meshes
+    std::vector<std::pair<float, const MeshInstance*>> _byDepth;
     std::vector<UiVertex> _uiVertices;
     std::vector<GlyphQuad> _glyphs;
-    int _drawCalls = 0;
+    int _drawCalls = 0; // besides the mesh batches'
     PassTimes _passTimes;
 };
 

@@ -25,7 +25,7 @@ inline std::string WithDefines(const char* source, const std::string& defines) {
 }
 
 // The mesh program comes in variants, SHADOW_TAPS being defined before compiling: 0 no shadow, 1 the
-// low filter (2x2 filtered taps), 2 the high one (3x3).
+// low filter (2x2 filtered taps), 2 the high one (3x3). PALETTE_WIDTH is defined too (MeshBatcher.h).
 //
 // Lambert with a soft sky term: faces turned from the sun keep their colour instead of going grey,
 // which gives the bright, clean look of a mobile arcade game. The light is worked out per vertex: under
@@ -34,17 +34,20 @@ inline std::string WithDefines(const char* source, const std::string& defines) {
 inline constexpr const char* MeshVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 10) in float aPart; // of a model's whole: the part the vertex belongs to
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColour;
+layout(location = 11) in float iPalette; // a model drawn whole: where its parts' colours start, else -1
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform bool uTwoSided;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform highp sampler2D uPalette; // PALETTE_WIDTH colours a row
 out vec4 vBase; // lit by the sky, with the colour's alpha
 out vec3 vSun;  // lit by the sun, which the shadow takes away
 #if SHADOW_TAPS > 0
@@ -53,6 +56,21 @@ uniform float uShadowNormalOffset;
 out vec3 vShadow;
 #endif
 void main() {
+    vec4 colour = iColour;
+    if (iPalette >= 0.0) {
+        int i = int(iPalette) + int(aPart);
+        colour = texelFetch(uPalette, ivec2(i % PALETTE_WIDTH, i / PALETTE_WIDTH), 0);
+        if (colour.a < 1.0) {
+            // A part that is not drawn with the others: its triangles go outside the view.
+            gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+            vBase = vec4(0.0);
+            vSun = vec3(0.0);
+#if SHADOW_TAPS > 0
+            vShadow = vec3(0.0);
+#endif
+            return;
+        }
+    }
     vec4 world = iModel * vec4(aPosition, 1.0);
     gl_Position = uViewProj * world;
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -61,8 +79,8 @@ void main() {
     if (uTwoSided && dot(n, uEye - world.xyz) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sky = 0.85 + 0.15 * n.y;
-    vBase = vec4(iColour.rgb * uAmbient * sky, iColour.a);
-    vSun = iColour.rgb * uLightColour * diffuse;
+    vBase = vec4(colour.rgb * uAmbient * sky, colour.a);
+    vSun = colour.rgb * uLightColour * diffuse;
 #if SHADOW_TAPS > 0
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #endif
@@ -116,14 +134,18 @@ void main() {}
 )";
 
 // A soft dark rim on the floor around a standing object's footprint (min x, min z, max x, max z).
+// `iLayers` rims lie over each other there.
 inline constexpr const char* ContactVertex = CINEMA_GLSL_HEADER R"(
 layout(location = 0) in vec4 iArea;
+layout(location = 1) in float iLayers;
 uniform mat4 uViewProj;
 uniform float uHeight;
 uniform float uSpread;
 out vec2 vLocal;
 flat out vec2 vHalf;
+flat out float vLayers;
 void main() {
+    vLayers = iLayers;
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     vec2 centre = (iArea.xy + iArea.zw) * 0.5;
     vHalf = (iArea.zw - iArea.xy) * 0.5;
@@ -135,6 +157,7 @@ void main() {
 inline constexpr const char* ContactFragment = CINEMA_GLSL_HEADER R"(
 in vec2 vLocal;
 flat in vec2 vHalf;
+flat in float vLayers;
 uniform float uSpread;
 uniform float uStrength;
 out vec4 fragColour;
@@ -142,7 +165,9 @@ void main() {
     vec2 q = abs(vLocal) - vHalf;
     float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
     float a = 1.0 - smoothstep(-0.25 * uSpread, uSpread, outside);
-    fragColour = vec4(0.0, 0.0, 0.0, uStrength * a * a);
+    float one = uStrength * a * a;
+    // What is left of the light under n rims is what one leaves, n times over.
+    fragColour = vec4(0.0, 0.0, 0.0, vLayers == 1.0 ? one : 1.0 - pow(1.0 - one, vLayers));
 }
 )";
 

@@ -56,6 +56,7 @@ template <class Visit> void Walk(const Engine::Scene& scene, Visit&& visit) {
         std::vector<Item> items;
         for (const auto& child : list) {
             if (skipHidden && (child->Flags() & Engine::HideInHierarchy)) continue;
+            if (child->Flags() & Engine::DrawOnly) continue;
             const int k = seen[child->Name()]++;
             items.push_back({child.get(), prefix + child->Name() + (k ? "#" + std::to_string(k) : "")});
         }

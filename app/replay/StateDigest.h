@@ -25,6 +25,7 @@ struct ObjectState {
 using SceneState = std::map<std::string, ObjectState>;
 
 // Folds every object's name, active flag and position, depth first; equal states give equal digests.
+// Draw-only objects (Engine::DrawOnly) and what lies under them are left out of both.
 uint64_t StateDigest(const Engine::Scene& scene);
 SceneState CaptureState(const Engine::Scene& scene);
 // Folds a whole captured state, fields included.

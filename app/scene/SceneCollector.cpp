@@ -55,7 +55,8 @@ glm::mat4 ModelOf(const Engine::Renderer& r) {
 }
 
 // A model fills the box a cube of the renderer's size would: part i in material i's colour (the last
-// material's when there are fewer) times its own.
+// material's when there are fewer) times its own. Its opaque parts are drawn together as its whole mesh,
+// which also casts its shadow; a see-through part is drawn on its own among the transparent meshes.
 void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderList& list,
                   LabelOcclusion& occlusion) {
     const glm::mat4 world = r.GetTransform().LocalToWorldMatrix();
@@ -63,19 +64,23 @@ void CollectModel(const Engine::Renderer& r, const Engine::Model& model, RenderL
         world * glm::translate(glm::mat4(1.f), r.offset) * glm::scale(glm::mat4(1.f), r.size);
     r.GetMaterial(); // makes the default material from `color` when none were given
     const std::vector<Engine::Material>& materials = r.materials;
+    const int palette = static_cast<int>(list.modelColours.size());
     bool occludes = false;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const Engine::ModelPart& part = Engine::Models::Part(model.parts[i]);
         const Engine::Color tint = materials[std::min(i, materials.size() - 1)].MainColor();
         const glm::vec4 c = ToVec(part.color) * ToVec(tint);
-        if (c.w <= 0.f) continue;
-        const MeshInstance m{PrimitiveKind::Model, box, c, model.parts[i]};
-        (c.w < 1.f ? list.transparent : list.opaque).push_back(m);
+        list.modelColours.push_back(c);
+        if (c.w > 0.f && c.w < 1.f) list.transparent.push_back({PrimitiveKind::Model, box, c, model.parts[i]});
         occludes = occludes || c.w >= 1.f;
     }
-    if (!occludes) return;
+    if (!occludes) {
+        list.modelColours.resize(static_cast<size_t>(palette));
+        return;
+    }
+    list.opaque.push_back(
+        {PrimitiveKind::Model, box, glm::vec4(1.f), model.whole, palette, static_cast<int>(model.parts.size())});
     occlusion.Add(r.GetSceneObject(), PrimitiveKind::Model, box);
-    list.modelCasters.push_back({PrimitiveKind::Model, box, glm::vec4(1.f), model.whole});
 }
 
 HAlign HorizontalOf(Engine::TextAlignment a) {

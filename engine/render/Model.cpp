@@ -202,10 +202,12 @@ const Model* Models::Get(std::string_view path) {
         model->path = std::string(path);
         ModelPart whole;
         whole.material = "Whole";
-        for (const ModelPart& p : parts) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const ModelPart& p = parts[i];
             const auto base = static_cast<uint32_t>(whole.positions.size());
             whole.positions.insert(whole.positions.end(), p.positions.begin(), p.positions.end());
             whole.normals.insert(whole.normals.end(), p.normals.begin(), p.normals.end());
+            whole.partOf.insert(whole.partOf.end(), p.positions.size(), static_cast<uint32_t>(i));
             for (uint32_t i : p.indices)
                 whole.indices.push_back(base + i);
         }

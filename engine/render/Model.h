@@ -22,12 +22,15 @@ struct ModelPart {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals; // one per position
     std::vector<uint32_t> indices;
+    // Of a model's whole (Model::whole, when it has several parts): for each position, the index in
+    // Model::parts of the part it comes from. Empty for any other part.
+    std::vector<uint32_t> partOf;
 };
 
 struct Model {
     std::string path;
     std::vector<int> parts; // identifiers for Models::Part
-    int whole = -1;         // a part with every part's triangles, for drawing the model in one colour
+    int whole = -1;         // a part with every part's triangles, for drawing the model in one draw
 };
 
 class Models {

@@ -21,6 +21,8 @@ enum HideFlags : unsigned {
     DontSave = 2,
     DontDestroyOnLoad = 4,
     Prototype = 8, // part of a loaded template: never found by look-ups, only copied
+    DrawOnly = 16, // only drawn, placed anew from the game's state every frame (with its children): no part
+                   // of the state that runs compare
 };
 
 class SceneObject final : public Object {

@@ -51,6 +51,22 @@ Engine::Vec4 FloorMarking::Footprint() const {
     return {c.x - s.x / 2, c.z - s.z / 2, c.x + s.x / 2, c.z + s.z / 2};
 }
 
+Engine::Vec3 FloorMarking::MarkedPoint(const Engine::SceneObject& place) {
+    if (const auto* marking = place.GetComponent<FloorMarking>()) {
+        const Engine::Vec4 box = marking->Footprint();
+        return place.GetTransform().TransformPoint({(box.x + box.z) / 2, 0.f, (box.y + box.w) / 2});
+    }
+    return place.GetTransform().Position();
+}
+
+bool FloorMarking::OnMarking(const Engine::SceneObject& place, const Vec3& world) {
+    const auto* marking = place.GetComponent<FloorMarking>();
+    if (!marking) return false;
+    const Engine::Vec4 box = marking->Footprint();
+    const Vec3 p = place.GetTransform().InverseTransformPoint(world);
+    return p.x >= box.x && p.x <= box.z && p.z >= box.y && p.z <= box.w;
+}
+
 void FloorMarking::Start() {
     const auto* trigger = Trigger();
     if (!trigger) return;

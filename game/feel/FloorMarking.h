@@ -37,6 +37,10 @@ public:
     // The marking's floor rectangle in the object's space (min x, min z, max x, max z): the trigger
     // box's (zero without one).
     Engine::Vec4 Footprint() const;
+    // Where the character stands to use `place`: the middle of its floor marking, else its position.
+    static Engine::Vec3 MarkedPoint(const Engine::SceneObject& place);
+    // Whether the floor point under `world` lies on the marking of `place` (false without one).
+    static bool OnMarking(const Engine::SceneObject& place, const Engine::Vec3& world);
 
     static void Reflect(Engine::Fields<FloorMarking>& f);
 

@@ -1,12 +1,11 @@
 #include "game/feel/TutorialGuide.h"
 
+#include "game/feel/EdgeArrow.h"
 #include "game/feel/FloorMarking.h"
 
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/storage/Storage.h"
 #include "game/areas/Cinema.h"
 #include "game/areas/FilmRollCollectArea.h"
@@ -206,15 +205,6 @@ void TutorialGuide::HideArrows() {
     if (edgeArrow) edgeArrow->GetSceneObject().SetActive(false);
 }
 
-Engine::Vec3 TutorialGuide::MarkedPoint(const Engine::SceneObject& target) {
-    // Where the character stands to use it: the middle of its floor marking.
-    if (const auto* marking = target.GetComponent<FloorMarking>()) {
-        const Engine::Vec4 box = marking->Footprint();
-        return target.GetTransform().TransformPoint({(box.x + box.z) / 2, 0.f, (box.y + box.w) / 2});
-    }
-    return target.GetTransform().Position();
-}
-
 void TutorialGuide::PlaceArrows() {
     Engine::SceneObject* target = Target();
     if (!target) {
@@ -224,39 +214,14 @@ void TutorialGuide::PlaceArrows() {
     _bobTime += Engine::Time::DeltaTime();
     const float bob = Preferences::ReducedMotion() ? 0.f : bobHeight * std::sin(_bobTime * bobSpeed);
     // The edge arrow points at the target without the bob, so it stands still while the view does.
-    const Engine::Vec3 point = MarkedPoint(*target) + Engine::Vec3(0.f, arrowHeight, 0.f);
+    const Engine::Vec3 point = FloorMarking::MarkedPoint(*target) + Engine::Vec3(0.f, arrowHeight, 0.f);
     if (arrow) {
-        arrow->SetActive(true);
+        const auto* stack = hideArrowWhenThere ? CharacterStack() : nullptr;
+        const bool there = stack && FloorMarking::OnMarking(*target, stack->GetTransform().Position());
+        arrow->SetActive(!there);
         arrow->GetTransform().SetPosition(point + Engine::Vec3(0.f, bob, 0.f));
     }
-    if (!edgeArrow) return;
-    const Engine::Camera* camera = Engine::Camera::Main();
-    const Engine::Vec2 size(static_cast<float>(Engine::Screen::Width()),
-                            static_cast<float>(Engine::Screen::Height()));
-    if (!camera || size.x <= 0.f || size.y <= 0.f) return;
-    Engine::Vec3 screen = camera->WorldToScreenPoint(point);
-    const bool behind = screen.z < 0.f;
-    const bool inside =
-        !behind && screen.x >= 0.f && screen.y >= 0.f && screen.x <= size.x && screen.y <= size.y;
-    edgeArrow->GetSceneObject().SetActive(!inside);
-    if (inside) return;
-    // From the middle of the free area towards the target (mirrored when it is behind the camera), cut
-    // at the area's edge; the top keeps clear of the level text, the wallet and the hint.
-    const float unit = edgeArrow->UnitScale().y;
-    const Engine::Vec2 lo(edgeMargin * unit), hi = size - Engine::Vec2(edgeMargin, edgeTopMargin) * unit;
-    const Engine::Vec2 centre = (lo + hi) * 0.5f;
-    Engine::Vec2 dir = Engine::Vec2(screen.x, screen.y) - centre;
-    if (behind) dir = -dir;
-    if (glm::length(dir) < 1e-3f) dir = Engine::Vec2(0.f, -1.f);
-    const Engine::Vec2 half = glm::max((hi - lo) * 0.5f, Engine::Vec2(1.f));
-    const float k =
-        std::min(half.x / std::max(std::abs(dir.x), 1e-3f), half.y / std::max(std::abs(dir.y), 1e-3f));
-    edgeArrow->SetScreenPivot(centre + dir * k);
-    if (edgeArrowText) {
-        const bool horizontal = std::abs(dir.x) * half.y > std::abs(dir.y) * half.x;
-        edgeArrowText->text =
-            horizontal ? (dir.x > 0.f ? "\u2192" : "\u2190") : (dir.y > 0.f ? "\u2191" : "\u2193");
-    }
+    if (edgeArrow) PointFromScreenEdge(*edgeArrow, edgeArrowText.Get(), point, {edgeMargin, edgeTopMargin});
 }
 
 nlohmann::json TutorialGuide::SaveCheckpoint() const {
@@ -291,6 +256,7 @@ void TutorialGuide::Reflect(Engine::Fields<TutorialGuide>& f) {
     f.Field("arrowHeight", &TutorialGuide::arrowHeight);
     f.Field("bobHeight", &TutorialGuide::bobHeight);
     f.Field("bobSpeed", &TutorialGuide::bobSpeed);
+    f.Field("hideArrowWhenThere", &TutorialGuide::hideArrowWhenThere);
     f.Field("edgeArrow", &TutorialGuide::edgeArrow);
     f.Field("edgeArrowText", &TutorialGuide::edgeArrowText);
     f.Field("edgeMargin", &TutorialGuide::edgeMargin);

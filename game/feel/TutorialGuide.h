@@ -45,6 +45,9 @@ public:
     float arrowHeight = 2.6f;
     float bobHeight = 0.35f; // metres, up and down
     float bobSpeed = 4.f;    // radians a second
+    // The 3D arrow goes while the character stands on the target's floor marking (it is there; what the
+    // place shows above it, a counter's order, stays in sight).
+    bool hideArrowWhenThere = false;
     // Shown at the screen edge while the target is off screen; its text turns to the arrow glyph towards it.
     Engine::Ref<Engine::RectTransform> edgeArrow;
     Engine::Ref<Engine::Text> edgeArrowText;
@@ -61,8 +64,6 @@ public:
     void Restart();
     // The target of the current step, or null (none in the level, or finished).
     Engine::SceneObject* Target() const;
-    // The point an arrow shows for a target: the middle of its floor marking, else its position.
-    static Engine::Vec3 MarkedPoint(const Engine::SceneObject& target);
 
     std::string CheckpointKey() const override { return "Tutorial"; }
     nlohmann::json SaveCheckpoint() const override;

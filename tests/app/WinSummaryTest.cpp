@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/support/AutopilotGame.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventBus.h"
 #include "game/player/PlayerMoney.h"
 #include "game/ui/WinSummary.h"
@@ -25,6 +27,7 @@ TEST(WinSummary, TheWinPanelTellsTheEarningsTheTimeAndTheNextLevelsHallsWithTheH
     auto* summary = game.scene.FindObjectOfType<UI::WinSummary>();
     ASSERT_TRUE(summary && summary->earnedText);
     Engine::SceneObject* panel = summary->earnedText->GetSceneObject().Parent(); // the win panel
+    ASSERT_NE(game.scene.Find("ProgressUI/CampaignButton"), nullptr);
     Earnings money;
     money.balance = Player::PlayerMoney::CurrentMoney();
     Player::PlayerMoney::OnMoneyUpdate.Add(&money, &Earnings::OnMoney);
@@ -46,6 +49,29 @@ TEST(WinSummary, TheWinPanelTellsTheEarningsTheTimeAndTheNextLevelsHallsWithTheH
     EXPECT_EQ(halls.front()->Children().size(), 3u);
     for (const auto& element : summary->hud)
         EXPECT_FALSE(element->ActiveSelf()) << element->Name();
+    EXPECT_FALSE(game.scene.Find("ProgressUI/CampaignButton")) << "the HUD's star button sits over the title";
+    // What the panel and the stars over it show lies side by side, nothing over another.
+    std::vector<std::pair<std::string, Engine::Rect>> shown;
+    auto collect = [&](const char* path) {
+        Engine::SceneObject* parent = game.scene.Find(path);
+        ASSERT_NE(parent, nullptr) << path;
+        for (const auto& child : parent->Children()) {
+            const auto* rect = child->GetComponent<Engine::RectTransform>();
+            const auto* text = child->GetComponent<Engine::Text>();
+            if (child->ActiveSelf() && rect && (!text || !text->text.empty()))
+                shown.emplace_back(child->Name(), rect->GetScreenRect());
+        }
+    };
+    collect("UI/WinPanel");
+    collect("ProgressUI/WinStars");
+    ASSERT_GE(shown.size(), 10u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Engine::Rect &a = shown[i].second, &b = shown[j].second;
+            const bool apart = a.min.x + a.size.x <= b.min.x || b.min.x + b.size.x <= a.min.x ||
+                               a.min.y + a.size.y <= b.min.y || b.min.y + b.size.y <= a.min.y;
+            EXPECT_TRUE(apart) << shown[i].first << " and " << shown[j].first << " overlap";
+        }
 
     // Next: the HUD comes back with the new level.
     ASSERT_TRUE(game.PlayUntil(10.0, [&] { return game.StoredLevel() == 1 && !panel->ActiveSelf(); }));

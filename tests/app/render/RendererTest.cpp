@@ -190,35 +190,95 @@ TEST_F(RendererTest, TheSunsShadowDarkensOnlyWhatAnObjectHidesFromIt) {
     }
 }
 
-TEST_F(RendererTest, AModelCastsItsShadowThroughItsWholeMeshNotItsParts) {
+// A model drawn whole, its parts' colours in the list's palette, against the same model drawn part by part:
+// the same picture, shadow and contact darkening included, in one draw of the mesh program. (The whole
+// mesh casts the shadow of a see-through part too, which its opaque parts alone do not: that case is
+// compared without shadows.)
+TEST_F(RendererTest, AModelDrawnWholeLooksAsItsPartsDrawnOneByOne) {
     Engine::Resources::SetRoot(CINEMA_ASSETS_DIR);
-    const Engine::Model* model = Engine::Models::Get("models/counter.glb");
+    const Engine::Model* model = Engine::Models::Get("models/popcorn_machine.glb");
     ASSERT_NE(model, nullptr);
-    list.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
-    MeshInstance body = Instance(PrimitiveKind::Model, {0, 0.5f, 0}, {0.3f, 0.6f, 1.f, 1.f});
-    body.part = model->parts[0];
-    list.opaque.push_back(body);
-    list.light.direction = {1.f, -0.8f, 0.f};
-    list.camera.LookAt({0.f, 7.f, -4.f}, {0.f, 0.f, 0.f});
-    list.shadows = Engine::ShadowQuality::Low;
-    const glm::mat4 viewProj = list.camera.ProjectionMatrix(1.f) * list.camera.ViewMatrix();
-    auto brightness = [&](const Image& img, glm::vec3 world) {
-        glm::vec4 c = viewProj * glm::vec4(world, 1.f);
-        glm::vec2 ndc = glm::vec2(c) / c.w;
-        glm::ivec3 p = img.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * Size),
-                              static_cast<int>((0.5f - ndc.y * 0.5f) * Size));
-        return p.x + p.y + p.z;
+    const int parts = static_cast<int>(model->parts.size());
+    ASSERT_GT(parts, 2);
+    const MeshInstance box = Instance(PrimitiveKind::Model, {0.2f, 0.75f, 0.f}, glm::vec4(1.f), glm::vec3(1.5f), 30.f);
+    struct Case {
+        const char* name;
+        int seeThrough; // a part drawn on its own among the transparent meshes, or -1
+        Engine::ShadowQuality shadows;
     };
-    // Its parts alone cast nothing: the floor beside it keeps the sun.
-    const glm::vec3 floor(1.1f, 0.f, 0.f);
-    Draw();
-    const int without = brightness(Draw(), floor);
-    MeshInstance whole = body;
-    whole.part = model->whole;
-    list.modelCasters.push_back(whole);
-    Draw();
-    const int with = brightness(Draw(), floor);
-    EXPECT_LT(with, without * 9 / 10) << with << " against " << without;
+    for (const Case& c : {Case{"every part opaque", -1, Engine::ShadowQuality::Low},
+                          Case{"one part see-through", 0, Engine::ShadowQuality::Off}}) {
+        SCOPED_TRACE(c.name);
+        auto colourOf = [&](int i) {
+            glm::vec4 colour(0.2f + 0.1f * static_cast<float>(i), 1.f - 0.12f * static_cast<float>(i),
+                             0.5f + 0.3f * static_cast<float>(i % 2), 1.f);
+            if (i == c.seeThrough) colour.w = 0.5f;
+            return colour;
+        };
+        RenderList base = list;
+        base.camera.LookAt({0.f, 5.f, -4.f}, {0.f, 0.5f, 0.f});
+        base.light.direction = {1.f, -0.8f, 0.3f};
+        base.shadows = c.shadows;
+        base.opaque.push_back(Instance(PrimitiveKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.f}));
+        if (c.seeThrough >= 0) {
+            MeshInstance part = box;
+            part.part = model->parts[static_cast<size_t>(c.seeThrough)];
+            part.colour = colourOf(c.seeThrough);
+            base.transparent.push_back(part);
+        }
+        RenderList byParts = base, whole = base;
+        for (int i = 0; i < parts; ++i) {
+            if (i == c.seeThrough) continue;
+            MeshInstance part = box;
+            part.part = model->parts[static_cast<size_t>(i)];
+            part.colour = colourOf(i);
+            byParts.opaque.push_back(part);
+        }
+        MeshInstance all = box;
+        all.part = model->whole;
+        all.palette = 0;
+        all.parts = parts;
+        whole.opaque.push_back(all);
+        for (int i = 0; i < parts; ++i)
+            whole.modelColours.push_back(colourOf(i));
+        // A few frames each, so that the shadow map's kept casters settle.
+        auto settled = [&](const RenderList& frame) {
+            Image img;
+            for (int i = 0; i < 3; ++i) {
+                renderer->Render(frame);
+                img.rgba = renderer->ReadPixels(img.width, img.height);
+            }
+            return img;
+        };
+        const Image a = settled(byParts);
+        const int partDraws = renderer->DrawCalls();
+        const Image b = settled(whole);
+        const int opaqueParts = parts - (c.seeThrough >= 0 ? 1 : 0);
+        EXPECT_EQ(renderer->DrawCalls(), partDraws - (opaqueParts - 1)) << "the opaque parts' draws become one";
+        int far = 0, differing = 0, modelPixels = 0;
+        for (size_t p = 0; p + 3 < a.rgba.size(); p += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k)
+                d = std::max(d, std::abs(static_cast<int>(a.rgba[p + k]) - static_cast<int>(b.rgba[p + k])));
+            differing += d > 0;
+            // The parts' contact rims, blended one over the other, round at every layer.
+            far += d > 6;
+        }
+        const Image floorOnly = settled(base);
+        for (size_t p = 0; p + 3 < a.rgba.size(); p += 4)
+            modelPixels += a.rgba[p] != floorOnly.rgba[p] || a.rgba[p + 1] != floorOnly.rgba[p + 1];
+        EXPECT_GT(modelPixels, Size * Size / 20) << "the model shows";
+        if (c.shadows != Engine::ShadowQuality::Off) {
+            RenderList unshadowed = whole;
+            unshadowed.shadows = Engine::ShadowQuality::Off;
+            const Image lit = settled(unshadowed);
+            int shaded = 0;
+            for (size_t p = 0; p + 3 < b.rgba.size(); p += 4)
+                shaded += b.rgba[p] + b.rgba[p + 1] + b.rgba[p + 2] + 30 < lit.rgba[p] + lit.rgba[p + 1] + lit.rgba[p + 2];
+            EXPECT_GT(shaded, Size * Size / 50) << "the model casts its shadow";
+        }
+        EXPECT_EQ(far, 0) << differing << " pixels differ";
+    }
 }
 
 TEST_F(RendererTest, AShadowFollowsItsCasterAfterFramesOfStandingStill) {
@@ -405,28 +465,41 @@ TEST_F(RendererTest, AnimatesVideoScreensAndParticles) {
     EXPECT_EQ(dot.At(Size / 2 + 30, Size / 2), glm::ivec3(0));
 }
 
-TEST_F(RendererTest, RunsImGuiCallbacksOnTopOfTheFrame) {
+TEST_F(RendererTest, RunsImGuiCallbacksOnTopOfTheFrameWhileOneShowsSomething) {
     ImGuiLayer gui;
     std::string error;
     ASSERT_TRUE(gui.Init(window->Handle(), window->GlContext(), "", error)) << error;
-    int calls = 0;
-    std::vector<std::pair<int, ImGuiLayer::Draw>> draws{{1, [&] {
-                                                             ++calls;
-                                                             ImGui::SetNextWindowPos({0, 0});
-                                                             ImGui::SetNextWindowSize({100, 100});
-                                                             ImGui::SetNextWindowBgAlpha(1.f);
-                                                             ImGui::Begin("Debug");
-                                                             ImGui::Text("rows");
-                                                             ImGui::End();
-                                                         }}};
-    renderer->Render(list);
-    gui.Render(draws);
-    Image img;
-    img.rgba = renderer->ReadPixels(img.width, img.height);
+    int calls = 0, idleCalls = 0;
+    bool shows = true;
+    std::vector<ImGuiLayer::Entry> draws{{1, [&] { return shows; },
+                                          [&] {
+                                              ++calls;
+                                              ImGui::SetNextWindowPos({0, 0});
+                                              ImGui::SetNextWindowSize({100, 100});
+                                              ImGui::SetNextWindowBgAlpha(1.f);
+                                              ImGui::Begin("Debug");
+                                              ImGui::Text("rows");
+                                              ImGui::End();
+                                          }},
+                                         {2, [] { return false; }, [&] { ++idleCalls; }}};
+    auto frame = [&] {
+        renderer->Render(list);
+        gui.Render(draws);
+        Image img;
+        img.rgba = renderer->ReadPixels(img.width, img.height);
+        return img;
+    };
+    Image img = frame();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(idleCalls, 0);
     EXPECT_NE(img.At(50, 60), glm::ivec3(0));
     EXPECT_EQ(img.At(140, 140), glm::ivec3(0));
-    gui.Render({}); // no callbacks: nothing to do
+    // Nothing to show: no ImGui frame, and the renderer's frame stays as it was drawn.
+    shows = false;
+    img = frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(img.At(50, 60), glm::ivec3(0));
+    gui.Render({});
     EXPECT_EQ(calls, 1);
 }
 

@@ -1,4 +1,5 @@
-// Renderers with a model are collected as the model's parts, in the box their size and offset give.
+// Renderers with a model are collected as the model drawn whole, its parts' colours in the list's palette,
+// in the box their size and offset give; see-through parts on their own.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,7 +43,7 @@ glm::vec4 Times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
+TEST(ModelCollect, AModelIsOneInstanceItsPaletteTintingEachPartByItsMaterialOrTheLastOne) {
     ModelScene s;
     const Model* model = Models::Get("models/popcorn_machine.glb");
     ASSERT_NE(model, nullptr);
@@ -50,21 +51,21 @@ TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
     const Color first{1.f, 0.5f, 0.5f, 1.f}, last{0.5f, 1.f, 1.f, 1.f};
     s.Add("models/popcorn_machine.glb", {Material(first), Material(last)});
     const App::RenderList list = s.Collect();
-    ASSERT_EQ(list.opaque.size(), model->parts.size());
-    for (size_t i = 0; i < list.opaque.size(); ++i) {
-        const App::MeshInstance& m = list.opaque[i];
-        EXPECT_EQ(m.kind, App::PrimitiveKind::Model);
-        EXPECT_EQ(m.part, model->parts[i]);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_TRUE(list.transparent.empty());
+    const App::MeshInstance& m = list.opaque[0];
+    EXPECT_EQ(m.kind, App::PrimitiveKind::Model);
+    EXPECT_EQ(m.part, model->whole);
+    ASSERT_EQ(m.parts, static_cast<int>(model->parts.size()));
+    ASSERT_EQ(list.modelColours.size(), model->parts.size());
+    for (size_t i = 0; i < model->parts.size(); ++i) {
         const Color own = Models::Part(model->parts[i]).color;
         const glm::vec4 expected = Times(own, i == 0 ? first : last);
-        EXPECT_NEAR(glm::length(m.colour - expected), 0.f, 1e-5f) << "part " << i;
+        EXPECT_NEAR(glm::length(list.modelColours[static_cast<size_t>(m.palette) + i] - expected), 0.f, 1e-5f)
+            << "part " << i;
     }
-    // The shadow map draws the model as one mesh in the same box.
-    ASSERT_EQ(list.modelCasters.size(), 1u);
-    EXPECT_EQ(list.modelCasters[0].part, model->whole);
-    EXPECT_EQ(list.modelCasters[0].model, list.opaque[0].model);
     // The unit cube maps onto the renderer's box: size 2 x 1 x 0.5 around the offset above the object.
-    const glm::mat4& box = list.opaque[0].model;
+    const glm::mat4& box = m.model;
     EXPECT_NEAR(glm::length(glm::vec3(box * glm::vec4(0.5f, 0.5f, 0.5f, 1.f)) - glm::vec3(2.f, 1.f, 2.25f)),
                 0.f, 1e-5f);
     EXPECT_NEAR(
@@ -72,13 +73,37 @@ TEST(ModelCollect, EachPartIsAnInstanceTintedByItsMaterialOrTheLastOne) {
         1e-5f);
 }
 
-TEST(ModelCollect, ASeeThroughTintGoesToTheTransparentList) {
-    ModelScene s;
-    s.Add("models/seat.glb", {Material(Color{1.f, 1.f, 1.f, 0.5f}), Material(Color::White())});
-    const App::RenderList list = s.Collect();
-    ASSERT_EQ(list.transparent.size(), 1u);
-    ASSERT_EQ(list.opaque.size(), 1u);
-    EXPECT_EQ(list.transparent[0].kind, App::PrimitiveKind::Model);
+TEST(ModelCollect, SeeThroughPartsAreDrawnOnTheirOwnAndAModelWithoutOpaquePartsIsNotDrawnWhole) {
+    const Color seeThrough{1.f, 1.f, 1.f, 0.5f}, invisible{1.f, 1.f, 1.f, 0.f};
+    struct Case {
+        const char* name;
+        std::vector<Material> materials; // of the seat's two parts
+        size_t opaque, transparent, colours;
+    };
+    const std::vector<Case> cases{
+        {"the cushion see-through", {Material(seeThrough), Material(Color::White())}, 1, 1, 2},
+        {"the cushion invisible", {Material(invisible), Material(Color::White())}, 1, 0, 2},
+        {"both see-through", {Material(seeThrough)}, 0, 2, 0},
+        {"both invisible", {Material(invisible)}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelScene s;
+        s.Add("models/seat.glb", c.materials);
+        const App::RenderList list = s.Collect();
+        EXPECT_EQ(list.opaque.size(), c.opaque);
+        EXPECT_EQ(list.transparent.size(), c.transparent);
+        EXPECT_EQ(list.modelColours.size(), c.colours);
+        for (const App::MeshInstance& m : list.transparent) {
+            EXPECT_EQ(m.kind, App::PrimitiveKind::Model);
+            EXPECT_EQ(m.palette, -1);
+            EXPECT_FLOAT_EQ(m.colour.w, 0.5f);
+        }
+        // The whole leaves out what is not opaque.
+        if (c.opaque == 1) {
+            EXPECT_LT(list.modelColours[static_cast<size_t>(list.opaque[0].palette)].w, 1.f);
+        }
+    }
 }
 
 TEST(ModelCollect, WithoutAReadableModelTheShapeIsDrawn) {

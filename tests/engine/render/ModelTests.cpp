@@ -140,13 +140,21 @@ TEST(Models, ALoadedModelKeepsItsPartsUnderStableIdentifiers) {
     EXPECT_EQ(Models::Part(seat->parts[0]).material, "Upholstery");
     EXPECT_EQ(Models::Part(seat->parts[1]).material, "Frame");
     EXPECT_LE(seat->parts.back(), Models::PartCount() - 1);
-    // The whole model in one part: every part's triangles.
+    // The whole model in one part: every part's triangles, each position marked with the part it
+    // comes from, the parts in their order.
     const ModelPart& whole = Models::Part(seat->whole);
     size_t indices = 0;
-    for (int id : seat->parts)
-        indices += Models::Part(id).indices.size();
+    std::vector<uint32_t> partOf;
+    for (size_t i = 0; i < seat->parts.size(); ++i) {
+        const ModelPart& part = Models::Part(seat->parts[i]);
+        indices += part.indices.size();
+        partOf.insert(partOf.end(), part.positions.size(), static_cast<uint32_t>(i));
+        EXPECT_TRUE(part.partOf.empty());
+    }
     EXPECT_EQ(whole.indices.size(), indices);
     EXPECT_EQ(whole.positions.size(), whole.normals.size());
+    EXPECT_EQ(whole.partOf, partOf);
+    EXPECT_EQ(whole.positions[whole.positions.size() - 1], Models::Part(seat->parts[1]).positions.back());
 }
 
 } // namespace
