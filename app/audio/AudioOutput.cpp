@@ -1,11 +1,12 @@
 #include "app/audio/AudioOutput.h"
 
+#include "app/audio/MixerLibrary.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Haptics.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -40,8 +41,15 @@ bool AudioOutput::Open(const std::string& bankPath) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Engine::Log::Info(std::string("No audio device (") + Mix_GetError() + "); the game runs silent");
+    std::string missing;
+    _mix = MixerLibrary::Get(missing);
+    if (!_mix) {
+        Engine::Log::Error("No sound library (" + missing + "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (_mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Engine::Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -52,13 +60,13 @@ bool AudioOutput::Open(const std::string& bankPath) {
         Close();
         return false;
     }
-    Mix_AllocateChannels(_mixer.VoiceLimit() + 1);
-    Mix_ReserveChannels(1);
+    _mix->AllocateChannels(_mixer.VoiceLimit() + 1);
+    _mix->ReserveChannels(1);
     auto load = [this](const Engine::SoundClip& clip) {
         if (_chunks.count(clip.path)) return;
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+        Mix_Chunk* chunk = _mix->LoadWAV_RW(SDL_RWFromFile(clip.path.c_str(), "rb"), 1);
         if (!chunk)
-            Engine::Log::Error(clip.path + ": " + Mix_GetError());
+            Engine::Log::Error(clip.path + ": " + SDL_GetError());
         else
             _chunks[clip.path] = chunk;
     };
@@ -103,11 +111,11 @@ void AudioOutput::Close() {
     CloseRumble();
     if (!_open) return;
     Engine::Sound::OnRaised.Remove(Engine::CallbackId::Key(this));
-    Mix_HaltChannel(-1);
+    _mix->HaltChannel(-1);
     for (auto& [path, chunk] : _chunks)
-        Mix_FreeChunk(chunk);
+        _mix->FreeChunk(chunk);
     _chunks.clear();
-    Mix_CloseAudio();
+    _mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _playingMusic.clear();
     _musicVolume = -1;
@@ -119,8 +127,8 @@ void AudioOutput::OnSound(const Engine::SoundEvent& event) {
     if (!clip) return;
     auto it = _chunks.find(clip->path);
     if (it == _chunks.end()) return;
-    const int channel = Mix_PlayChannel(-1, it->second, 0);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(_mixer.Volume(event.name)));
+    const int channel = _mix->PlayChannelTimed(-1, it->second, 0, -1);
+    if (channel >= 0) _mix->Volume(channel, MixVolume(_mixer.Volume(event.name)));
 }
 
 void AudioOutput::OnVibrate(float strength, float seconds) {
@@ -138,19 +146,19 @@ void AudioOutput::Update() {
     const std::string want = Engine::Sound::MusicOn() ? Engine::Sound::Music() : std::string();
     const Engine::MusicSettings* music = want.empty() ? nullptr : _mixer.Music(want);
     if (!music) {
-        if (!_playingMusic.empty()) Mix_HaltChannel(MusicChannel);
+        if (!_playingMusic.empty()) _mix->HaltChannel(MusicChannel);
         _playingMusic.clear();
         return;
     }
     if (_playingMusic != want) {
         auto it = _chunks.find(music->clip.path);
         if (it == _chunks.end()) return;
-        Mix_PlayChannel(MusicChannel, it->second, -1);
+        _mix->PlayChannelTimed(MusicChannel, it->second, -1, -1);
         _playingMusic = want;
         _musicVolume = -1;
     }
     const int volume = MixVolume(Engine::Sound::MusicDucked() ? music->duckedVolume : music->volume);
-    if (volume != _musicVolume) Mix_Volume(MusicChannel, volume);
+    if (volume != _musicVolume) _mix->Volume(MusicChannel, volume);
     _musicVolume = volume;
 }
 
