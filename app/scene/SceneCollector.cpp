@@ -208,8 +208,7 @@ void CollectScene(const Engine::Scene& scene, RenderList& list) {
         if (label->text.empty() || occlusion.Hides(eye, label->GetSceneObject())) continue;
         WorldLabel w;
         w.position = label->GetTransform().Position();
-        // World labels are drawn in the regular weight whatever their bold flag says.
-        w.runs = Engine::TextRuns(label->text, label->color, false, label->richText);
+        w.runs = label->Runs();
         if (label->sizeMode == Engine::TextLabelSizeMode::Pixels) w.pixelSize = label->size;
         else w.pixelSize = label->size * focal / std::max(0.1f, glm::length(w.position - eye));
         list.labels.push_back(std::move(w));

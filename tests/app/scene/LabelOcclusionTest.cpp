@@ -1,4 +1,5 @@
-// World labels behind solid geometry are left out of the frame, as the geometry hides the rest.
+// World labels behind solid geometry are left out of the frame, as the geometry hides the rest; those
+// drawn keep their label's text runs.
 #include <gtest/gtest.h>
 
 #include "app/scene/SceneCollector.h"
@@ -33,14 +34,15 @@ struct LabelScene {
         r.color = colour;
         return r;
     }
-    size_t Labels() {
+    App::RenderList Collect() {
         scene.Step(1.f / 60.f);
         App::RenderList list;
         list.viewport = {540, 960};
         Screen::SetSize(list.viewport.x, list.viewport.y);
         App::CollectScene(scene, list);
-        return list.labels.size();
+        return list;
     }
+    size_t Labels() { return Collect().labels.size(); }
     Scene scene;
     SceneObject* sign = nullptr;
     SceneObject* label = nullptr;
@@ -75,6 +77,20 @@ TEST(LabelOcclusion, TheSignsOwnBodyDoesNotHideItsLabel) {
     EXPECT_EQ(s.Labels(), 1u);
     s.Box({0, 0, -4}, {2, 2, 0.2f}); // another object's wall
     EXPECT_EQ(s.Labels(), 0u);
+}
+
+TEST(LabelOcclusion, ADrawnLabelKeepsItsWeightAndColour) {
+    for (const bool bold : {false, true}) {
+        LabelScene s;
+        auto& label = *s.label->GetComponent<TextLabel>();
+        label.bold = bold;
+        label.color = Color{0.9f, 0.2f, 0.1f, 1.f};
+        const App::RenderList list = s.Collect();
+        ASSERT_EQ(list.labels.size(), 1u);
+        ASSERT_EQ(list.labels[0].runs.size(), 1u);
+        EXPECT_EQ(list.labels[0].runs[0].bold, bold);
+        EXPECT_FLOAT_EQ(list.labels[0].runs[0].color.r, 0.9f);
+    }
 }
 
 } // namespace
