@@ -326,7 +326,7 @@ def level(number, plan):
         # wider than the floor.
         side, trash_z = (-1, hz - 9.0) if first else (1, (sz + hz - 4.0) / 2.0 - 1.0)
         children.append({"template": "templates/trash_bin.json", "name": "TrashBin",
-                         "position": [side * (half_w - 0.55), 0, trash_z], "rotation": [0, 90 * side, 0]})
+                         "position": [side * (half_w - 1.1), 0, trash_z], "rotation": [0, 90 * side, 0]})
     if plan.get("planter"):
         children.append({"name": "Planter", "position": [half_w - 2.0, 0, hz - 8.5], "components": [
             {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.2, 0.8, 1.2]},
