@@ -1,8 +1,9 @@
 #pragma once
-// Plays the engine's sound events through SDL2_mixer (loaded when sound is first opened): the bank's mixer decides what is heard (cool-down,
-// voice limits), this only loads the clips and starts them, and keeps the music loop in step with what
-// the game asks for (on, off, ducked). Also forwards vibration requests to a rumble device when one is
-// plugged in. Without an audio device, or when not opened (headless runs), everything stays silent.
+// Plays the engine's sound events through SDL2_mixer (loaded when sound is first opened): the bank's mixer
+// decides what is heard (cool-down, voice limits), this only loads the clips and starts them, and keeps the
+// music loop in step with what the game asks for (on, off, ducked). Also forwards vibration requests to a
+// rumble device when one is plugged in. Without an audio device, or when not opened (headless runs),
+// everything stays silent.
 #include "engine/audio/SoundMixer.h"
 
 #include <map>
@@ -39,7 +40,7 @@ private:
     void CloseRumble();
 
     Engine::SoundMixer _mixer;
-    const MixerLibrary* _mix = nullptr; // the library's calls, once sound was opened
+    const MixerLibrary* _mix = nullptr;        // the library's calls, once sound was opened
     std::map<std::string, Mix_Chunk*> _chunks; // by clip path
     std::string _playingMusic;
     int _musicVolume = -1;

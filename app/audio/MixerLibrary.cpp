@@ -7,8 +7,8 @@ namespace App {
 #ifdef __EMSCRIPTEN__
 
 const MixerLibrary* MixerLibrary::Get(std::string&) {
-    static const MixerLibrary linked{&Mix_OpenAudio,   &Mix_CloseAudio,       &Mix_AllocateChannels,
-                                     &Mix_ReserveChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk,
+    static const MixerLibrary linked{&Mix_OpenAudio,        &Mix_CloseAudio,  &Mix_AllocateChannels,
+                                     &Mix_ReserveChannels,  &Mix_LoadWAV_RW,  &Mix_FreeChunk,
                                      &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Volume};
     return &linked;
 }
